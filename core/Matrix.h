@@ -1,0 +1,55 @@
+// CVector and CMatrix: dense doubles; CMatrix inverts in place by
+// Gauss-Jordan elimination with full pivoting and yields the determinant.
+#pragma once
+
+class CVector {
+public:
+    CVector() = default;
+    ~CVector() { Free(); }
+    CVector(const CVector&) = delete;
+    CVector& operator=(const CVector&) = delete;
+
+    void Free();
+    void Create(int n);
+    void Resize(int n, double fill);
+    int Count() const { return count; }
+    double& operator[](int i) { return values[i]; }
+    double operator[](int i) const { return values[i]; }
+    double* Data() { return values; }
+
+private:
+    int count = 0;
+    double* values = nullptr;
+};
+
+class CMatrix {
+public:
+    CMatrix(int rows = 0, int cols = 0, double fill = 0.0);
+    ~CMatrix() { Destroy(); }
+    CMatrix(const CMatrix&) = delete;
+    CMatrix& operator=(const CMatrix&) = delete;
+
+    void Clear();
+    void Destroy();
+    void Create(int rows, int cols, double fill);
+    void Create(int rows, int cols);
+
+    // Inverts in place and returns the determinant; 0.0 for a matrix that is
+    // not square or is singular. Singular means that the pivot search found
+    // no non-zero pivot; that status is kept apart from the determinant
+    // (which may underflow to 0.0 for a perfectly regular matrix) and is
+    // read with WasSingular(). A non-square matrix also counts as singular.
+    double Invert();
+    bool WasSingular() const { return singular; }
+
+    int Rows() const { return rows; }
+    int Cols() const { return cols; }
+    CVector& operator[](int r) { return rowArray[r]; }
+    const CVector& operator[](int r) const { return rowArray[r]; }
+
+private:
+    int rows = 0;
+    int cols = 0;
+    CVector* rowArray = nullptr;
+    bool singular = false;
+};

@@ -1,0 +1,109 @@
+#include "NumText.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <locale>
+#include <system_error>
+
+namespace {
+std::string Format(double value, std::chars_format fmt, int precision)
+{
+    char buf[512];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, fmt, precision);
+    if (res.ec != std::errc()) return "nan";
+    std::string s(buf, res.ptr);
+    // printf writes "inf"/"nan" with a sign for negatives; to_chars agrees
+    // except that it never writes "-nan"; that difference is harmless.
+    // printf pads the exponent to two digits, to_chars does too.
+    return s;
+}
+}  // namespace
+
+std::string FormatG(double value, int precision)
+{
+    if (precision <= 0) precision = 1;
+    return Format(value, std::chars_format::general, precision);
+}
+
+std::string FormatF(double value, int decimals)
+{
+    if (decimals < 0) decimals = 0;
+    return Format(value, std::chars_format::fixed, decimals);
+}
+
+std::string FormatE(double value, int decimals)
+{
+    if (decimals < 0) decimals = 0;
+    return Format(value, std::chars_format::scientific, decimals);
+}
+
+bool ScanDouble(const char* text, double* value, const char** end)
+{
+    if (!text) return false;
+    const char* p = text;
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = (*p == '-');
+        ++p;
+    }
+    double v = 0.0;
+    const char* last = p + std::strlen(p);
+    auto res = std::from_chars(p, last, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Like strtod: overflow gives infinity, underflow a tiny value or 0.
+        const char* q = res.ptr;
+        bool big = false;
+        for (const char* c = p; c < q; ++c) {
+            if (*c == 'e' || *c == 'E') {
+                big = (c[1] != '-');
+                break;
+            }
+        }
+        if (q == p) return false;
+        v = big ? HUGE_VAL : 0.0;
+    } else if (res.ec != std::errc()) {
+        return false;
+    }
+    if (negative) v = -v;
+    *value = v;
+    if (end) *end = res.ptr;
+    return true;
+}
+
+bool ScanInt(const char* text, int* value, const char** end)
+{
+    if (!text) return false;
+    const char* p = text;
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = (*p == '-');
+        ++p;
+    }
+    long long v = 0;
+    const char* last = p + std::strlen(p);
+    auto res = std::from_chars(p, last, v, 10);
+    if (res.ec != std::errc()) return false;
+    if (negative) v = -v;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    if (end) *end = res.ptr;
+    return true;
+}
+
+bool ReadLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    if (!std::getline(in, line)) {
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+void UseClassicLocale(std::ios& stream) { stream.imbue(std::locale::classic()); }

@@ -1,0 +1,27 @@
+// Number text that uses '.' whatever the process locale, and whole-line
+// reading.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+// printf "%.<precision>g" (precision 0 counts as 1).
+std::string FormatG(double value, int precision);
+// printf "%.<decimals>f".
+std::string FormatF(double value, int decimals);
+// printf "%.<decimals>e".
+std::string FormatE(double value, int decimals);
+
+// Reads a number as scanf "%lf" does: skips white space, then takes the
+// longest leading number (sign, digits, '.', exponent, "inf", "nan").
+// Returns false, with *value untouched, when none can be read. *end (if
+// given) points after the number.
+bool ScanDouble(const char* text, double* value, const char** end = nullptr);
+// The same for an integer ("%i" in decimal); false on overflow.
+bool ScanInt(const char* text, int* value, const char** end = nullptr);
+
+// Reads one whole line of any length, dropping the line end and a
+// trailing '\r'. False at the end of the stream with nothing read.
+bool ReadLine(std::istream& in, std::string& line);
+
+// Stream state with '.' decimals: imbue with the classic locale.
+void UseClassicLocale(std::ios& stream);

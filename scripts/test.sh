@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build (GUI tests under Xvfb), then
+# the headless tests again with AddressSanitizer and UBSan.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ensure_packages
+J="$(jobs)"
+
+echo "== normal build"
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ROOT/build" -j "$J"
+echo "== tests"
+(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$J" --timeout 600)
+
+if [ -x "$ROOT/scripts/smoke.sh" ]; then
+    echo "== the program under Xvfb"
+    "$ROOT/scripts/smoke.sh"
+fi
+
+echo "== sanitizer build (headless tests)"
+cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_SANITIZE=ON \
+      -DLUMIVAR7_GUI=OFF -DLUMIVAR7_BENCH=OFF >/dev/null
+cmake --build "$ROOT/build-asan" -j "$J"
+(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$J" -L headless --timeout 900)
+echo "== all tests passed"
