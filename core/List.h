@@ -272,11 +272,22 @@ public:
             Node* n = this->link(nullptr, e);
             resetIndex();
             indexInsert(index_.end(), n);
+            startRun(nullptr, n);
             return &n->elem;
         }
         if (IsLess(this->tail_->elem, e)) {
-            Node* n = this->link(this->tail_, e);
+            Node* pred = this->tail_;
+            Node* n = this->link(pred, e);
             indexInsert(index_.end(), n);
+            startRun(pred, n);
+            return &n->elem;
+        }
+        if (runStart_ && indexUsable_ && IsOrdered(e) && !IsLess(e, this->tail_->elem)) {
+            // Equal to the tail: goes before the run of equal keys that ends
+            // the list (the common case of equal times read in order).
+            Node* n = this->link(runPred_, e);
+            runIt_ = index_.insert(runIt_, n);
+            runStart_ = n;
             return &n->elem;
         }
         if (prepareIndex() && IsOrdered(e)) {
@@ -284,9 +295,11 @@ public:
             Node* pred = (it == index_.begin()) ? nullptr : *std::prev(it);
             Node* n = this->link(pred, e);
             index_.insert(it, n);
+            if (runStart_ && pred == runPred_) runPred_ = n;
             return &n->elem;
         }
         indexUsable_ = false;
+        runStart_ = nullptr;
         // Linear walk, as the order is defined.
         Node* pred = nullptr;
         for (Node* x = this->head_; x && IsLess(x->elem, e); x = x->next) pred = x;
@@ -306,6 +319,7 @@ private:
         explicit Hooks(CSortedList* o) : owner(o) {}
         void Removed(Node* n) override
         {
+            owner->runStart_ = nullptr;
             if (!owner->indexUsable_) return;
             auto range = owner->index_.equal_range(n);
             for (auto it = range.first; it != range.second; ++it)
@@ -315,7 +329,11 @@ private:
                 }
             owner->indexUsable_ = false;
         }
-        void Invalidate() override { owner->indexUsable_ = false; }
+        void Invalidate() override
+        {
+            owner->indexUsable_ = false;
+            owner->runStart_ = nullptr;
+        }
         void Cleared() override { owner->resetIndex(); }
     };
 
@@ -323,6 +341,18 @@ private:
     {
         index_.clear();
         indexUsable_ = true;
+        runStart_ = nullptr;
+    }
+
+    // Remembers the run of equal keys at the end of the list: its first node
+    // n (just appended), the node before it and n's place in the index.
+    void startRun(Node* pred, Node* n)
+    {
+        runStart_ = nullptr;
+        if (!indexUsable_) return;
+        runPred_ = pred;
+        runIt_ = std::prev(index_.end());
+        if (*runIt_ == n) runStart_ = n;
     }
 
     void indexInsert(typename std::multiset<Node*, Cmp>::iterator hint, Node* n)
@@ -354,4 +384,7 @@ private:
     Hooks hooks_;
     std::multiset<Node*, Cmp> index_;
     bool indexUsable_ = true;
+    Node* runStart_ = nullptr;  // first node of the equal run at the tail, or null
+    Node* runPred_ = nullptr;   // the node before it
+    typename std::multiset<Node*, Cmp>::iterator runIt_;
 };

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include <emmintrin.h>
+
 void CVector::Free()
 {
     delete[] values;
@@ -73,6 +75,57 @@ void CMatrix::Create(int r, int c)
     Create(r, c, 0.0);
 }
 
+namespace {
+// Largest magnitude among row[from..n-1]; NaN never wins.
+inline double RowMaxAbs(const double* row, int from, int n)
+{
+    const __m128d signMask = _mm_set1_pd(-0.0);
+    __m128d m2 = _mm_setzero_pd();
+    int c = from;
+    for (; c + 2 <= n; c += 2) m2 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(row + c)), m2);
+    double lanes[2];
+    _mm_storeu_pd(lanes, m2);
+    double m = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+    for (; c < n; ++c) {
+        double a = std::fabs(row[c]);
+        m = a > m ? a : m;
+    }
+    return m;
+}
+
+// row[c] += f * pivotRow[c] for c in [from, to), returning the largest
+// magnitude of the new values (same rounding as the plain loop).
+inline double EliminateAndMax(double* row, const double* pivotRow, double f, int from, int to)
+{
+    const __m128d signMask = _mm_set1_pd(-0.0);
+    const __m128d f2 = _mm_set1_pd(f);
+    __m128d m2 = _mm_setzero_pd();
+    int c = from;
+    for (; c + 2 <= to; c += 2) {
+        __m128d v = _mm_add_pd(_mm_loadu_pd(row + c), _mm_mul_pd(f2, _mm_loadu_pd(pivotRow + c)));
+        _mm_storeu_pd(row + c, v);
+        m2 = _mm_max_pd(_mm_andnot_pd(signMask, v), m2);
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, m2);
+    double m = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+    for (; c < to; ++c) {
+        row[c] += f * pivotRow[c];
+        double a = std::fabs(row[c]);
+        m = a > m ? a : m;
+    }
+    return m;
+}
+
+// Last column in row[from..n-1] whose magnitude equals m.
+inline int LastAtMagnitude(const double* row, int from, int n, double m)
+{
+    for (int c = n - 1; c >= from; --c)
+        if (std::fabs(row[c]) == m) return c;
+    return from;
+}
+}  // namespace
+
 double CMatrix::Invert()
 {
     singular = false;
@@ -85,19 +138,26 @@ double CMatrix::Invert()
     std::vector<int> pc(n), pr(n);
     std::vector<double*> A(n);
     for (int r = 0; r < n; ++r) A[r] = rowArray[r].Data();
+    // Largest magnitude of each row over the columns still to be pivoted;
+    // the elimination keeps it up to date, so the full pivot search costs
+    // one pass over the rows per step.
+    std::vector<double> rowMax(n);
+    for (int r = 0; r < n; ++r) rowMax[r] = RowMaxAbs(A[r], 0, n);
 
     for (int k = 0; k < n; ++k) {
-        double best = 0.0;
-        for (int r = k; r < n; ++r) {
-            const double* row = A[r];
-            for (int c = k; c < n; ++c) {
-                if (std::fabs(best) <= std::fabs(row[c])) {
-                    best = row[c];
-                    pc[k] = c;
-                    pr[k] = r;
-                }
+        // The last element of largest magnitude in row-major order wins
+        // (with only zeros, the last element).
+        double bestAbs = 0.0;
+        int bestRow = n - 1;
+        for (int r = k; r < n; ++r)
+            if (bestAbs <= rowMax[r]) {
+                bestAbs = rowMax[r];
+                bestRow = r;
             }
-        }
+        const int bestCol = bestAbs > 0.0 ? LastAtMagnitude(A[bestRow], k, n, bestAbs) : n - 1;
+        const double best = A[bestRow][bestCol];
+        pc[k] = bestCol;
+        pr[k] = bestRow;
         if (best == 0.0 || std::isnan(best)) {
             std::cerr << "Matrix can not be inverted !!!" << std::endl;
             singular = true;
@@ -113,22 +173,26 @@ double CMatrix::Invert()
         }
         if (pr[k] > k) {
             std::swap(A[k], A[pr[k]]);
-            double* row = A[k];
+            std::swap(rowMax[k], rowMax[pr[k]]);
             double* other = A[pr[k]];
-            (void)row;
             for (int c = 0; c < n; ++c) other[c] = -other[c];
         }
-        double* rowk = A[k];
+        double* __restrict rowk = A[k];
         const double m = -1.0 / best;
         for (int c = 0; c < n; ++c)
             if (c != k) rowk[c] *= m;
         for (int r = 0; r < n; ++r) {
             if (r == k) continue;
-            double* row = A[r];
+            double* __restrict row = A[r];
             const double f = row[k];
             if (f != 0.0) {
                 for (int c = 0; c < k; ++c) row[c] += f * rowk[c];
-                for (int c = k + 1; c < n; ++c) row[c] += f * rowk[c];
+                if (r > k)
+                    rowMax[r] = EliminateAndMax(row, rowk, f, k + 1, n);
+                else
+                    for (int c = k + 1; c < n; ++c) row[c] += f * rowk[c];
+            } else if (r > k) {
+                rowMax[r] = RowMaxAbs(row, k + 1, n);
             }
         }
         const double inv = 1.0 / best;
@@ -157,7 +221,6 @@ double CMatrix::Invert()
         }
     }
     // The rows were exchanged as pointers; write them back in order.
-    std::vector<double> tmp;
     std::vector<std::vector<double>> copy(n);
     for (int r = 0; r < n; ++r) copy[r].assign(A[r], A[r] + n);
     for (int r = 0; r < n; ++r)

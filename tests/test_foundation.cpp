@@ -118,7 +118,7 @@ TEST(List, IndexedInsertionMatchesTheWalk)
     };
     for (int i = 0; i < 3000; ++i) {
         int op = rng() % 10;
-        std::pair<int, int> e(static_cast<int>(rng() % 50), i);
+        std::pair<int, int> e(static_cast<int>(rng() % (i < 1500 ? 50 : 5)) + (op == 6 ? 60 : 0), i);
         if (op < 7) {
             l.addsorted(e);
             refInsert(e);
@@ -460,4 +460,81 @@ TEST(Progress, NoHandlersMeansNoCancel)
     EXPECT_EQ(CheckInterrupt(), 1);
     SetProgressHandlers(old);
     EXPECT_EQ(CheckInterrupt(), 0);
+}
+
+// The elimination written out literally, element by element, as the method
+// is defined; the optimised inversion must give the same numbers, also with
+// many ties in the pivot search.
+static double LiteralInvert(std::vector<std::vector<double>>& A)
+{
+    const int n = static_cast<int>(A.size());
+    double det = 1.0;
+    std::vector<int> pc(n), pr(n);
+    for (int k = 0; k < n; ++k) {
+        double best = 0.0;
+        for (int r = k; r < n; ++r)
+            for (int c = k; c < n; ++c)
+                if (std::fabs(best) <= std::fabs(A[r][c])) {
+                    best = A[r][c];
+                    pc[k] = c;
+                    pr[k] = r;
+                }
+        if (best == 0.0) return 0.0;
+        if (pc[k] > k)
+            for (int r = 0; r < n; ++r) {
+                double t = A[r][k];
+                A[r][k] = A[r][pc[k]];
+                A[r][pc[k]] = -t;
+            }
+        if (pr[k] > k)
+            for (int c = 0; c < n; ++c) {
+                double t = A[k][c];
+                A[k][c] = A[pr[k]][c];
+                A[pr[k]][c] = -t;
+            }
+        for (int c = 0; c < n; ++c)
+            if (c != k) A[k][c] = A[k][c] * (-1 / best);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (r != k && c != k) A[r][c] = A[r][c] + A[r][k] * A[k][c];
+        for (int r = 0; r < n; ++r)
+            if (r != k) A[r][k] = A[r][k] * (1 / best);
+        det = best * det;
+        A[k][k] = 1 / best;
+    }
+    for (int k = n - 1; k >= 0; --k) {
+        if (pc[k] > k)
+            for (int c = 0; c < n; ++c) {
+                double t = A[pc[k]][c];
+                A[pc[k]][c] = A[k][c];
+                A[k][c] = -t;
+            }
+        if (pr[k] > k)
+            for (int r = 0; r < n; ++r) {
+                double t = A[r][pr[k]];
+                A[r][pr[k]] = A[r][k];
+                A[r][k] = -t;
+            }
+    }
+    return det;
+}
+
+TEST(Matrix, SameNumbersAsTheLiteralElimination)
+{
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 1 + trial % 9;
+        std::vector<std::vector<double>> ref(n, std::vector<double>(n));
+        CMatrix m(n, n, 0.0);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) m[r][c] = ref[r][c] = static_cast<double>(static_cast<int>(rng() % 5) - 2);
+        testing::internal::CaptureStderr();
+        double det = m.Invert();
+        testing::internal::GetCapturedStderr();
+        double refDet = LiteralInvert(ref);
+        ASSERT_EQ(det, refDet) << "trial " << trial;
+        if (m.WasSingular()) continue;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) ASSERT_EQ(m[r][c], ref[r][c]) << trial << " " << r << "," << c;
+    }
 }
