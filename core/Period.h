@@ -1,0 +1,143 @@
+// CPeriod: the current model (a fixed table of frequency records, zero
+// point, residual variance), its evaluation on the data, the frequency file
+// and artificial data, and the state of the least-squares fitter.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "Frequency.h"
+#include "Matrix.h"
+#include "MyString.h"
+
+class CTimeString;
+
+class CPeriod {
+public:
+    explicit CPeriod(int capacity);
+    ~CPeriod();
+    CPeriod(const CPeriod&) = delete;
+    CPeriod& operator=(const CPeriod&) = delete;
+
+    // Record i; fatal (-2) outside the used slots.
+    CFrequency* Get(int i);
+    const CFrequency* Get(int i) const;
+    // Makes slots 0..k usable (new slots inactive); never past capacity - 1.
+    void EnsureSlots(int k);
+    void AddSlot() { EnsureSlots(used); }
+    // The highest slot number a file or a composition may name.
+    int SlotLimit() const { return capacity - 1; }
+    int GetUsed() const { return used; }
+    int GetCapacity() const { return capacity; }
+    int FirstEmpty() const;
+    int CountActive() const;
+    void BuildActiveIndex();
+
+    void SelectAmplitudesAndPhases();
+    void SelectAllParameters();
+    void SaveImproveFlags();
+    void RestoreImproveFlags();
+
+    // Resolves the base pointers of record i (every used record for -1) and
+    // registers it with its bases.
+    void UpdatePointers(int i);
+    void UpdateDependentFrequencies();
+    void NormalizeAll();
+    // calculated := model value for every selected point.
+    void CalculateValues(CTimeString& ts);
+    // zero point + sum over the active records of the overall terms.
+    double ModelValue(double t) const;
+
+    // Gives record i the composition text (or makes it independent when the
+    // text does not start with '='). A composition whose base is not a used
+    // slot, is itself composed, or would make a base of other records
+    // composed, is refused: the record is unchanged and *message (if given)
+    // says why. Returns 0 when the text was taken, 1 when refused.
+    int SetComposition(int i, const CMyString& text, CMyString* message = nullptr);
+    // Why record i may not carry composition c, or "" when it may.
+    CMyString CheckComposition(int i, const CComposition& c) const;
+
+    // Reads a frequency file; returns the number of lines it could not
+    // use, or -1 when the file cannot be opened. The name is stored in
+    // either case.
+    int Load(const CMyString& name);
+    // Writes the frequency file; false when it cannot be written.
+    bool Save(const CMyString& name) const;
+    CMyString GetFileName() const { return fileName; }
+    // The active records with improve marks, one line each (the log form).
+    std::ostream& WriteActive(std::ostream& out) const;
+
+    // Writes "t\tvalue" lines from start - margin to end + margin. A step
+    // not above 0 becomes 1 (*step is updated). Returns "" on success,
+    // else a message (nothing or only part of the file written).
+    CMyString WriteArtificialData(const CMyString& name, double start, double end,
+                                  double* step, double margin, int append) const;
+
+    // ---- least-squares fit (Fitter.cpp) ----
+    // One fitted parameter.
+    struct FitParameter {
+        double derivative = 0.0;  // d model / d parameter at the current point
+        double gradient = 0.0;    // sum of derivative * residual (* weight)
+        double saved = 0.0;       // value at the start of the iteration
+        double* value = nullptr;  // the live value the fit changes
+        int frequencyIndex = 0;   // the record it belongs to
+        int kind = 0;             // 0 frequency, 1 amplitude, 2 phase
+        int name = -1;            // name ID of a per-name parameter, -1 overall
+    };
+
+    int Fit(CTimeString& ts);
+    int Iterate(CTimeString& ts);
+    void SetUpParameters(CTimeString& ts);
+    int CountParameters(int n) const;
+    void ReleaseParameters();
+    int MarquardtStep();
+    void ClearNormalEquations();
+    void AccumulateNormalEquations();
+    void ScaleMatrix();
+    void ApplyStep();
+    double ResidualVariance(CTimeString& ts);
+    void Derivatives(double t, int name);
+
+    CMatrix normal;                     // P x P during a fit
+    CMatrix scaled;                     // P x P, inverted in place
+    FitParameter* parameters = nullptr; // owned, only during a fit
+    int parameterCount = 0;             // P
+    int iterations = 0;
+    double lambda = 0.001;
+    CTimeString* timeString = nullptr;  // not owned, only during a fit
+    int iterationLimit = 0;
+    // ---- end of least-squares fit block ----
+
+    // Read and written directly by the project and the panels.
+    double zeroPoint = 0.0;
+    double residualVariance = 0.0;
+    int used = 0;
+    int useWeights = 0;
+    int dataMode = 0;         // 0 original, 1 adjusted: the data of the last fit
+    int variationColumn = 0;  // name column of per-name amplitudes and phases
+
+    // The indices of the active used records, as BuildActiveIndex made them.
+    int activeCount = 0;
+    int* activeIndex = nullptr;  // owned
+
+private:
+    friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages);
+
+    // Drops compositions that a file left pointing at unusable bases.
+    int RefuseBadCompositions(std::string* messages);
+
+    CFrequency* records;  // capacity records, owned
+    int capacity;
+    CMyString fileName;
+};
+
+using FitParameter = CPeriod::FitParameter;
+
+// One frequency line per used record that is active or has a non-zero
+// frequency.
+std::ostream& WritePeriod(std::ostream& out, const CPeriod& period);
+// Reads frequency lines (and comment lines) into their slots up to a "["
+// (left in the stream), the end, or an unrecognised line; then recomputes
+// the composed frequencies. Returns the number of lines that could not be
+// used; each is reported on the error stream and, when messages is given,
+// appended to it.
+int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages = nullptr);
