@@ -5,6 +5,7 @@
 // frequency that is an integer combination of one or two other records of
 // the same table) and the frequency line, the text form of a term.
 #pragma once
+#include <cmath>
 #include <iosfwd>
 #include <string>
 
@@ -49,9 +50,14 @@ struct CComposition {
 // '*' allowed before each f) for the record with index ownIndex.
 CComposition ParseComposition(const CMyString& text, int ownIndex);
 
-// The word and the inactive mark at the start of a frequency line's body:
-// an optional "(" and the first run of non-blank characters.
-void ReadFrequencyWord(std::istream& in, bool* inactive, std::string* word);
+// The start of a frequency line's body: an optional "(" (an inactive
+// line) and the first run of non-blank characters. Returns the text after
+// the word.
+const char* ReadFrequencyWord(const char* body, bool* inactive, std::string* word);
+
+constexpr double kTwoPi = 6.283185307179586;
+// The fractional part, with the sign of x.
+inline double Frac(double x) { return x - std::trunc(x); }
 
 class CFrequencyBase {
 public:
@@ -105,12 +111,6 @@ public:
     double phase = 0.0;
     int improve = 0;  // bit 0 frequency, 1 amplitude, 2 phase; 3..5 saved copy
     int active = 1;
-
-protected:
-    // Writes the three value columns (with the marks) of a frequency line;
-    // freqText is what the frequency column shows.
-    void WriteColumns(std::ostream& out, int marks, const std::string& freqText,
-                      bool blanksAroundFrequency) const;
 };
 
 class CFrequencyVar : public CFrequencyBase {
@@ -126,6 +126,10 @@ public:
     void AllocVariations(int n) override;
     int ParameterCount(int n) const override;
 
+    // The amplitude and phase that the term uses for a point with name ID
+    // name under the variation mode (amplitude 0 for an unknown mode).
+    double ModeAmplitude(int name) const;
+    double ModePhase(int name) const;
     // The term's contribution at time t for a point whose name in the
     // variation column has ID name.
     double Value(double t, int name) const;

@@ -1,32 +1,376 @@
 #include "Period.h"
 
-#include <istream>
-#include <ostream>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
 
-CPeriod::CPeriod(int cap) : records(new CFrequency[cap > 0 ? cap : 1]), capacity(cap) {}
-CPeriod::~CPeriod() { delete[] records; delete[] activeIndex; }
-CFrequency* CPeriod::Get(int i) { return &records[i]; }
-const CFrequency* CPeriod::Get(int i) const { return &records[i]; }
-void CPeriod::EnsureSlots(int k) {}
-int CPeriod::FirstEmpty() const { return used - 1; }
-int CPeriod::CountActive() const { return 0; }
-void CPeriod::BuildActiveIndex() {}
-void CPeriod::SelectAmplitudesAndPhases() {}
-void CPeriod::SelectAllParameters() {}
-void CPeriod::SaveImproveFlags() {}
-void CPeriod::RestoreImproveFlags() {}
-void CPeriod::UpdatePointers(int i) {}
-void CPeriod::UpdateDependentFrequencies() {}
-void CPeriod::NormalizeAll() {}
-void CPeriod::CalculateValues(CTimeString& ts) {}
-double CPeriod::ModelValue(double t) const { return zeroPoint; }
-int CPeriod::SetComposition(int i, const CMyString& text, CMyString* message) { return 0; }
-CMyString CPeriod::CheckComposition(int i, const CComposition& c) const { return CMyString(); }
-int CPeriod::Load(const CMyString& name) { return -1; }
-bool CPeriod::Save(const CMyString& name) const { return false; }
-std::ostream& CPeriod::WriteActive(std::ostream& out) const { return out; }
+#include "Fatal.h"
+#include "NumText.h"
+#include "TimeString.h"
+
+namespace {
+
+// A diagnostic of the frequency-file reader: the error stream, and the
+// caller's collection when it keeps one.
+void Report(std::string* messages, const std::string& text)
+{
+    std::cerr << text << std::endl;
+    if (messages) *messages += text + "\n";
+}
+
+const char* const kUnknownLine = "This line-format is not recognized...\nLine:";
+
+}  // namespace
+
+CPeriod::CPeriod(int cap) : capacity(cap > 0 ? cap : 0)
+{
+    records = new CFrequency[capacity];
+    for (int i = 0; i < capacity; ++i) records[i].index = i;
+}
+
+CPeriod::~CPeriod()
+{
+    delete[] records;
+    delete[] activeIndex;
+}
+
+CFrequency* CPeriod::Get(int i)
+{
+    if (i < 0 || i >= used)
+        FatalExit(-2, "CPeriod[" + std::to_string(i) + "]: out of range of [0," + std::to_string(used) + ")...");
+    return &records[i];
+}
+
+const CFrequency* CPeriod::Get(int i) const { return const_cast<CPeriod*>(this)->Get(i); }
+
+void CPeriod::EnsureSlots(int k)
+{
+    int m = k + 1;
+    if (used >= m || m >= capacity) return;
+    for (int i = used; i < m; ++i) {
+        records[i].index = i;
+        records[i].active = 0;
+    }
+    used = m;
+}
+
+int CPeriod::FirstEmpty() const
+{
+    for (int i = 0; i < used; ++i)
+        if (records[i].IsEmpty()) return i;
+    return used - 1;
+}
+
+int CPeriod::CountActive() const
+{
+    int n = 0;
+    for (int i = 0; i < used; ++i)
+        if (records[i].active) ++n;
+    return n;
+}
+
+void CPeriod::BuildActiveIndex()
+{
+    delete[] activeIndex;
+    activeCount = CountActive();
+    activeIndex = new int[activeCount];
+    int k = 0;
+    for (int i = 0; i < used; ++i)
+        if (records[i].active) activeIndex[k++] = i;
+}
+
+void CPeriod::SelectAmplitudesAndPhases()
+{
+    for (int i = 0; i < used; ++i) {
+        records[i].improve &= ~1;
+        records[i].SetImproveFlag(1);
+        records[i].SetImproveFlag(2);
+    }
+}
+
+void CPeriod::SelectAllParameters()
+{
+    for (int i = 0; i < used; ++i)
+        for (int bit = 0; bit < 3; ++bit) records[i].SetImproveFlag(bit);
+}
+
+void CPeriod::SaveImproveFlags()
+{
+    for (int i = 0; i < used; ++i) records[i].improve = (records[i].improve & 7) * 9;
+}
+
+void CPeriod::RestoreImproveFlags()
+{
+    for (int i = 0; i < used; ++i) {
+        CFrequency& r = records[i];
+        r.improve = ((r.improve >> 3) & 7) * 9;
+        // A record composed in the meantime keeps its frequency fixed.
+        if (r.dependent) r.improve &= ~1;
+    }
+}
+
+void CPeriod::UpdatePointers(int i)
+{
+    if (i == -1) {
+        for (int j = 0; j < used; ++j) UpdatePointers(j);
+        return;
+    }
+    if (i < 0 || i >= used) FatalExit(-1, "Tried to update a bad pointer !!!");
+    CFrequency& r = records[i];
+    for (int term = 0; term < 2; ++term) {
+        int k;
+        r.GetBaseIndex(term, &k);
+        if (k == -1) return;
+        if (k < 0 || k >= used) FatalExit(term == 0 ? -1 : -2, "Bad pointer requested !!!");
+        r.SetBase(term, k, &records[k]);
+    }
+}
+
+void CPeriod::UpdateDependentFrequencies()
+{
+    UpdatePointers(-1);
+    for (int i = 0; i < used; ++i) {
+        CFrequency& r = records[i];
+        if (!r.dependent) continue;
+        double a = 0.0;
+        for (CDependency* d : {&r.term1, &r.term2}) {
+            if (!d->pointer) continue;
+            if (d->index != d->pointer->index)
+                std::cerr << "something about the pointers is wrong !!!" << std::endl
+                          << "Should be:" << d->index << " is:" << d->pointer->index << std::endl;
+            a += d->factor * d->pointer->Frequency();
+        }
+        r.frequency = a;
+    }
+}
+
+void CPeriod::NormalizeAll()
+{
+    for (int i = 0; i < used; ++i) records[i].Normalize();
+}
+
+void CPeriod::CalculateValues(CTimeString& ts)
+{
+    CTimeString::CheckColumn(variationColumn);
+    std::vector<const CFrequency*> terms;
+    for (int i = 0; i < used; ++i)
+        if (records[i].active) terms.push_back(&records[i]);
+    CDataPoint* const* points = ts.SelectedArray();
+    for (int k = 0, n = ts.GetSelectedCount(); k < n; ++k) {
+        CDataPoint& p = *points[k];
+        int name = p.ids[variationColumn];
+        double value = zeroPoint;
+        for (const CFrequency* r : terms) value += r->Value(p.time, name);
+        p.calculated = value;
+    }
+}
+
+double CPeriod::ModelValue(double t) const
+{
+    double value = zeroPoint;
+    for (int i = 0; i < used; ++i) {
+        const CFrequency& r = records[i];
+        if (!r.active || r.variationMode < 0 || r.variationMode > 3) continue;
+        value += r.amplitude * std::sin(kTwoPi * Frac(r.Frequency() * t + r.phase));
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------- compositions
+
+std::string CPeriod::BaseProblem(int i, int base) const
+{
+    std::string self = "F" + std::to_string(i + 1);
+    std::string other = "F" + std::to_string(static_cast<long long>(base) + 1);
+    if (base < 0 || base >= used)
+        return self + ": there is no frequency " + other + " (frequencies F1 to F" + std::to_string(used) +
+               " can be used)";
+    if (base == i) return self + " cannot be composed of itself";
+    if (records[base].dependent) return self + ": " + other + " is itself a combination frequency and cannot be a base";
+    return std::string();
+}
+
+CMyString CPeriod::CheckComposition(int i, const CComposition& c) const
+{
+    if (c.kind == CComposition::kRefused) return c.message;
+    if (c.kind != CComposition::kComposed) return CMyString();
+    for (const CDependency* d : {&c.term1, &c.term2}) {
+        if (d->index == -1) continue;
+        std::string why = BaseProblem(i, d->index);
+        if (!why.empty()) return why;
+    }
+    for (int j = 0; j < used; ++j) {
+        const CFrequency& r = records[j];
+        if (j != i && r.dependent && (r.term1.index == i || r.term2.index == i))
+            return "F" + std::to_string(i + 1) + " is a base of F" + std::to_string(j + 1) +
+                   " and cannot be a combination frequency";
+    }
+    return CMyString();
+}
+
+int CPeriod::SetComposition(int i, const CMyString& text, CMyString* message)
+{
+    CFrequency* r = Get(i);
+    CComposition c = ParseComposition(text, i);
+    CMyString why = CheckComposition(i, c);
+    if (why.Length() > 0) {
+        if (message) *message = why;
+        return 1;
+    }
+    if (message) *message = CMyString();
+    r->ApplyComposition(c);
+    UpdateDependentFrequencies();
+    return 0;
+}
+
+int CPeriod::RefuseBadCompositions(std::string* messages)
+{
+    int refused = 0;
+    for (int i = 0; i < used; ++i) {
+        CFrequency& r = records[i];
+        if (!r.dependent) continue;
+        // Only the bases matter here: the records composed from this one
+        // are checked (and dropped) in their turn.
+        std::string why;
+        for (const CDependency* d : {&r.term1, &r.term2})
+            if (why.empty() && d->index != -1) why = BaseProblem(i, d->index);
+        if (why.empty()) continue;
+        Report(messages, "The composition " + r.DependencyText().Str() + " was dropped: " + why);
+        r.ClearDependency();
+        r.frequency = 0.0;
+        r.active = 0;
+        ++refused;
+    }
+    return refused;
+}
+
+// ---------------------------------------------------------------- files
+
+std::ostream& WritePeriod(std::ostream& out, const CPeriod& period)
+{
+    for (int i = 0; i < period.used; ++i) {
+        const CFrequency* r = period.Get(i);
+        if (r->active || r->Frequency() != 0.0) r->Write(out, 0) << '\n';
+    }
+    return out;
+}
+
+std::ostream& CPeriod::WriteActive(std::ostream& out) const
+{
+    for (int i = 0; i < used; ++i)
+        if (records[i].active) records[i].Write(out, 1) << '\n';
+    return out;
+}
+
+int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
+{
+    int bad = 0;
+    for (;;) {
+        in >> std::ws;
+        int c = in.get();
+        if (c == std::char_traits<char>::eof()) break;
+        std::string rest;
+        if (c == '#' || c == '/' || c == ';') {
+            ReadLine(in, rest);
+            continue;
+        }
+        if (c == '[') {
+            in.unget();
+            break;
+        }
+        ReadLine(in, rest);
+        if (c != 'F' && c != 'f') {
+            Report(messages, kUnknownLine + std::string(1, static_cast<char>(c)) + rest);
+            ++bad;
+            break;
+        }
+        int n;
+        const char* body;
+        if (!ScanInt(rest.c_str(), &n, &body) || n < 1) {
+            Report(messages, kUnknownLine + rest + "\nafter the F a number is missing or lower than zero !!!");
+            ++bad;
+            continue;
+        }
+        if (n > period.SlotLimit()) {
+            Report(messages, kUnknownLine + rest + "\nthe number after the F is larger than " +
+                                 std::to_string(period.SlotLimit()) + ", the number of frequencies !!!");
+            ++bad;
+            continue;
+        }
+        // A composition that can never be resolved leaves its slot as it was.
+        bool inactive;
+        std::string word;
+        ReadFrequencyWord(body, &inactive, &word);
+        if (!word.empty() && word[0] == '=') {
+            CComposition comp = ParseComposition(word, n - 1);
+            std::string why = comp.message.Str();
+            for (const CDependency* d : {&comp.term1, &comp.term2})
+                if (comp.kind == CComposition::kComposed && d->index >= period.SlotLimit())
+                    why = "the frequency F" + std::to_string(d->index + 1) + " does not exist";
+            if (!why.empty()) {
+                Report(messages, kUnknownLine + rest + "\n" + why);
+                ++bad;
+                continue;
+            }
+        }
+        period.EnsureSlots(n - 1);
+        std::istringstream line(body);
+        period.Get(n - 1)->Read(line);
+    }
+    bad += period.RefuseBadCompositions(messages);
+    period.UpdateDependentFrequencies();
+    return bad;
+}
+
+int CPeriod::Load(const CMyString& name)
+{
+    std::ifstream in(name.GetText());
+    int bad = -1;
+    if (in.is_open()) bad = ReadPeriod(in, *this);
+    fileName = name;
+    return bad;
+}
+
+bool CPeriod::Save(const CMyString& name) const
+{
+    std::ofstream out(name.GetText(), std::ios::out | std::ios::trunc);
+    if (!out.is_open()) return false;
+    WritePeriod(out, *this);
+    out.close();
+    return !out.fail();
+}
+
 CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, double end, double* step,
-                                       double margin, int append) const { return CMyString(); }
-int CPeriod::RefuseBadCompositions(std::string* messages) { return 0; }
-std::ostream& WritePeriod(std::ostream& out, const CPeriod& period) { return out; }
-int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages) { return 0; }
+                                       double margin, int append) const
+{
+    const double maxLines = 1e7;
+    if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(*step) || !std::isfinite(margin))
+        return "Start, end, step and margin of the artificial data must be numbers.";
+    start -= margin;
+    end += margin;
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return "The time range of the artificial data is too large.";
+    if (!(*step > 0.0)) *step = 1.0;
+    const double dt = *step;
+    if (start <= end) {
+        if (start + dt == start || end + dt == end)
+            return "The step " + FormatG(dt, 12) + " is too small to advance the time from " + FormatG(start, 12) +
+                   " to " + FormatG(end, 12) + ".";
+        if ((end - start) / dt >= maxLines)
+            return "The artificial data would need more than " + FormatG(maxLines, 12) +
+                   " lines; please choose a larger step.";
+    }
+    std::ofstream out(name.GetText(), append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
+    if (!out.is_open()) return "Cannot open the file " + name.Str() + " for writing.";
+    double lines = 0;
+    for (double t = start; t <= end; t += dt) {
+        // Repeated addition can gain a step or two over the estimate above.
+        if (++lines > maxLines + 2) return "Stopped the artificial data after " + FormatG(maxLines, 12) + " lines.";
+        out << FormatG(t, 15) << '\t' << FormatG(ModelValue(t), 15) << '\n';
+    }
+    out.close();
+    if (out.fail()) return "Could not write the file " + name.Str() + " completely.";
+    return CMyString();
+}

@@ -24,7 +24,7 @@ public:
     // Makes slots 0..k usable (new slots inactive); never past capacity - 1.
     void EnsureSlots(int k);
     void AddSlot() { EnsureSlots(used); }
-    // The highest slot number a file or a composition may name.
+    // The highest frequency number (slot index + 1) that can be opened.
     int SlotLimit() const { return capacity - 1; }
     int GetUsed() const { return used; }
     int GetCapacity() const { return capacity; }
@@ -122,6 +122,8 @@ public:
 private:
     friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages);
 
+    // Why record i cannot be composed from record base, or "".
+    std::string BaseProblem(int i, int base) const;
     // Drops compositions that a file left pointing at unusable bases.
     int RefuseBadCompositions(std::string* messages);
 
