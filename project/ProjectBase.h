@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
+#include <vector>
 
 #include "Fourier.h"
 #include "List.h"
@@ -187,13 +188,14 @@ public:
     CMyString StepQualityName(int stepQuality);
 
     // ---- noise ----
-    // Noise on the grid From, From + spacing, ... below To; at most
-    // capacity values are stored. Returns the number computed, -1 when
-    // cancelled.
+    // Noise on the grid From, From + spacing, ... below To. The vectors
+    // get one value per grid frequency. Returns the number computed, -1
+    // when cancelled or refused (warned; the vectors are then left as the
+    // calculation reached them).
     int CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize,
                                int stepQuality, double customStep, int dataMode, int useWeights,
-                               double* frequencies, double* noise, int capacity = 1024);
-    // The noise at one frequency, -1.0 when cancelled.
+                               std::vector<double>& frequencies, std::vector<double>& noise);
+    // The noise at one frequency, -1.0 when cancelled or refused (warned).
     double CalculateNoise(double frequency, double boxSize, int stepQuality, double customStep,
                           int dataMode, int useWeights);
 

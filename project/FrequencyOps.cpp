@@ -1,0 +1,2 @@
+// Frequency operations of the document.
+#include "ProjectBase.h"

@@ -1,0 +1,2 @@
+// Time-string operations of the document.
+#include "ProjectBase.h"
