@@ -84,6 +84,15 @@ public:
         int name = -1;            // name ID of a per-name parameter, -1 overall
     };
 
+    // Results of Fit, Iterate and MarquardtStep. FitRefused: a selected
+    // point's time, data value or (with weights) weight, the weight sum or a
+    // start value of the model is not a finite number, or nothing is
+    // selected; the fit did not start and nothing was changed.
+    enum { FitDone = 0, FitSingular = 1, FitCancelled = 2, FitRefused = 3 };
+    // The damping factor always stays inside these bounds.
+    static constexpr double kLambdaMin = 1e-15;
+    static constexpr double kLambdaMax = 1e15;
+
     int Fit(CTimeString& ts);
     int Iterate(CTimeString& ts);
     void SetUpParameters(CTimeString& ts);
@@ -105,6 +114,32 @@ public:
     double lambda = 0.001;
     CTimeString* timeString = nullptr;  // not owned, only during a fit
     int iterationLimit = 0;
+
+private:
+    struct FitWork;                     // Fitter.cpp; only during a fit
+    FitWork* fitWork = nullptr;
+
+    // True when the fit may start on ts (see FitRefused).
+    bool FitInputUsable(CTimeString& ts);
+    // The parameters whose derivative can be non-zero at a point of that
+    // name, ascending; count in *n.
+    const int* RowsForName(int name, int* n) const;
+    // Fills the derivative fields of the listed parameters.
+    void FillDerivatives(double t, int name, const int* rows, int n);
+    // Residual variance over the selected points of ts; with poll, a long
+    // pass looks for a cancel (then fitWork->interrupted is set and the sum
+    // is incomplete).
+    double Variance(CTimeString& ts, bool poll);
+    // CheckInterrupt now, or (timed) only every few tens of milliseconds.
+    int Interrupted();
+    int PollInterrupt();
+    // Back to the values at the start of the iteration and its variance.
+    void RestoreSavedState(double variance);
+    // Flips negative per-name amplitudes (and what goes with them) so that
+    // the normalisation after a fit keeps the model in every variation mode.
+    void NormalizeVariations();
+
+public:
     // ---- end of least-squares fit block ----
 
     // Read and written directly by the project and the panels.

@@ -1,0 +1,536 @@
+// The least-squares fit of the period: Levenberg-Marquardt on the normal
+// equations of the zero point and the chosen frequencies, amplitudes and
+// phases (overall or per name of the variation column), with the normal
+// matrix scaled to unit diagonal and a damping factor carried from fit to fit.
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Period.h"
+#include "Progress.h"
+#include "TimeString.h"
+
+namespace {
+
+// An iteration that lowers the variance by less than this ends the fit.
+const double kConvergence = 1e-14;
+// A trial may raise the variance by this much and still be accepted.
+const double kAcceptance = 1e-12;
+// Long loops look at the clock every this many points ...
+const int kPollPoints = 64;
+// ... and ask for a cancel when this much time has passed since the last ask.
+const std::chrono::milliseconds kPollInterval(40);
+
+// Phase into [0, 1) (a tiny negative phase would round to 1.0).
+double ReducePhase(double phase)
+{
+    phase = Frac(phase);
+    if (phase < 0.0) phase += 1.0;
+    return phase >= 1.0 ? 0.0 : phase;
+}
+
+}  // namespace
+
+// Working data of one fit, alive between SetUpParameters and
+// ReleaseParameters.
+struct CPeriod::FitWork {
+    std::vector<CFrequency*> terms;  // the active records, in index order
+    // The parameters that can have a non-zero derivative at a point: the
+    // overall ones for every point, plus a point's own per-name ones.
+    std::vector<int> overall;
+    std::vector<int> rowStart;  // per name ID 0 .. maxName + 1, into rows
+    std::vector<int> rows;
+    int maxName = -1;           // -1: no per-name parameters at all
+    std::vector<double> d;      // the derivatives of one point's rows
+    std::chrono::steady_clock::time_point lastPoll;
+    bool interrupted = false;
+};
+
+namespace {
+
+// Model of the active records at one point (the terms in index order).
+double ModelAt(double zeroPoint, const std::vector<CFrequency*>& terms, double t, int name)
+{
+    double value = zeroPoint;
+    for (const CFrequency* r : terms) value += r->Value(t, name);
+    return value;
+}
+
+std::vector<CFrequency*> ActiveTerms(CPeriod& period)
+{
+    std::vector<CFrequency*> terms;
+    for (int j = 0; j < period.used; ++j)
+        if (period.Get(j)->active) terms.push_back(period.Get(j));
+    return terms;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ derivatives
+
+double CFrequency::DerivativeTerm(int kind, double t, int name)
+{
+    if (!active || variationMode < 0 || variationMode > 3) return 0.0;
+    // The amplitude and phase that Value uses at this name.
+    const double a = ModeAmplitude(name);
+    const double phi = ModePhase(name);
+    const double arg = kTwoPi * Frac(Frequency() * t + phi);
+    switch (kind) {
+    case 1: return std::sin(arg);
+    case 2: return kTwoPi * a * std::cos(arg);
+    case 0: {
+        double d = kTwoPi * t * a * std::cos(arg);
+        // Chain rule: f(composed) = k1 f1 + k2 f2.
+        dependents.first();
+        while (CDependency* dep = dependents.next())
+            if (dep->pointer && dep->pointer->active)
+                d += dep->factor * dep->pointer->DerivativeTerm(0, t, name);
+        return d;
+    }
+    default: return 0.0;
+    }
+}
+
+void CPeriod::FillDerivatives(double t, int name, const int* rows, int n)
+{
+    for (int a = 0; a < n; ++a) {
+        FitParameter& p = parameters[rows[a]];
+        if (rows[a] == 0) {
+            p.derivative = 1.0;
+            continue;
+        }
+        CFrequency* r = Get(p.frequencyIndex);
+        p.derivative = (p.name != -1 && p.name != name) ? 0.0 : r->DerivativeTerm(p.kind, t, name);
+    }
+}
+
+void CPeriod::Derivatives(double t, int name)
+{
+    // Every parameter; the inner loop of the fit fills only those that can
+    // be non-zero at the point (RowsForName).
+    std::vector<int> all(parameterCount);
+    for (int i = 0; i < parameterCount; ++i) all[i] = i;
+    FillDerivatives(t, name, all.data(), parameterCount);
+}
+
+const int* CPeriod::RowsForName(int name, int* n) const
+{
+    const FitWork& w = *fitWork;
+    if (name < 0 || name > w.maxName) {
+        *n = static_cast<int>(w.overall.size());
+        return w.overall.data();
+    }
+    *n = w.rowStart[name + 1] - w.rowStart[name];
+    return w.rows.data() + w.rowStart[name];
+}
+
+// ------------------------------------------------------------ cancel polls
+
+int CPeriod::Interrupted()
+{
+    if (fitWork) fitWork->lastPoll = std::chrono::steady_clock::now();
+    return CheckInterrupt();
+}
+
+int CPeriod::PollInterrupt()
+{
+    if (!fitWork) return 0;
+    if (std::chrono::steady_clock::now() - fitWork->lastPoll < kPollInterval) return 0;
+    if (Interrupted()) fitWork->interrupted = true;
+    return fitWork->interrupted;
+}
+
+// ------------------------------------------------------------ set-up
+
+int CPeriod::CountParameters(int n) const
+{
+    int count = 1;
+    for (int j = 0; j < used; ++j) count += Get(j)->ParameterCount(n);
+    return count;
+}
+
+namespace {
+
+// In a weighted fit a name whose selected points weigh nothing in total
+// cannot determine a parameter of its own.
+bool NameGetsParameters(const CNameEntry& e, int useWeights)
+{
+    return e.GetPoints() > 0 && (!useWeights || e.sumW > 0.0);
+}
+
+}  // namespace
+
+void CPeriod::SetUpParameters(CTimeString& ts)
+{
+    CheckInterrupt();
+    timeString = &ts;
+    CNameTable& names = ts.GetNameTable(variationColumn);
+    std::vector<int> ids;  // names with parameters, in the table's order
+    names.ForEach([&](const CNameEntry& e) {
+        if (NameGetsParameters(e, useWeights)) ids.push_back(e.GetId());
+    });
+    const int m = names.MaxUsedId();
+    for (int j = 0; j < used; ++j) Get(j)->AllocVariations(m + 1);
+
+    std::vector<FitParameter> table;
+    FitParameter zero;
+    zero.value = &zeroPoint;
+    zero.saved = zeroPoint;
+    table.push_back(zero);
+    auto add = [&table](int j, int kind, int name, double* value) {
+        FitParameter p;
+        p.value = value;
+        p.saved = *value;
+        p.frequencyIndex = j;
+        p.kind = kind;
+        p.name = name;
+        table.push_back(p);
+    };
+    for (int j = 0; j < used; ++j) {
+        CFrequency& r = *Get(j);
+        if (!r.active) continue;
+        const int mode = r.VariationMode();
+        const bool perNameAmplitude = mode == 1 || mode == 2;
+        const bool perNamePhase = mode == 1 || mode == 3;
+        if (r.Improves(0)) {
+            if (r.IsDependent()) {
+                // A composed frequency follows its bases; it is no parameter.
+                std::cerr << "Tried to get a reference on a composition !!!" << std::endl;
+            } else {
+                add(j, 0, -1, &r.frequency);
+            }
+        }
+        if (r.Improves(1)) {
+            if (r.Amplitude(-1) == 0.0) r.amplitude = 0.006;
+            if (mode == 0 || mode == 3) {
+                add(j, 1, -1, &r.amplitude);
+            } else if (perNameAmplitude) {
+                for (int id : ids) {
+                    double* v = id < r.nameCount ? &r.nameAmplitude[id] : &r.amplitude;
+                    if (*v == 0.0) *v = 0.006;
+                    add(j, 1, id, v);
+                }
+            }
+        }
+        if (r.Improves(2)) {
+            if (mode == 0 || mode == 2) {
+                add(j, 2, -1, &r.phase);
+            } else if (perNamePhase) {
+                for (int id : ids) add(j, 2, id, id < r.nameCount ? &r.namePhase[id] : &r.phase);
+            }
+        }
+    }
+    // As many as CountParameters counts, less refused composed frequencies.
+    parameterCount = static_cast<int>(table.size());
+    iterationLimit = 3 * parameterCount;
+    if (iterationLimit < 20) iterationLimit = 20;
+    iterations = 0;
+    normal.Create(parameterCount, parameterCount, 0.0);
+    scaled.Create(parameterCount, parameterCount, 0.0);
+    delete[] parameters;
+    parameters = new FitParameter[parameterCount];
+    for (int i = 0; i < parameterCount; ++i) parameters[i] = table[i];
+    BuildActiveIndex();
+
+    delete fitWork;
+    fitWork = new FitWork;
+    FitWork& w = *fitWork;
+    for (int k = 0; k < activeCount; ++k) w.terms.push_back(Get(activeIndex[k]));
+    bool perName = false;
+    for (int i = 0; i < parameterCount; ++i) {
+        if (parameters[i].name == -1)
+            w.overall.push_back(i);
+        else
+            perName = true;
+    }
+    if (perName) {
+        w.maxName = m;
+        std::vector<std::vector<int>> own(m + 1);
+        for (int i = 0; i < parameterCount; ++i) {
+            const int id = parameters[i].name;
+            if (id >= 0 && id <= m) own[id].push_back(i);
+        }
+        w.rowStart.push_back(0);
+        for (int id = 0; id <= m; ++id) {
+            // Merge the two ascending lists.
+            size_t a = 0, b = 0;
+            while (a < w.overall.size() || b < own[id].size()) {
+                if (b == own[id].size() || (a < w.overall.size() && w.overall[a] < own[id][b]))
+                    w.rows.push_back(w.overall[a++]);
+                else
+                    w.rows.push_back(own[id][b++]);
+            }
+            w.rowStart.push_back(static_cast<int>(w.rows.size()));
+        }
+    }
+    w.d.resize(parameterCount);
+    w.lastPoll = std::chrono::steady_clock::now();
+}
+
+void CPeriod::ReleaseParameters()
+{
+    parameterCount = 0;
+    timeString = nullptr;
+    delete[] parameters;
+    parameters = nullptr;
+    normal.Create(0, 0);
+    scaled.Create(0, 0);
+    delete fitWork;
+    fitWork = nullptr;
+}
+
+// ------------------------------------------------------------ normal equations
+
+void CPeriod::ClearNormalEquations()
+{
+    for (int i = 0; i < parameterCount; ++i) {
+        parameters[i].gradient = 0.0;
+        parameters[i].saved = *parameters[i].value;
+        double* row = normal[i].Data();
+        for (int j = 0; j <= i; ++j) row[j] = 0.0;
+    }
+}
+
+void CPeriod::AccumulateNormalEquations()
+{
+    CTimeString& ts = *timeString;
+    CDataPoint* const* points = ts.SelectedArray();
+    const int count = ts.GetSelectedCount();
+    const std::vector<CFrequency*>& terms = fitWork->terms;
+    double* d = fitWork->d.data();
+    for (int k = 0; k < count; ++k) {
+        if (k % kPollPoints == kPollPoints - 1 && PollInterrupt()) return;
+        const CDataPoint& p = *points[k];
+        const double w = useWeights ? p.weight : 1.0;
+        // A point of weight 0 adds only zeros.
+        if (w == 0.0) continue;
+        const int name = p.ids[variationColumn];
+        const double r = ts.UsedValue(p) - ModelAt(zeroPoint, terms, p.time, name);
+        int n;
+        const int* rows = RowsForName(name, &n);
+        // The derivatives of the other parameters are 0 at this point, and
+        // so are their contributions.
+        FillDerivatives(p.time, name, rows, n);
+        for (int a = 0; a < n; ++a) d[a] = parameters[rows[a]].derivative;
+        const bool contiguous = n == 0 || rows[n - 1] == n - 1;
+        for (int a = 0; a < n; ++a) {
+            const int i = rows[a];
+            const double dw = d[a] * w;
+            parameters[i].gradient += dw * r;
+            double* row = normal[i].Data();
+            if (contiguous) {
+                for (int b = 0; b <= a; ++b) row[b] += dw * d[b];
+            } else {
+                for (int b = 0; b <= a; ++b) row[rows[b]] += dw * d[b];
+            }
+        }
+    }
+}
+
+void CPeriod::ScaleMatrix()
+{
+    for (int i = 0; i < parameterCount; ++i) {
+        const double aii = normal[i][i];
+        const double* a = normal[i].Data();
+        double* b = scaled[i].Data();
+        for (int j = 0; j < parameterCount; ++j) b[j] = a[j] / std::sqrt(aii * normal[j][j]);
+        b[i] = 1.0 + lambda;
+    }
+}
+
+void CPeriod::ApplyStep()
+{
+    for (int i = 0; i < parameterCount; ++i) {
+        const double aii = normal[i][i];
+        const double* b = scaled[i].Data();
+        double step = 0.0;
+        for (int j = 0; j < parameterCount; ++j)
+            step += b[j] * parameters[j].gradient / std::sqrt(aii * normal[j][j]);
+        *parameters[i].value = parameters[i].saved + step;
+    }
+}
+
+double CPeriod::Variance(CTimeString& ts, bool poll)
+{
+    const std::vector<CFrequency*> terms = ActiveTerms(*this);
+    CDataPoint* const* points = ts.SelectedArray();
+    const int count = ts.GetSelectedCount();
+    double sum = 0.0;
+    for (int k = 0; k < count; ++k) {
+        if (poll && k % kPollPoints == kPollPoints - 1 && PollInterrupt()) break;
+        const CDataPoint& p = *points[k];
+        const double r = ts.UsedValue(p) - ModelAt(zeroPoint, terms, p.time, p.ids[variationColumn]);
+        sum += useWeights ? p.weight * r * r : r * r;
+    }
+    return sum / (useWeights ? ts.GetTotalWeight() : count);
+}
+
+double CPeriod::ResidualVariance(CTimeString& ts) { return Variance(ts, false); }
+
+// ------------------------------------------------------------ iteration
+
+void CPeriod::RestoreSavedState(double variance)
+{
+    for (int i = 0; i < parameterCount; ++i) *parameters[i].value = parameters[i].saved;
+    UpdateDependentFrequencies();
+    residualVariance = variance;
+}
+
+int CPeriod::MarquardtStep()
+{
+    const double base = residualVariance;
+    if (Interrupted()) return FitCancelled;
+    if (!(lambda >= kLambdaMin)) lambda = kLambdaMin;  // also for NaN
+    if (lambda > kLambdaMax) lambda = kLambdaMax;
+    ClearNormalEquations();
+    AccumulateNormalEquations();
+    if (fitWork->interrupted) {
+        RestoreSavedState(base);
+        return FitCancelled;
+    }
+    if (normal.Rows() != normal.Cols()) {
+        std::cerr << "Cannot mirror this Matrix - wrong dimensions!!!" << std::endl;
+    } else {
+        for (int i = 0; i < parameterCount; ++i)
+            for (int j = 0; j < i; ++j) normal[j][i] = normal[i][j];
+    }
+    // A parameter that no point depends on (zero diagonal) cannot be
+    // determined: the scaling would divide by zero.
+    for (int i = 0; i < parameterCount; ++i) {
+        const double aii = normal[i][i];
+        if (!(aii > 0.0) || !std::isfinite(aii) || !std::isfinite(parameters[i].gradient)) {
+            RestoreSavedState(base);
+            return FitSingular;
+        }
+    }
+    for (;;) {
+        ScaleMatrix();
+        scaled.Invert();
+        if (scaled.WasSingular()) {
+            RestoreSavedState(base);
+            return FitSingular;
+        }
+        ApplyStep();
+        UpdateDependentFrequencies();
+        residualVariance = Variance(*timeString, true);
+        if (fitWork->interrupted) {
+            RestoreSavedState(base);
+            return FitCancelled;
+        }
+        const bool rejected =
+            !std::isfinite(residualVariance) || base - residualVariance + kAcceptance < 0.0;
+        if (rejected) {
+            if (lambda >= kLambdaMax) {
+                // Not even the smallest step lowers the variance: the
+                // iteration ends where it started.
+                RestoreSavedState(base);
+                break;
+            }
+            lambda *= 10.0;
+            if (lambda > kLambdaMax) lambda = kLambdaMax;
+        }
+        if (Interrupted()) {
+            if (rejected) RestoreSavedState(base);
+            return FitCancelled;
+        }
+        if (!rejected) break;
+    }
+    lambda *= 0.1;
+    if (lambda < kLambdaMin) lambda = kLambdaMin;
+    return FitDone;
+}
+
+void CPeriod::NormalizeVariations()
+{
+    for (int j = 0; j < used; ++j) {
+        CFrequency& r = *Get(j);
+        if (r.nameCount == 0) continue;
+        const int mode = r.VariationMode();
+        const bool turn = r.active && r.Improves(1) && r.Improves(2);
+        if (mode == 1 && turn) {
+            for (int k = 0; k < r.nameCount; ++k) {
+                if (r.nameAmplitude[k] < 0.0) {
+                    r.nameAmplitude[k] = -r.nameAmplitude[k];
+                    r.namePhase[k] += 0.5;
+                }
+            }
+        }
+        // Amplitude per name with one phase: a turn of the overall phase
+        // turns every name's amplitude.
+        if (mode == 2 && turn && r.amplitude < 0.0) {
+            r.amplitude = -r.amplitude;
+            r.phase += 0.5;
+            for (int k = 0; k < r.nameCount; ++k) r.nameAmplitude[k] = -r.nameAmplitude[k];
+        }
+        // One amplitude with a phase per name: turning the amplitude moves
+        // every name's phase.
+        if (mode == 3 && turn && r.amplitude < 0.0) {
+            r.amplitude = -r.amplitude;
+            r.phase += 0.5;
+            for (int k = 0; k < r.nameCount; ++k) r.namePhase[k] += 0.5;
+        }
+        if (mode == 1 || mode == 3)
+            for (int k = 0; k < r.nameCount; ++k) r.namePhase[k] = ReducePhase(r.namePhase[k]);
+    }
+}
+
+int CPeriod::Iterate(CTimeString& ts)
+{
+    SetUpParameters(ts);
+    UpdateDependentFrequencies();
+    residualVariance = Variance(ts, false);
+    // Starting from infinity, the first iteration never counts as converged.
+    double previous = std::numeric_limits<double>::infinity();
+    iterations = 0;
+    int result = FitDone;
+    for (;;) {
+        SetBusyText(std::to_string(iterations) + " Iterations of possible " +
+                    std::to_string(iterationLimit) + " done...");
+        Interrupted();
+        result = MarquardtStep();
+        if (result != FitDone) break;
+        const double improvement = previous - residualVariance;
+        previous = residualVariance;
+        ++iterations;
+        if (iterations >= iterationLimit) break;
+        if (improvement < kConvergence) break;
+    }
+    ReleaseParameters();
+    NormalizeVariations();
+    NormalizeAll();
+    CalculateValues(ts);
+    return result;
+}
+
+bool CPeriod::FitInputUsable(CTimeString& ts)
+{
+    const int count = ts.GetSelectedCount();
+    if (count <= 0) return false;
+    CDataPoint* const* points = ts.SelectedArray();
+    for (int k = 0; k < count; ++k) {
+        const CDataPoint& p = *points[k];
+        if (!std::isfinite(p.time) || !std::isfinite(ts.UsedValue(p))) return false;
+        if (useWeights && !std::isfinite(p.weight)) return false;
+    }
+    if (useWeights && !(std::isfinite(ts.GetTotalWeight()) && ts.GetTotalWeight() > 0.0)) return false;
+    if (!std::isfinite(zeroPoint)) return false;
+    UpdateDependentFrequencies();
+    for (int j = 0; j < used; ++j) {
+        const CFrequency& r = *Get(j);
+        if (!r.active) continue;
+        if (!std::isfinite(r.Frequency()) || !std::isfinite(r.Amplitude(-1)) ||
+            !std::isfinite(r.Phase(-1)))
+            return false;
+    }
+    return true;
+}
+
+int CPeriod::Fit(CTimeString& ts)
+{
+    CTimeString::CheckColumn(variationColumn);
+    if (!FitInputUsable(ts)) return FitRefused;
+    return Iterate(ts);
+}
