@@ -161,6 +161,11 @@ public:
     bool ReadPoint(const std::string& rest);
 
 private:
+    class EntryIndex;
+    struct Index;
+    void Statistics(Index& index);
+    void Weights(Index& index);
+
     CDataPointList points_;
     CNameTable names_[4];
     std::vector<CDataPoint*> selected_;

@@ -1,18 +1,508 @@
-#include <istream>
-#include <ostream>
+// Data files of the time string (read with the input format, written with
+// the output format), the format guess, and the "Data" lines of the project
+// file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <unordered_map>
+
+#include "NumText.h"
 #include "TimeString.h"
+
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Reads the fields of one line: numbers as a stream reads them (leading
+// blanks skipped, the longest leading number taken), words as runs of
+// non-blank characters. Once a number cannot be read, nothing more of the
+// line is read. With tabs set, the fields are the tab-separated pieces of
+// the line instead (blanks around them dropped), so words may hold blanks.
+class CFieldReader {
+public:
+    CFieldReader(const char* begin, const char* end, bool tabs) : p_(begin), end_(end), tabs_(tabs) {}
+
+    bool Failed() const { return failed_; }
+
+    // A finite number; infinities and "nan" are not numbers here.
+    bool Number(double* value)
+    {
+        return Scan(value, [](const char* b, double* v, const char** after) {
+            return ScanDouble(b, v, after) && std::isfinite(*v);
+        });
+    }
+
+    bool Integer(int* value)
+    {
+        return Scan(value, [](const char* b, int* v, const char** after) { return ScanInt(b, v, after); });
+    }
+
+    // The next word; false (the line is used up) when there is none.
+    bool Word(const char** begin, size_t* length)
+    {
+        if (failed_) return false;
+        const char* b;
+        const char* e;
+        if (tabs_) {
+            if (!Field(&b, &e)) return Fail();
+        } else {
+            while (p_ < end_ && IsBlank(*p_)) ++p_;
+            if (p_ == end_) return Fail();
+            b = p_;
+            while (p_ < end_ && !IsBlank(*p_)) ++p_;
+            e = p_;
+        }
+        *begin = b;
+        *length = static_cast<size_t>(e - b);
+        return true;
+    }
+
+private:
+    // A number read by parse from the next field (tabs) or from the current
+    // place in the line.
+    template <class T, class Parse>
+    bool Scan(T* value, Parse parse)
+    {
+        if (failed_) return false;
+        const char* b = p_;
+        const char* e = end_;
+        if (tabs_ && (!Field(&b, &e) || b == e)) return Fail();
+        T v;
+        const char* after;
+        if (!parse(b, &v, &after) || after > e) return Fail();
+        if (!tabs_) p_ = after;
+        *value = v;
+        return true;
+    }
+
+    bool Fail()
+    {
+        failed_ = true;
+        return false;
+    }
+
+    // The next tab-separated piece without its surrounding blanks.
+    bool Field(const char** b, const char** e)
+    {
+        if (p_ > end_) return false;
+        const char* tab = static_cast<const char*>(std::memchr(p_, '\t', static_cast<size_t>(end_ - p_)));
+        const char* stop = tab ? tab : end_;
+        const char* s = p_;
+        while (s < stop && IsBlank(*s)) ++s;
+        const char* t = stop;
+        while (t > s && IsBlank(t[-1])) --t;
+        *b = s;
+        *e = t;
+        p_ = tab ? tab + 1 : end_ + 1;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    bool tabs_;
+    bool failed_ = false;
+};
+
+// Name IDs of one column by word, for one read (no name is removed meanwhile).
+class CNameCache {
+public:
+    explicit CNameCache(CNameTable& table) : table_(table) {}
+
+    int Id(const char* word, size_t length)
+    {
+        if (haveLast_ && length == last_.size() && std::memcmp(word, last_.data(), length) == 0) return lastId_;
+        last_.assign(word, length);
+        auto it = ids_.find(last_);
+        if (it != ids_.end()) {
+            lastId_ = it->second;
+        } else {
+            lastId_ = table_.FindOrAdd(CMyString(last_));
+            ids_.emplace(last_, lastId_);
+        }
+        haveLast_ = true;
+        return lastId_;
+    }
+
+private:
+    CNameTable& table_;
+    std::unordered_map<std::string, int> ids_;
+    std::string last_;
+    int lastId_ = 0;
+    bool haveLast_ = false;
+};
+
+// A readable file (not a directory), or null.
+std::FILE* OpenForReading(const CMyString& name)
+{
+    std::FILE* f = std::fopen(name.GetText(), "rb");
+    if (!f) return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
+// Calls line(begin, end) for every line of the file (line end and a trailing
+// '\r' removed; *end is writable and set to NUL). False on a read error.
+template <class F>
+bool ForEachLine(std::FILE* f, F line)
+{
+    const size_t chunk = 1 << 20;
+    std::vector<char> buf(chunk + 1);
+    std::string carry;
+    for (;;) {
+        size_t n = std::fread(buf.data(), 1, chunk, f);
+        if (n == 0) break;
+        char* p = buf.data();
+        char* end = p + n;
+        while (p < end) {
+            char* nl = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!nl) {
+                carry.append(p, end);
+                break;
+            }
+            char* b = p;
+            char* e = nl;
+            if (!carry.empty()) {
+                carry.append(p, nl);
+                b = &carry[0];
+                e = b + carry.size();
+            }
+            if (e > b && e[-1] == '\r') --e;
+            *e = '\0';
+            line(static_cast<const char*>(b), static_cast<const char*>(e));
+            carry.clear();
+            p = nl + 1;
+        }
+    }
+    if (std::ferror(f)) return false;
+    if (!carry.empty()) {
+        carry.push_back('\0');
+        char* b = &carry[0];
+        char* e = b + carry.size() - 1;
+        if (e > b && e[-1] == '\r') *--e = '\0';
+        line(static_cast<const char*>(b), static_cast<const char*>(e));
+    }
+    return true;
+}
+
+// One line's values and which of them the line gave.
+struct CLineValues {
+    double time = -100.0, observed = -100.0, adjusted = -100.0, calculated = 0.0;
+    double ro = 0.0, ra = 0.0;
+    bool hasTime = false, hasObserved = false, hasAdjusted = false, hasCalculated = false;
+    bool hasRo = false, hasRa = false;
+
+    // Fills in what the line did not give: the residual columns give the
+    // observed or adjusted value from the calculated one, or the calculated
+    // value from them; a missing adjusted value is the observed one. A
+    // value the line gave is kept as read.
+    void Complete()
+    {
+        if (!hasCalculated) {
+            if (hasObserved && hasRo) {
+                calculated = observed - ro;
+                hasCalculated = true;
+            } else if (hasAdjusted && hasRa) {
+                calculated = adjusted - ra;
+                hasCalculated = true;
+            }
+        }
+        if (!hasObserved && hasRo && hasCalculated) {
+            observed = calculated + ro;
+            hasObserved = true;
+        }
+        if (!hasAdjusted && hasObserved) {
+            if (hasRa && hasCalculated) {
+                adjusted = calculated + ra;
+            } else {
+                adjusted = observed;
+                if (hasRa) {
+                    calculated = adjusted - ra;
+                    hasCalculated = true;
+                }
+            }
+            hasAdjusted = true;
+        }
+    }
+};
+
+// Output that goes straight to a file descriptor and remembers a failed write.
+class CFileOutBuf : public std::streambuf {
+public:
+    explicit CFileOutBuf(int fd) : fd_(fd), buf_(1 << 16) { setp(buf_.data(), buf_.data() + buf_.size()); }
+    bool Failed() const { return failed_; }
+
+protected:
+    int overflow(int c) override
+    {
+        if (!Flush()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Flush() ? 0 : -1; }
+
+private:
+    bool Flush()
+    {
+        const char* p = pbase();
+        size_t n = static_cast<size_t>(pptr() - pbase());
+        while (n > 0 && !failed_) {
+            ssize_t w = ::write(fd_, p, n);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                failed_ = true;
+            } else {
+                p += w;
+                n -= static_cast<size_t>(w);
+            }
+        }
+        setp(buf_.data(), buf_.data() + buf_.size());
+        return !failed_;
+    }
+
+    int fd_;
+    std::vector<char> buf_;
+    bool failed_ = false;
+};
+
+void AppendName(std::string& line, CNameTable& table, int id) { line += table.GetById(id).GetNameText(); }
+
+}  // namespace
 
 int ComparePointNumbers(const CPointNumberPair& a, const CPointNumberPair& b)
 {
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
-bool WriteSelectedPoints(std::ostream& out, const CTimeString&) { return bool(out); }
+bool WriteSelectedPoints(std::ostream& out, const CTimeString& constTs)
+{
+    // Name look-ups remember the last entry found; nothing else changes.
+    CTimeString& ts = const_cast<CTimeString&>(constTs);
+    const int n = ts.GetSelectedCount();
+    CDataPoint* const* sel = ts.SelectedArray();
+    std::vector<CPointNumberPair> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = {sel[i]->number, i};
+    std::sort(order.begin(), order.end(), [](const CPointNumberPair& a, const CPointNumberPair& b) {
+        int c = ComparePointNumbers(a, b);
+        return c != 0 ? c < 0 : a.position < b.position;
+    });
+    const std::string format = ts.GetOutputFormat().Str();
+    const int precision = static_cast<int>(out.precision());
+    std::string line;
+    for (int k = 0; k < n && out; ++k) {
+        const CDataPoint& p = *sel[order[static_cast<size_t>(k)].position];
+        line.clear();
+        for (char letter : format) {
+            switch (letter) {
+            case 't': line += FormatG(p.time, precision); break;
+            case 'o': line += FormatG(p.observed, precision); break;
+            case 'a': line += FormatG(p.adjusted, precision); break;
+            case 'c': line += FormatG(p.calculated, precision); break;
+            case 'w': line += FormatG(p.weight, precision); break;
+            case 'r': line += FormatG(p.observed - p.calculated, precision); break;
+            case 'R': line += FormatG(p.adjusted - p.calculated, precision); break;
+            case 'n': line += std::to_string(k); break;
+            case '1':
+            case '2':
+            case '3':
+            case '4': AppendName(line, ts.GetNameTable(letter - '1'), p.ids[letter - '1']); break;
+            default: break;
+            }
+            line += '\t';
+        }
+        line += '\n';
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+    return static_cast<bool>(out);
+}
 
-CReadResult CTimeString::ReadFile(const CMyString&) { return CReadResult(); }
-bool CTimeString::WriteFile(const CMyString&) const { return false; }
-CMyString CTimeString::GuessFormat(const CMyString&) const { return "NOFILE"; }
-void CTimeString::WritePoints(std::ostream&, const char*) const {}
-bool CTimeString::ReadPoint(std::istream&) { return false; }
-bool CTimeString::ReadPoint(const std::string&) { return false; }
+CReadResult CTimeString::ReadFile(const CMyString& name)
+{
+    CReadResult result;
+    std::FILE* f = OpenForReading(name);
+    if (!f) {
+        std::cerr << "Problems opening file:" << name << "- does it exist?" << std::endl;
+        return result;
+    }
+
+    int defaults[4];
+    for (int c = 0; c < 4; ++c) defaults[c] = names_[c].FindOrAdd(CMyString("unknown"));
+    CNameCache cache[4] = {CNameCache(names_[0]), CNameCache(names_[1]), CNameCache(names_[2]),
+                           CNameCache(names_[3])};
+    const std::string format = inputFormat_.Str();
+    std::string unknownLetters;  // the diagnostics for letters the reader does not know
+    for (size_t k = 0; k < format.size(); ++k) {
+        switch (format[k]) {
+        case 't': case 'o': case 'a': case 'c': case 'r': case 'R':
+        case '1': case '2': case '3': case '4': case 'i': case 'n': break;
+        default:
+            unknownLetters += "entry ";
+            unknownLetters += format[k];
+            unknownLetters += "\n in Formatstring not know...\nignoring column " + std::to_string(k) + "\n";
+        }
+    }
+
+    std::vector<CDataPoint*> added;
+    bool readOk = ForEachLine(f, [&](const char* begin, const char* end) {
+        ++result.lines;
+        if (!unknownLetters.empty()) std::cerr << unknownLetters << std::flush;
+        CFieldReader in(begin, end, false);
+        CLineValues v;
+        int ids[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
+        const char* word;
+        size_t length;
+        for (char letter : format) {
+            switch (letter) {
+            case 't': v.hasTime = in.Number(&v.time); break;
+            case 'o': v.hasObserved = in.Number(&v.observed); break;
+            case 'a': v.hasAdjusted = in.Number(&v.adjusted); break;
+            case 'c': v.hasCalculated = in.Number(&v.calculated); break;
+            case 'r': v.hasRo = in.Number(&v.ro); break;
+            case 'R': v.hasRa = in.Number(&v.ra); break;
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+                if (in.Word(&word, &length)) ids[letter - '1'] = cache[letter - '1'].Id(word, length);
+                break;
+            default: in.Word(&word, &length); break;
+            }
+        }
+        if (!v.hasTime) return;  // blank lines, headings, lines without a time
+        v.Complete();
+        if (!v.hasObserved) {
+            ++result.droppedNoValue;
+            return;
+        }
+        CDataPoint p(v.time, v.observed, v.adjusted, v.calculated, ids[0], ids[1], ids[2], ids[3], 0);
+        p.adjusted = v.adjusted;  // as read or completed, also when <= -100
+        added.push_back(points_.addsorted(p));
+    });
+    std::fclose(f);
+
+    if (!readOk) {
+        // Take back what this file added, so a failed read changes nothing.
+        std::cerr << "Problems reading file:" << name << std::endl;
+        std::sort(added.begin(), added.end());
+        points_.removeif([&](const CDataPoint& p) {
+            return std::binary_search(added.begin(), added.end(), const_cast<CDataPoint*>(&p));
+        });
+        DropUnusedNames();
+        return CReadResult();
+    }
+
+    result.ok = true;
+    result.points = static_cast<int>(added.size());
+    result.dropped = result.lines - result.points;
+    if (fileNames_.Length() == 0)
+        fileNames_ = name;
+    else
+        fileNames_ += ", " + name;
+    DropUnusedNames();
+    return result;
+}
+
+bool CTimeString::WriteFile(const CMyString& name) const
+{
+    int fd = ::open(name.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok;
+    {
+        CFileOutBuf buf(fd);
+        std::ostream out(&buf);
+        UseClassicLocale(out);
+        out.precision(12);
+        ok = WriteSelectedPoints(out, *this);
+        out.flush();
+        ok = ok && out.good() && !buf.Failed();
+    }
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+CMyString CTimeString::GuessFormat(const CMyString& name) const
+{
+    std::FILE* f = OpenForReading(name);
+    if (!f) return "NOFILE";
+    std::vector<char> buf(1 << 16);
+    while (std::fread(buf.data(), 1, buf.size(), f) == buf.size()) {
+    }
+    bool readable = !std::ferror(f);
+    std::fclose(f);
+    return readable ? "to" : "NOFILE";
+}
+
+void CTimeString::WritePoints(std::ostream& out, const char* prefix) const
+{
+    CTimeString& ts = const_cast<CTimeString&>(*this);  // name look-ups only
+    const std::streamsize saved = out.precision(15);
+    const std::string head = prefix ? prefix : "";
+    std::string line;
+    points_.forEach([&](const CDataPoint& p) {
+        line = head;
+        line += '\t';
+        line += std::to_string(p.number);
+        for (double v : {p.time, p.observed, p.adjusted, p.calculated}) {
+            line += '\t';
+            line += FormatG(v, 15);
+        }
+        for (int c = 0; c < 4; ++c) {
+            line += '\t';
+            AppendName(line, ts.names_[c], p.ids[c]);
+        }
+        line += '\n';
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    });
+    out.precision(saved);
+}
+
+bool CTimeString::ReadPoint(std::istream& in)
+{
+    std::string rest;
+    ReadLine(in, rest);
+    return ReadPoint(rest);
+}
+
+bool CTimeString::ReadPoint(const std::string& rest)
+{
+    const char* begin = rest.c_str();
+    const char* end = begin + rest.size();
+    const bool tabs = std::memchr(begin, '\t', rest.size()) != nullptr;
+    if (tabs)
+        while (begin < end && IsBlank(*begin)) ++begin;  // the separator after the prefix
+    CFieldReader in(begin, end, tabs);
+    int number = 0;
+    double time = -100.0, observed = -100.0, adjusted = -100.0, calculated = 0.0;
+    in.Integer(&number);
+    in.Number(&time);
+    in.Number(&observed);
+    const bool hasAdjusted = in.Number(&adjusted);
+    in.Number(&calculated);
+    int ids[4];
+    for (int c = 0; c < 4; ++c) {
+        const char* word;
+        size_t length;
+        if (in.Word(&word, &length))
+            ids[c] = names_[c].FindOrAdd(CMyString(std::string(word, length)));
+        else
+            ids[c] = names_[c].FindOrAdd(CMyString("unknown"));
+    }
+    CDataPoint p(time, observed, adjusted, calculated, ids[0], ids[1], ids[2], ids[3], number);
+    if (hasAdjusted) p.adjusted = adjusted;  // kept as written, also when <= -100
+    points_.addsorted(p);
+    return !in.Failed();
+}
