@@ -1,0 +1,59 @@
+#include "App.h"
+
+#include <clocale>
+#include <vector>
+
+#include <wx/utils.h>
+
+#include "MainFrame.h"
+#include "PrintSettings.h"
+#include "Project.h"
+
+CMyApp::CMyApp()
+{
+    SetClassName("Lumivar7");
+    // The project exists before the main loop and lives until the process
+    // ends.
+    TheProject();
+}
+
+void UseProgramLocale()
+{
+    // The toolkit takes the locale from the environment when it starts.
+    // Library texts (file selector, print dialogs, message-box buttons)
+    // stay English, and numbers keep '.' for every C library call.
+    std::setlocale(LC_MESSAGES, "C");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+CMainFrame* StartProgram(int argc, const wxString* argv)
+{
+    wxString afmPath;
+    if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
+    CMainFrame* frame = new CMainFrame();
+    CProject& project = TheProject();
+    if (argc > 1) project.LoadProject(CMyString(std::string(argv[1].fn_str())));
+    // A calculation or load that closed the window ends the start-up here.
+    if (!theMainFrame) return nullptr;
+    frame->RefreshPanels();
+    project.SetChanged(0);
+    SetPrinterOrientation(1);
+    return frame;
+}
+
+bool CMyApp::OnInit()
+{
+    UseProgramLocale();
+    std::vector<wxString> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    CMainFrame* frame = StartProgram(argc, args.data());
+    if (!frame) return false;
+    SetTopWindow(frame);
+    return true;
+}
+
+int CMyApp::OnExit()
+{
+    TheProject().CloseHelp();
+    return wxApp::OnExit();
+}

@@ -1,0 +1,21 @@
+// The application object and the start-up of the program.
+#pragma once
+#include <wx/app.h>
+
+class CMainFrame;
+
+class CMyApp : public wxApp {
+public:
+    CMyApp();
+    bool OnInit() override;
+    int OnExit() override;
+};
+
+// What the library sets from the environment and what the program keeps
+// as it is: English texts of the library, '.' in numbers.
+void UseProgramLocale();
+
+// The start-up steps after the library is up: font metrics, main frame, the
+// project named by the first argument (if any), panels, change counter 0,
+// landscape printing. Returns the main frame.
+CMainFrame* StartProgram(int argc, const wxString* argv);

@@ -1,0 +1,87 @@
+#include "BusyServices.h"
+
+#include <cstdint>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+#include "MainFrame.h"
+#include "Progress.h"
+#include "WxText.h"
+
+void SetMark(wxWindow* window, long mark)
+{
+    window->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(mark)));
+}
+
+long GetMark(const wxWindow* window)
+{
+    return static_cast<long>(reinterpret_cast<intptr_t>(window->wxEvtHandler::GetClientData()));
+}
+
+void OnBusyCancelButton(wxButton& button, wxCommandEvent&) { SetMark(&button, 1); }
+
+void OnDialogButton(wxButton& button, wxCommandEvent&)
+{
+    SetMark(&button, 1);
+    wxWindow* top = wxGetTopLevelParent(&button);
+    wxDialog* dialog = wxDynamicCast(top, wxDialog);
+    if (dialog && dialog->IsModal())
+        dialog->EndModal(wxID_OK);
+    else if (top)
+        top->Hide();
+}
+
+void UseDialogButton(wxButton* button)
+{
+    SetMark(button, 0);
+    button->Bind(wxEVT_BUTTON, [button](wxCommandEvent& event) { OnDialogButton(*button, event); });
+}
+
+CYieldThrottle& BusyYieldThrottle()
+{
+    static CYieldThrottle throttle;
+    return throttle;
+}
+
+namespace {
+
+ProgressHandlers g_previous;
+bool g_attached = false;
+
+int MainFrameCheckInterrupt()
+{
+    CMainFrame* frame = theMainFrame;
+    if (!frame) return 1;  // the window went away under a running calculation: stop it
+    if (BusyYieldThrottle().Due()) {
+        if (wxTheApp) wxTheApp->Yield(true);
+        frame = theMainFrame;
+        if (!frame) return 1;
+    }
+    return frame->IsCancelled();
+}
+
+void MainFrameSetBusyText(const std::string& text)
+{
+    if (theMainFrame) theMainFrame->SetBusyText(ToWx(text));
+}
+
+}  // namespace
+
+void AttachProgressToMainFrame()
+{
+    if (g_attached) return;
+    ProgressHandlers handlers;
+    handlers.checkInterrupt = &MainFrameCheckInterrupt;
+    handlers.setBusyText = &MainFrameSetBusyText;
+    g_previous = SetProgressHandlers(handlers);
+    g_attached = true;
+}
+
+void DetachProgressFromMainFrame()
+{
+    if (!g_attached) return;
+    SetProgressHandlers(g_previous);
+    g_attached = false;
+}

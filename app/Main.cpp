@@ -1,0 +1,3 @@
+#include "App.h"
+
+wxIMPLEMENT_APP(CMyApp);

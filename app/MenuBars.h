@@ -1,0 +1,79 @@
+// Every menu of the program. The item ids are the program's command ids;
+// the window that owns a bar handles them. Each builder makes new objects;
+// the frame that gets the bar owns it.
+#pragma once
+#include <wx/menu.h>
+
+enum CommandId {
+    // Main "File" menu.
+    kCmdNew = 100,
+    kCmdLoadProject = 101,
+    kCmdSaveProject = 102,
+    kCmdSaveProjectAs = 103,
+    kCmdPrintWindow = 110,  // "File" menu of table and graph windows
+    kCmdPrintLog = 111,
+    kCmdImportTimeString = 121,
+    kCmdAppendTimeString = 122,
+    kCmdUnusedFileCommand = 123,  // inside the file range; no menu offers it
+    kCmdExportTimeString = 124,
+    kCmdImportFrequencies = 125,
+    kCmdExportFrequencies = 126,
+    kCmdCloseWindow = 198,  // "File" menu of table and graph windows
+    kCmdQuit = 199,
+    // "Timestring" menu.
+    kCmdSubdivide = 200,
+    kCmdAdjust = 201,
+    kCmdRestoreAdjustments = 202,
+    kCmdRename = 203,
+    kCmdDeleteDefaultLabel = 204,
+    kCmdRenameHeadings = 205,
+    // "Fit" menu.
+    kCmdEpochs = 250,
+    kCmdRecalculateResiduals = 251,
+    kCmdPredictAmplitude = 252,
+    kCmdArtificialData = 253,
+    kCmdSetAliasGap = 254,
+    // Spectrum graph "Display" menu.
+    kCmdDisplayPower = 301,
+    // Time-string graph "Colors" menu: kCmdColorsFirst + name column.
+    kCmdColorsFirst = 401,
+    // Time-string graph "Data" menu.
+    kCmdDataObserved = 501,
+    kCmdDataAdjusted = 502,
+    kCmdDataResidualsObserved = 503,
+    kCmdDataResidualsAdjusted = 504,
+    // "Zoom" menu.
+    kCmdDisplayAll = 601,
+    kCmdSelectViewport = 602,
+    // "Noise" menu.
+    kCmdNoiseAtFrequency = 701,
+    kCmdNoiseSpectrum = 702,
+    // "Help" menu.
+    kCmdAbout = 900,
+    kCmdIntroduction = 901,
+    kCmdContents = 902,
+    kCmdHowToUse = 903,
+    kCmdKeywordSearch = 904,
+    kCmdCopyright = 905,
+};
+
+wxMenuBar* CreateMainMenuBar();
+wxMenu* CreateMainFileMenu();
+wxMenu* CreateTimeStringMenu();
+wxMenu* CreateFitMenu();
+wxMenu* CreateNoiseMenu();
+wxMenu* CreateHelpMenu();
+
+wxMenu* CreateWindowFileMenu();
+wxMenuBar* CreateFourierGraphMenuBar();
+wxMenu* CreateDisplayMenu();
+wxMenuBar* CreateTimeStringGraphMenuBar();
+// Labelled with the current headings of the project's name columns.
+wxMenu* CreateColorsMenu();
+wxMenu* CreateDataMenu();
+wxMenu* CreateZoomMenu();
+wxMenuBar* CreateTableMenuBar();
+
+// The answer to a command that has no action: "Sorry,\nthis menu-option has
+// not\nbeen defined yet!!" in a box captioned "Menu warning".
+void MenuWarning();

@@ -1,0 +1,201 @@
+#include "Project.h"
+
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "Fatal.h"
+#include "LogWindow.h"
+#include "MainFrame.h"
+#include "MenuBars.h"
+#include "NumText.h"
+#include "Prompt.h"
+#include "WxText.h"
+
+namespace {
+
+void (*g_deleteGraph)(CFourierGraph*) = nullptr;
+void (*g_deleteTable)(CFourierTable*) = nullptr;
+
+const char* const kShortenQuestion =
+    "On this operating system the log is limited \nto a certain maximum length.\n"
+    "Do you want to remove the first half of your log?\n\n"
+    "If not please remove parts yourself by editing\nif not, the log of recent computations may be\n"
+    "shortened, cut off...";
+
+const char* const kShortenBanner =
+    "**********************************\n"
+    "* the logfile has been shortened *\n"
+    "**********************************\n";
+
+}  // namespace
+
+CProject& TheProject()
+{
+    static CProject project;
+    return project;
+}
+
+CProject::CProject() : m_help("Lumivar7") {}
+
+CProject::~CProject()
+{
+    // The base destructor empties the document first; nothing may reach a
+    // window from here on.
+    m_logWindow = nullptr;
+    if (m_logBuf) m_logBuf->SetTarget(nullptr);
+    CloseHelp();
+}
+
+void CProject::SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*))
+{
+    g_deleteGraph = graph;
+    g_deleteTable = table;
+}
+
+CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
+{
+    // Until the format dialog exists the guessed format is taken.
+    return guessed;
+}
+
+CMyString CProject::AskWriteFormat(CMyString current) { return current; }
+
+int CProject::AskSpecialSelection()
+{
+    MenuWarning();
+    return 0;
+}
+
+int* CProject::AskVariations(int*, int*, int*)
+{
+    MenuWarning();
+    return nullptr;
+}
+
+void CProject::ShowVariationsResult(const char* text)
+{
+    wxMessageBox(ToWx(text), "Variations", wxOK | wxCENTRE, nullptr);
+}
+
+void CProject::DeleteGraphWindow(CFourierGraph* window)
+{
+    if (window && g_deleteGraph) g_deleteGraph(window);
+}
+
+void CProject::DeleteTableWindow(CFourierTable* window)
+{
+    if (window && g_deleteTable) g_deleteTable(window);
+}
+
+void CProject::SetBusy(int on, int cancellable)
+{
+    if (theMainFrame) theMainFrame->SetBusy(on, cancellable);
+}
+
+void CProject::Warning(const char* text) { wxMessageBox(ToWx(text), "Warning:", wxOK | wxCENTRE, nullptr); }
+
+int CProject::YesNo(const char* text)
+{
+    return wxMessageBox(ToWx(text), wxString(), wxYES_NO | wxCENTRE, nullptr) == wxYES ? 1 : 0;
+}
+
+int CProject::YesNoCancel(const char* text)
+{
+    switch (wxMessageBox(ToWx(text), wxString(), wxYES_NO | wxCANCEL | wxCENTRE, nullptr)) {
+    case wxYES:
+        return 1;
+    case wxNO:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+int CProject::AskRemoveOldTimeString()
+{
+    if (GetTimeString().GetPointCount() == 0) return 1;
+    return wxMessageBox("Are you sure, you want to remove the old timestring?", "Remove old timestring?",
+                        wxYES_NO | wxCENTRE, nullptr) == wxYES
+               ? 1
+               : 0;
+}
+
+CMyString CProject::FileDialog(int load, const char* caption, CMyString defaultName, const char* extension,
+                               const char* filter)
+{
+    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = wxFileSelector(ToWx(caption), wxString(), ToWx(defaultName.Str()), ToWx(extension),
+                                         ToWx(filter), flags, nullptr);
+    if (path.empty()) return CMyString("");
+    return CMyString(std::string(path.fn_str()));
+}
+
+void CProject::WriteLogText(std::ostream& out)
+{
+    if (m_logWindow) out << m_logWindow->GetLogText();
+    out << '\n';
+}
+
+void CProject::ClearLog()
+{
+    if (m_logWindow) m_logWindow->ClearLog();
+}
+
+void CProject::MoveLogToEnd()
+{
+    if (m_logWindow) m_logWindow->MoveToEnd();
+}
+
+void CProject::ShortenLogIfNeeded()
+{
+    if (!m_logLimited || !m_logWindow) return;
+    if (m_logWindow->GetLogLength() <= kLogLimit) return;
+    if (!YesNo(kShortenQuestion)) return;
+    // The window may have gone while the question was open.
+    if (!m_logWindow) return;
+    m_logWindow->RemoveLogStart(kLogCut);
+    m_logWindow->InsertAtStart(wxString(kShortenBanner) + "\n");
+}
+
+void CProject::OnSelectionChanged() {}
+
+void CProject::SetProtocol(CLogWindow* window)
+{
+    if (m_logWindow) FatalExit(2, "Set Protocol has allready been called once before...");
+    m_logWindow = window;
+    if (!m_logBuf) {
+        m_logBuf.reset(new CLogStreamBuf());
+        m_logStream.reset(new std::ostream(m_logBuf.get()));
+        UseClassicLocale(*m_logStream);
+        AttachProtocol(m_logStream.get());
+    }
+    window->SetStreamBuf(m_logBuf.get());
+}
+
+void CProject::DetachLogWindow(CLogWindow* window)
+{
+    if (!window || window != m_logWindow) return;
+    window->SetStreamBuf(nullptr);
+    m_logWindow = nullptr;
+}
+
+void CProject::HelpContents()
+{
+    wxLogNull quiet;  // the help layer reports its own failure below
+    if (!m_help.Contents()) Warning(("Cannot find the help file " + FromWx(m_help.BookFileName())).c_str());
+}
+
+void CProject::HelpKeyword(const char* keyword)
+{
+    wxString word;
+    if (keyword) {
+        word = ToWx(keyword);
+    } else {
+        if (!PromptText("Please enter keyword:", "Input Text", wxString(), &word) || word.empty()) return;
+    }
+    wxLogNull quiet;
+    if (!m_help.Keyword(word)) Warning(("Cannot find the help file " + FromWx(m_help.BookFileName())).c_str());
+}
+
+void CProject::CloseHelp() { m_help.SetViewer(nullptr); }
