@@ -156,7 +156,8 @@ public:
     void WritePoints(std::ostream& out, const char* prefix) const;
     // Reads the rest of one "Data" line (prefix already consumed) and
     // inserts the point. False when the line lacked fields (the point is
-    // inserted all the same, as far as it was read) or nothing was left.
+    // inserted all the same, as far as it was read); false, inserting
+    // nothing, when the stream has no line left.
     bool ReadPoint(std::istream& in);
     bool ReadPoint(const std::string& rest);
 

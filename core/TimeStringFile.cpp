@@ -473,7 +473,7 @@ void CTimeString::WritePoints(std::ostream& out, const char* prefix) const
 bool CTimeString::ReadPoint(std::istream& in)
 {
     std::string rest;
-    ReadLine(in, rest);
+    if (!ReadLine(in, rest)) return false;  // nothing left to read
     return ReadPoint(rest);
 }
 
