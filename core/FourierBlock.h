@@ -1,0 +1,105 @@
+// The block DFT: amplitudes of the selected points on an even grid of
+// frequencies, swept in blocks of K records with progress and cancel after
+// every block. The sums themselves come from CDftSums (DftKernel.h), which
+// works in tiles of its own size; the blocks only decide what is emitted,
+// when progress is shown and when a cancel is polled.
+#pragma once
+#include <functional>
+#include <vector>
+
+class CTimeString;
+
+// Outcome of a sweep. Every value but Done and Cancelled means the input was
+// refused and nothing was computed.
+enum class SpectrumStatus {
+    Done,
+    Cancelled,
+    NoPoints,   // no selected point
+    NoWeight,   // weights in use but their total is not a positive number
+    BadStep,    // step not positive, not finite, or too small to advance
+    BadRange,   // a range end that is not finite
+};
+
+// Text for a status, for diagnostics and warnings.
+const char* SpectrumStatusText(SpectrumStatus status);
+
+struct CSpectralRecord {
+    double frequency = -1.0;  // -2.0: end marker, the grid ran past its end
+    double ss = 0.0;          // sine sum
+    double sc = 0.0;          // cosine sum
+    double amplitude = -1.0;
+    double phase = 0.0;       // cycles, [0, 1)
+};
+
+class CFourierBlock {
+public:
+    explicit CFourierBlock(int n);
+    ~CFourierBlock();
+    CFourierBlock(const CFourierBlock&) = delete;
+    CFourierBlock& operator=(const CFourierBlock&) = delete;
+
+    int Count() const { return count_; }
+    CSpectralRecord& operator[](int i) { return records_[i]; }
+    const CSpectralRecord& operator[](int i) const { return records_[i]; }
+
+    // amplitude := |(Ss, Sc)|, phase := atan2(Ss, Sc) in cycles in [0, 1),
+    // for every record.
+    void ComputeAmplitudes();
+    // Amplitudes only, for records 0..n-1 (the sweep has no use for phases).
+    void ComputeAmplitudesOnly(int n);
+
+private:
+    CSpectralRecord* records_;
+    int count_;
+};
+
+// Records per block for n selected points: 200000 / n + 1, at least 2;
+// above 2000 it is 3000. n must be positive.
+int DftBlockSize(int n);
+
+// The points as the kernels use them: time and coefficient (data value less
+// zero point, times the normalisation and, with weights, the weight).
+struct DftPoints {
+    std::vector<double> times;
+    std::vector<double> coeffs;
+    SpectrumStatus status = SpectrumStatus::NoPoints;
+    int Count() const { return static_cast<int>(times.size()); }
+};
+
+// Builds the coefficients from raw values: values[i] is the point's data in
+// the data mode (unused in mode 2, the spectral window), weights[i] its
+// weight (used only with weights), totalWeight the sum of the weights.
+DftPoints MakeDftPoints(const double* times, const double* values, const double* weights, int n,
+                        double zeroPoint, int dataMode, int useWeights, double totalWeight);
+// The same from the selected points of a time string.
+DftPoints GatherDftPoints(CTimeString& timeString, double zeroPoint, int dataMode, int useWeights);
+
+// Input refused by the sweep, or Done when it can run.
+SpectrumStatus CheckSweep(const DftPoints& points, double low, double high, double step);
+
+// One block is ready: records 0..filled-1 hold grid frequencies; when
+// marker is set, record `filled` is the end marker (its sums are those of
+// the first grid frequency past the end) and the sweep ends after it.
+using BlockUser = std::function<void(const CFourierBlock& block, int filled, bool marker)>;
+// Progress after a block, from the running frequency after its fill.
+using BlockProgress = std::function<void(double runningFrequency)>;
+
+// The sweep from low to high: per block fill, sums, amplitudes,
+// CheckInterrupt, use, progress; ends at the end marker or after the block
+// in which CheckInterrupt reported a cancel. The input must have passed
+// CheckSweep.
+SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, double step,
+                             const BlockUser& use, const BlockProgress& progress);
+
+// Percentage shown after a spectrum block: the share of From..To below the
+// running frequency, at most 100; a range of zero width is 100.
+int SpectrumProgressPercent(double runningFrequency, double from, double to);
+
+// Mean amplitude over the grid low, low + step, ... up to high (low below 0
+// becomes 0; low above high makes high = low + 1). -1.0 after a cancel, and
+// also for refused input (then *status tells why).
+double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, double high, double step,
+                     int useWeights, int dataMode, double progressBase, double progressSpan,
+                     SpectrumStatus* status = nullptr);
+double MeanAmplitude(const DftPoints& points, double low, double high, double step, double progressBase,
+                     double progressSpan, SpectrumStatus* status = nullptr);
