@@ -1,17 +1,134 @@
-// The noise operations: noise at one frequency and a noise spectrum.
-// (Placeholder bodies until the noise operations are written.)
+// The noise operations: noise at one frequency and a noise spectrum. The
+// noise at a frequency is the mean amplitude of the spectrum over a box of
+// frequencies centred on it.
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "CalcInput.h"
+#include "FourierBlock.h"
+#include "LogText.h"
 #include "ProjectBase.h"
+
+using namespace logtext;
+
+namespace {
+
+// The grid of a noise spectrum: From, From + spacing, ... (repeated
+// addition) below To. Counts it into *count and gives its last frequency
+// (From when the grid is empty); "" or the warning that refuses it.
+std::string NoiseGridProblem(double from, double to, double spacing, long long* count, double* last)
+{
+    *count = 0;
+    *last = from;
+    if (!std::isfinite(from) || !std::isfinite(to)) return calcinput::kInvalidNumbers;
+    if (!(to > from)) return "";
+    if (!std::isfinite(spacing) || !(spacing > 0.0))
+        return "The spacing of the noise frequencies\nis not a positive number.";
+    if ((to - from) / spacing > calcinput::kMaxFrequencies) return calcinput::kTooManyFrequencies;
+    for (double g = from; g < to;) {
+        if (++*count > static_cast<long long>(calcinput::kMaxFrequencies))
+            return calcinput::kTooManyFrequencies;
+        double next = g + spacing;
+        if (!(next > g)) return "The spacing of the noise frequencies is too small\nto advance the frequency.";
+        *last = g;
+        g = next;
+    }
+    return "";
+}
+
+// The start of a noise log entry: the title and the fields, the step lines
+// ("Step quality:" only without a positive custom step) and the start
+// date, an empty line, and the data line.
+std::string NoiseHeader(CProjectBase& project, const std::string& head, int stepQuality, double customStep,
+                        double step, int dataMode, int useWeights)
+{
+    std::string text = head;
+    if (!(customStep > 0.0)) text += "Step quality:   " + project.StepQualityName(stepQuality).Str() + "\n";
+    text += "Step rate:      " + G(step, 9) + "\nWith the calculations started on: " +
+            CProjectBase::DateString().Str() + "\n\n";
+    text += calcinput::DataLine(dataMode, project.GetTimeString().GetSelectedCount(), useWeights,
+                                project.GetPeriod().CountActive()) +
+            "\n";
+    return text;
+}
+
+}  // namespace
 
 int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize,
                                          int stepQuality, double customStep, int dataMode,
                                          int useWeights, std::vector<double>& frequencies,
                                          std::vector<double>& noise)
 {
-    return 0;
+    if (RefuseWhileBusy()) return -1;
+    double step = StepRate(stepQuality, customStep);
+    long long n = 0;
+    double last = from;
+    std::string problem = calcinput::SelectionProblem(timeString, useWeights);
+    if (problem.empty()) problem = NoiseGridProblem(from, to, spacing, &n, &last);
+    // The last box reaches highest and is cut least at frequency 0.
+    if (problem.empty()) problem = calcinput::SweepProblem(last - boxSize / 2, last + boxSize / 2, step);
+    if (calcinput::Refuse(*this, problem)) return -1;
+
+    SwitchBusy(1, 1);
+    std::string text = NoiseHeader(*this,
+                                   "Noise spectrum calculation\nInput:\nFrom frequency: " + G(from, 9) +
+                                       "\nTo frequency:   " + G(to, 9) + "\nSteps:          " + G(spacing, 9) +
+                                       "\nBoxsize:        " + G(boxSize, 9) + "\n",
+                                   stepQuality, customStep, step, dataMode, useWeights);
+    double zeroPoint = calcinput::AskZeroPoint(*this, "Noise calculation", dataMode, useWeights, text);
+
+    double share = 100.0 / static_cast<double>(n + 1);
+    double progress = 0.0;
+    text += "Frequency        Noise\n";
+    frequencies.clear();
+    noise.clear();
+    double g = from;
+    for (long long i = 0; i < n; i++, g += spacing) {
+        SpectrumStatus status = SpectrumStatus::Done;
+        double v = MeanAmplitude(timeString, zeroPoint, g - boxSize / 2, g + boxSize / 2, step, useWeights,
+                                 dataMode, progress, share, &status);
+        if (v == -1.0) {
+            SwitchBusy(0, 0);
+            calcinput::Refuse(*this, calcinput::KernelRefusal("noise", status));
+            return -1;
+        }
+        text += Right(G(g, 9), 15) + "  " + Right(G(v, 9), 12) + "\n";
+        frequencies.push_back(g);
+        noise.push_back(v);
+        progress += share;
+    }
+    BeginProtocolEntry() << text << '\n';
+    SwitchBusy(0, 0);
+    return static_cast<int>(n);
 }
 
 double CProjectBase::CalculateNoise(double frequency, double boxSize, int stepQuality, double customStep,
                                     int dataMode, int useWeights)
 {
-    return 0.0;
+    if (RefuseWhileBusy()) return -1.0;
+    double step = StepRate(stepQuality, customStep);
+    if (calcinput::Refuse(*this, calcinput::SpectrumInputProblem(timeString, useWeights, frequency - boxSize / 2,
+                                                                 frequency + boxSize / 2, step)))
+        return -1.0;
+
+    SwitchBusy(1, 1);
+    std::string text = NoiseHeader(*this,
+                                   "Noise calculation\nInput:\nAt frequency:   " + G(frequency, 9) +
+                                       "\nBoxsize:        " + G(boxSize, 9) + "\n",
+                                   stepQuality, customStep, step, dataMode, useWeights);
+    double zeroPoint = calcinput::AskZeroPoint(*this, "Noise calculation", dataMode, useWeights, text);
+
+    SpectrumStatus status = SpectrumStatus::Done;
+    double v = MeanAmplitude(timeString, zeroPoint, frequency - boxSize / 2, frequency + boxSize / 2, step,
+                             useWeights, dataMode, 0.0, 100.0, &status);
+    if (v == -1.0) {
+        SwitchBusy(0, 0);
+        calcinput::Refuse(*this, calcinput::KernelRefusal("noise", status));
+        return -1.0;
+    }
+    text += "The noise is: " + G(v, 9) + "\n";
+    BeginProtocolEntry() << text << '\n';
+    SwitchBusy(0, 0);
+    return v;
 }

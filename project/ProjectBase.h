@@ -237,4 +237,7 @@ protected:
     int selectionChanged;          // selection changes not yet in the log
     int protocolAttached = 0;
     int busy = 0;
+    // Outcome of the last RunPeriodCalculation: the fit's result (0 done,
+    // 1 singular, 2 cancelled), or -1 when no fit ran (input refused).
+    int lastFitResult = -1;
 };

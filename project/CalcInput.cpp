@@ -1,0 +1,111 @@
+// Input checks and shared texts of the document's calculations.
+#include "CalcInput.h"
+
+#include <cmath>
+
+#include "LogText.h"
+#include "ProjectBase.h"
+#include "TimeString.h"
+
+using namespace logtext;
+
+namespace calcinput {
+
+const char* const kTooFewPoints = "The number of selected points\nin the timestring is to low...";
+const char* const kInvalidNumbers = "The frequencies of the calculation\nare not valid numbers.";
+const char* const kTooManyFrequencies =
+    "The calculation would need more than\n100000000 frequencies.\n"
+    "Please choose a larger step\nor a smaller frequency range.";
+
+std::string WeightProblem(const CTimeString& ts, int useWeights)
+{
+    double w = ts.GetTotalWeight();
+    if (!useWeights || (w > 0.0 && std::isfinite(w))) return "";
+    return "The total weight of the selected points\nis not positive.\n"
+           "The calculation cannot use the weights.";
+}
+
+std::string SweepProblem(double low, double high, double step)
+{
+    if (!std::isfinite(low) || !std::isfinite(high)) return kInvalidNumbers;
+    if (!std::isfinite(step)) return "The frequency step is not a valid number.";
+    if (!(step > 0.0))
+        return "The frequency step is not positive.\n"
+               "The selected points must span some time,\n"
+               "or a positive custom step must be given.";
+    if (low < 0.0) low = 0.0;
+    if (low > high) high = low + 1.0;
+    // With a step of at least one unit in the last place of the largest
+    // frequency, every addition of the grid moves it on.
+    double top = std::fmax(std::fabs(low), std::fabs(high));
+    double ulp = std::nextafter(top, HUGE_VAL) - top;
+    if (!(step >= ulp)) return "The frequency step is too small\nto advance the frequency.";
+    if ((high - low) / step + 1.0 > kMaxFrequencies) return kTooManyFrequencies;
+    return "";
+}
+
+std::string SelectionProblem(const CTimeString& ts, int useWeights)
+{
+    if (ts.GetSelectedCount() == 0) return kTooFewPoints;
+    return WeightProblem(ts, useWeights);
+}
+
+std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high,
+                                 double step)
+{
+    std::string problem = SelectionProblem(ts, useWeights);
+    if (!problem.empty()) return problem;
+    return SweepProblem(low, high, step);
+}
+
+bool Refuse(CProjectBase& project, const std::string& problem)
+{
+    if (problem.empty()) return false;
+    project.Warning(problem.c_str());
+    return true;
+}
+
+std::string KernelRefusal(const char* what, SpectrumStatus status)
+{
+    if (status == SpectrumStatus::Done || status == SpectrumStatus::Cancelled) return "";
+    return std::string("The ") + what + " cannot be calculated:\n" + SpectrumStatusText(status);
+}
+
+std::string DataLine(int dataMode, int points, int weighted, int activeCount)
+{
+    std::string head = "Using the " + I(points) + (weighted ? " weighted" : "");
+    std::string prewhitened = " frequencies prewithened";
+    switch (dataMode) {
+    case 0:
+    case 1: return head + " original measurements";
+    case 2: return head + " points for the spectral window";
+    case 3: return head + " residuals at the original\nmeasurements with " + I(activeCount) + prewhitened;
+    case 4: return head + " residuals at the adjusted\nmeasurements with " + I(activeCount) + prewhitened;
+    default: return "";
+    }
+}
+
+double AskZeroPoint(CProjectBase& project, const char* calculation, int dataMode, int useWeights,
+                    std::string& text)
+{
+    if (dataMode != 0 && dataMode != 1) return 0.0;
+    CTimeString& ts = project.GetTimeString();
+    int savedDataInUse = ts.GetDataInUse();
+    ts.SetDataInUse(dataMode);
+    double mean = ts.MeanValue(useWeights);
+    std::string question = std::string(calculation) +
+                           " requires that the data\nnot contain a zero point shift.\n"
+                           "Otherwise additional features centered\nat frequency 0.0 will appear.\n"
+                           "These features may even dominate\nthe whole frequency spectrum.\n\n"
+                           "Do you want to subtract the\naverage zero point of " +
+                           G(mean, 9) + " ?";
+    double zeroPoint = 0.0;
+    if (project.YesNo(question.c_str()) == 1) {
+        zeroPoint = mean;
+        text += "A zeropoint of " + G(mean, 9) + " has ben subtracted.\n";
+    }
+    ts.SetDataInUse(savedDataInUse);
+    return zeroPoint;
+}
+
+}  // namespace calcinput
