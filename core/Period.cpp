@@ -182,13 +182,11 @@ double CPeriod::ModelValue(double t) const
 
 std::string CPeriod::BaseProblem(int i, int base) const
 {
-    std::string self = "F" + std::to_string(i + 1);
     std::string other = "F" + std::to_string(static_cast<long long>(base) + 1);
     if (base < 0 || base >= used)
-        return self + ": there is no frequency " + other + " (frequencies F1 to F" + std::to_string(used) +
-               " can be used)";
-    if (base == i) return self + " cannot be composed of itself";
-    if (records[base].dependent) return self + ": " + other + " is itself a combination frequency and cannot be a base";
+        return "there is no frequency " + other + " (F1 to F" + std::to_string(used) + " can be used)";
+    if (base == i) return "a frequency cannot be composed of itself";
+    if (records[base].dependent) return other + " is itself a combination frequency and cannot be a base";
     return std::string();
 }
 
@@ -196,16 +194,16 @@ CMyString CPeriod::CheckComposition(int i, const CComposition& c) const
 {
     if (c.kind == CComposition::kRefused) return c.message;
     if (c.kind != CComposition::kComposed) return CMyString();
+    std::string refused = "The composition for F" + std::to_string(i + 1) + " is refused: ";
     for (const CDependency* d : {&c.term1, &c.term2}) {
         if (d->index == -1) continue;
         std::string why = BaseProblem(i, d->index);
-        if (!why.empty()) return why;
+        if (!why.empty()) return refused + why + ".";
     }
     for (int j = 0; j < used; ++j) {
         const CFrequency& r = records[j];
         if (j != i && r.dependent && (r.term1.index == i || r.term2.index == i))
-            return "F" + std::to_string(i + 1) + " is a base of F" + std::to_string(j + 1) +
-                   " and cannot be a combination frequency";
+            return refused + "F" + std::to_string(j + 1) + " is composed from it, so it cannot be a combination frequency itself.";
     }
     return CMyString();
 }
@@ -237,7 +235,8 @@ int CPeriod::RefuseBadCompositions(std::string* messages)
         for (const CDependency* d : {&r.term1, &r.term2})
             if (why.empty() && d->index != -1) why = BaseProblem(i, d->index);
         if (why.empty()) continue;
-        Report(messages, "The composition " + r.DependencyText().Str() + " was dropped: " + why);
+        Report(messages, "The composition " + r.DependencyText().Str() + " of F" + std::to_string(i + 1) +
+                             " was dropped: " + why + ".");
         r.ClearDependency();
         r.frequency = 0.0;
         r.active = 0;
@@ -308,7 +307,8 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
             std::string why = comp.message.Str();
             for (const CDependency* d : {&comp.term1, &comp.term2})
                 if (comp.kind == CComposition::kComposed && d->index >= period.SlotLimit())
-                    why = "the frequency F" + std::to_string(d->index + 1) + " does not exist";
+                    why = "there is no frequency F" + std::to_string(d->index + 1) + " (F1 to F" +
+                          std::to_string(period.SlotLimit()) + " can be used)";
             if (!why.empty()) {
                 Report(messages, kUnknownLine + rest + "\n" + why);
                 ++bad;

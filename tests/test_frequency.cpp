@@ -374,7 +374,7 @@ TEST(Composition, ClearKeepsFactorsButNotTheText)
 
 TEST(Composition, DependentsList)
 {
-    CFrequency base, a, b;
+    CFrequency a, b, base;  // the base goes first, while its list is filled
     base.index = 0;
     a.index = 1;
     b.index = 2;
