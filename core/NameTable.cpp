@@ -146,6 +146,28 @@ CNameEntry& CNameTable::GetAt(int i)
     return *entries.entry(i);
 }
 
+int CNameTable::Rename(int id, const CMyString& given)
+{
+    CNameEntry& entry = GetById(id);
+    CMyString name = given.Length() == 0 ? CMyString("unknown") : given;
+    auto it = byName.find(name.Str());
+    if (it != byName.end()) return it->second->id;
+    CNameEntry moved(entry);
+    moved.SetName(name);
+    int selected = entry.selected, savedSelected = entry.savedSelected;
+    const CNameEntry* old = &entry;
+    byName.erase(entry.name.Str());
+    byId.erase(id);
+    lastFound = nullptr;
+    entries.removeif([old](const CNameEntry& e) { return &e == old; });
+    CNameEntry* stored = entries.addsorted(moved);
+    stored->selected = selected;
+    stored->savedSelected = savedSelected;
+    byName.emplace(stored->name.Str(), stored);
+    byId.emplace(stored->id, stored);
+    return id;
+}
+
 void CNameTable::RemoveUnused()
 {
     // One pass; the result is that of rescanning from the start after every

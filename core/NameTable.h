@@ -107,6 +107,12 @@ public:
     int FindName(const CMyString& name) const;
     // Fatal (-4) outside 0 .. Count()-1.
     CNameEntry& GetAt(int i);
+    // Gives the entry with the ID the name ("" means "unknown") and keeps
+    // the table sorted; flags, weight and statistics stay. When another
+    // entry has the name already nothing changes and its ID is returned
+    // (the caller merges); otherwise the ID given. Fatal (-1) for a
+    // missing ID.
+    int Rename(int id, const CMyString& name);
     int Count() const { return entries.count(); }
     void RemoveUnused();
     void SaveSelection();

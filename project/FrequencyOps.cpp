@@ -1,2 +1,293 @@
-// Frequency operations of the document.
+// Frequency operations of the document: the texts of the frequency list and
+// the Frequencies panel and the edits written back (with the plus/minus
+// steps by the alias gap), frequency files, prediction, epochs, artificial
+// data, the frequency listing of the log and the [Period] section.
+#include <cctype>
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include "LogText.h"
+#include "NumText.h"
 #include "ProjectBase.h"
+
+using namespace logtext;
+
+namespace {
+
+const char* const kPeriodFilter = "Period files(*.per)|*.per|All files(*.*)|*.*";
+
+// A finite number at the start of the text.
+bool ReadNumber(const std::string& text, double* value)
+{
+    double v;
+    if (!ScanDouble(text.c_str(), &v) || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+bool SameWord(const std::string& a, const char* b)
+{
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The number that follows a keyword on its line; a line end, a section
+// or a word that is not a number is left in the stream.
+bool ReadKeywordNumber(std::istream& in, double* value)
+{
+    while (in.peek() == ' ' || in.peek() == '\t') in.get();
+    int c = in.peek();
+    if (c == std::char_traits<char>::eof() || !(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return false;
+    std::string word;
+    in >> word;
+    return ReadNumber(word, value);
+}
+
+}  // namespace
+
+// ---- texts ----
+
+CMyString CProjectBase::FrequencyLabel(int i)
+{
+    period.Get(i);
+    return CMyString("F" + Left(I(i + 1), 3));
+}
+
+CMyString CProjectBase::FrequencyText(int i) { return CMyString(G(period.Get(i)->Frequency(), 9)); }
+
+CMyString CProjectBase::AmplitudeText(int i, int name) { return CMyString(G(period.Get(i)->Amplitude(name), 9)); }
+
+CMyString CProjectBase::PhaseText(int i, int name) { return CMyString(G(period.Get(i)->Phase(name), 6)); }
+
+CMyString CProjectBase::ResidualsText() { return CMyString(G(std::sqrt(period.residualVariance), 9)); }
+
+CMyString CProjectBase::ZeroPointText() { return CMyString(G(period.zeroPoint, 9)); }
+
+CMyString CProjectBase::AliasGapText() { return CMyString(G(aliasGap, 9)); }
+
+CMyString CProjectBase::ActiveCountText() { return CMyString(I(period.CountActive())); }
+
+// ---- edits ----
+
+int CProjectBase::ApplyComposition(int i, const CMyString& text)
+{
+    CMyString why;
+    if (period.SetComposition(i, text, &why) == 0) return 0;
+    Warning(("The combination " + text.Str() + " cannot be used for " + FrequencyLabel(i).Str() + ":\n" +
+             why.Str())
+                .c_str());
+    return 1;
+}
+
+void CProjectBase::SetFrequencyText(int i, CMyString text)
+{
+    if (RefuseWhileBusy()) return;
+    CFrequency* f = period.Get(i);
+    std::string s = text.Str();
+    bool composition = s.find('=') != std::string::npos;
+    int steps = 0;
+    for (size_t k = s.size(); k-- > 0;) {
+        if (s[k] == '+') {
+            steps++;
+            s[k] = ' ';
+        } else if (s[k] == '-') {
+            steps--;
+            s[k] = ' ';
+        } else if (s[k] != ' ') {
+            break;
+        }
+    }
+    if (composition) {
+        ApplyComposition(i, CMyString(s));
+        return;
+    }
+    double x;
+    if (!ReadNumber(s, &x)) return;
+    double value = x;
+    if (steps != 0) {
+        value = x + steps * aliasGap;
+        BeginProtocolEntry() << "Changed frequency " << (i + 1) << " by " << steps << " steps of " << G(aliasGap, 6)
+                             << "\nfrom " << G(x, 9) << " to " << G(value, 9) << '\n';
+    }
+    f->ClearDependency();
+    f->frequency = value;
+    f->active = 1;
+    period.UpdateDependentFrequencies();
+}
+
+void CProjectBase::SetAmplitudeText(int i, CMyString text)
+{
+    if (RefuseWhileBusy()) return;
+    CFrequency* f = period.Get(i);
+    double x;
+    if (!ReadNumber(text.Str(), &x)) return;
+    f->amplitude = x == 0.0 ? 0.0 : x;
+}
+
+void CProjectBase::SetPhaseText(int i, CMyString text)
+{
+    if (RefuseWhileBusy()) return;
+    CFrequency* f = period.Get(i);
+    double x;
+    if (!ReadNumber(text.Str(), &x)) return;
+    f->phase = std::fmod(x, 1.0);
+}
+
+void CProjectBase::SetAliasGapText(CMyString text)
+{
+    double x = ParseDouble(text);
+    if (x != 0.0 && std::isfinite(x)) aliasGap = x;
+}
+
+// ---- files ----
+
+void CProjectBase::LoadFrequencies(CMyString name)
+{
+    if (RefuseWhileBusy()) return;
+    if (name.Length() == 0) {
+        name = FileDialog(1, "Load frequencies", CMyString(""), "per", kPeriodFilter);
+        if (name.Length() == 0) return;
+    }
+    if (!FileExists(name)) {
+        Warning(("File " + name.Str() + " does not exist").c_str());
+        return;
+    }
+    int bad = period.Load(name);
+    if (bad < 0) {
+        Warning(("Can not read from file " + name.Str()).c_str());
+        return;
+    }
+    std::ostream& out = BeginProtocolEntry();
+    out << "Loaded a new set of frequencies\nfrom file: " << name << "\nThe loaded frequencies are:\n";
+    ListFrequencies(out, 0);
+    if (bad > 0)
+        Warning(("Not every line of the file " + name.Str() + " could be read:\n" + I(bad) +
+                 (bad == 1 ? " line was" : " lines were") + " not used.")
+                    .c_str());
+}
+
+void CProjectBase::SaveFrequencies(CMyString name)
+{
+    if (name.Length() == 0) {
+        name = FileDialog(0, "Save frequencies", period.GetFileName(), "per", kPeriodFilter);
+        if (name.Length() == 0) return;
+    }
+    if (!FileWritable(name)) {
+        Warning(("Cannot write to file " + name.Str()).c_str());
+        return;
+    }
+    if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return period.Save(path); })) return;
+    BeginProtocolEntry() << "Saved frequencies in file " << name << '\n';
+}
+
+// ---- predictions and listings ----
+
+CMyString CProjectBase::PredictAmplitude(CMyString time)
+{
+    double t = ParseDouble(time);
+    double value = period.ModelValue(t);
+    BeginProtocolEntry() << "Predicted amplitude for time " << G(t, 12) << " is " << G(value, 9) << '\n';
+    return CMyString(G(value, 9));
+}
+
+CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
+{
+    double t = ParseDouble(time);
+    std::string lines;
+    for (int i = 0; i < period.GetUsed(); i++) {
+        CFrequency* f = period.Get(i);
+        if (!f->active) continue;
+        // A frequency of 0 has no extremum: "-" stands for the epoch.
+        std::string epoch = f->HasEpoch() ? G(f->Epoch(t, intensity), 6) : std::string("-");
+        lines += Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " +
+                 Right(epoch, 8) + "\n";
+    }
+    BeginProtocolEntry() << "Calculating the epoch in " << (intensity ? "intensity" : "magnitudes")
+                         << " for the active frequencies\nfor the following time: " << G(t, 12) << '\n'
+                         << "Freq. Frequency         Epoch\n"
+                         << lines << '\n';
+    return CMyString(lines);
+}
+
+void CProjectBase::CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step,
+                                        CMyString margin, int append)
+{
+    double t0 = ParseDouble(start), t1 = ParseDouble(end), dt = ParseDouble(step), m = ParseDouble(margin);
+    if (!FileWritable(file)) {
+        Warning(("Cannot write to file " + file.Str()).c_str());
+        return;
+    }
+    CMyString why;
+    auto write = [&](const CMyString& path) {
+        why = period.WriteArtificialData(path, t0, t1, &dt, m, append);
+        return why.Length() == 0;
+    };
+    if (!WriteNamedFileSafely(file, write, append, &why)) return;
+    BeginProtocolEntry() << (append ? "Appending artificial data\nto file " : "Creating artificial data\nin file ")
+                         << file << "\nfrom: " << G(t0, 12) << "\nto: " << G(t1, 12) << "\nStepsize: " << G(dt, 12)
+                         << "\nLeading/trailing: " << G(m, 12) << '\n';
+}
+
+void CProjectBase::ListFrequencies(std::ostream& out, int marks)
+{
+    for (int i = 0; i < period.GetUsed(); i++) {
+        CFrequency* f = period.Get(i);
+        if (!f->active) continue;
+        char fm = marks && f->Improves(0) ? '*' : ' ';
+        char am = marks && f->Improves(1) ? '*' : ' ';
+        char pm = marks && f->Improves(2) ? '*' : ' ';
+        std::string number = "F" + Left(I(i + 1), 3) + " ";
+        if (f->IsDependent()) {
+            out << number << fm << Right(f->DependencyText().Str(), 15) << fm << ' ' << am
+                << Right(G(f->Amplitude(0), 9), 12) << am << ' ' << pm << Right(G(f->Phase(0), 6), 8) << pm << ' '
+                << Right(G(f->Frequency(), 9), 15) << '\n';
+        } else {
+            out << number << fm << Right(G(f->Frequency(), 9), 15) << fm << "  " << am
+                << Right(G(f->Amplitude(0), 9), 12) << am << "  " << pm << Right(G(f->Phase(0), 6), 8) << pm
+                << '\n';
+        }
+    }
+}
+
+// ---- [Period] section ----
+
+void CProjectBase::WritePeriodSection(std::ostream& out)
+{
+    std::streamsize precision = out.precision(15);
+    out << "Zeropoint=\t" << G(period.zeroPoint, 15) << "\n";
+    out << "Residuals=\t" << G(std::sqrt(period.residualVariance), 15) << "\n";
+    WritePeriod(out, period);
+    out << "\n";
+    out.precision(precision);
+}
+
+void CProjectBase::ReadPeriodSection(std::istream& in)
+{
+    period.zeroPoint = 0.0;
+    period.residualVariance = 0.0;
+    for (;;) {
+        in >> std::ws;
+        int c = in.peek();
+        if (c == std::char_traits<char>::eof() || c == '[') return;
+        if (c == 'F' || c == 'f') {
+            ReadPeriod(in, period);
+            in.clear(in.rdstate() & ~std::ios::failbit);
+            continue;
+        }
+        std::string word;
+        if (!(in >> word)) return;
+        double x;
+        if (SameWord(word, "Zeropoint=")) {
+            if (ReadKeywordNumber(in, &x)) period.zeroPoint = x;
+        } else if (SameWord(word, "Residuals=")) {
+            if (ReadKeywordNumber(in, &x)) period.residualVariance = x * x;
+        } else {
+            std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
+        }
+    }
+}

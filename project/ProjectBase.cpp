@@ -156,7 +156,7 @@ int CProjectBase::FileWritable(CMyString name)
 
 int CProjectBase::WriteNamedFileSafely(const CMyString& name,
                                        const std::function<bool(const CMyString& path)>& write,
-                                       int append)
+                                       int append, const CMyString* detail)
 {
     std::string path = name.Str();
     std::string temp = path.empty() || IsDirectory(path) ? "" : MakeTempBeside(path);
@@ -166,7 +166,15 @@ int CProjectBase::WriteNamedFileSafely(const CMyString& name,
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         if (!temp.empty()) std::remove(temp.c_str());
-        Warning(("Cannot write to file " + path).c_str());
+        std::string text = "Cannot write to file " + path;
+        if (detail && detail->Length() > 0) {
+            // The writer saw the temporary file; the user knows the target.
+            std::string d = detail->Str();
+            for (size_t at; !temp.empty() && (at = d.find(temp)) != std::string::npos;)
+                d.replace(at, temp.size(), path);
+            text += "\n" + d;
+        }
+        Warning(text.c_str());
         return 0;
     }
     return 1;

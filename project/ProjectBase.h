@@ -215,10 +215,11 @@ protected:
     // returns 0 on failure (the old file is then untouched).
     int WriteFileSafely(const CMyString& name, const std::function<bool(std::ostream&)>& write,
                         int append = 0);
-    // The same for a writer that takes a file name.
+    // The same for a writer that takes a file name. A detail that the
+    // writer left in *detail is added to the warning.
     int WriteNamedFileSafely(const CMyString& name,
                              const std::function<bool(const CMyString& path)>& write,
-                             int append = 0);
+                             int append = 0, const CMyString* detail = nullptr);
     // Composition text for record i: 0 when taken, 1 when refused (warned).
     int ApplyComposition(int i, const CMyString& text);
     // Rebuilds the selection and counts the change for the next summary,
