@@ -274,16 +274,9 @@ SpectrumStatus CFourier::ComputeSpectrum(const DftPoints& points)
     status = RunBlockSweep(
         points, from_, to_, step_,
         [&](const CFourierBlock& block, int filled, bool) {
-            const int k = block.Count();
             for (int j = 0; j < filled; ++j) {
-                const double a = block[j].amplitude;
-                if (peaksOnly && j != 0 && j != k - 1) {
-                    const double prev = block[j - 1].amplitude, next = block[j + 1].amplitude;
-                    bool maximum = a > prev && next <= a;
-                    bool minimum = a < prev && next >= a;
-                    if (!maximum && !minimum) continue;
-                }
-                CFourierPoint p(block[j].frequency, a);
+                if (peaksOnly && !IsPeakRecord(block, j)) continue;
+                CFourierPoint p(block[j].frequency, block[j].amplitude);
                 if (direct)
                     AppendComputed(p);
                 else

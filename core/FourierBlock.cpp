@@ -127,6 +127,13 @@ void CFourierBlock::ComputeAmplitudesOnly(int n)
     }
 }
 
+bool IsPeakRecord(const CFourierBlock& block, int j)
+{
+    if (j == 0 || j == block.Count() - 1) return true;
+    const double a = block[j].amplitude, prev = block[j - 1].amplitude, next = block[j + 1].amplitude;
+    return (a > prev && next <= a) || (a < prev && next >= a);
+}
+
 int DftBlockSize(int n)
 {
     int k = 200000 / n + 1;

@@ -53,6 +53,12 @@ private:
     int count_;
 };
 
+// The peaks-only rule for record j of a block whose records up to j + 1 hold
+// amplitudes: the first and last record of a block, a maximum (larger than
+// the one before, the next not larger) or a minimum (smaller than the one
+// before, the next not smaller).
+bool IsPeakRecord(const CFourierBlock& block, int j);
+
 // Records per block for n selected points: 200000 / n + 1, at least 2;
 // above 2000 it is 3000. n must be positive.
 int DftBlockSize(int n);

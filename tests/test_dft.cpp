@@ -1,0 +1,612 @@
+// The block DFT kernels: amplitudes against a direct evaluation in long
+// double, the block structure (emission, progress, cancel) against an
+// independent simulation of the rules, whatever tile size and code path the
+// sums use, and refused input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DftKernel.h"
+#include "Fourier.h"
+#include "FourierBlock.h"
+#include "Progress.h"
+#include "TimeString.h"
+
+namespace {
+
+const long double kPiL = 3.141592653589793238462643383279502884L;
+
+// ------------------------------------------------------------ reference
+
+struct RefPoint {
+    double t;
+    long double a;
+};
+
+long double RefAmplitude(const std::vector<RefPoint>& pts, double g)
+{
+    long double s = 0, c = 0;
+    for (const RefPoint& p : pts) {
+        long double x = static_cast<long double>(p.t) * g;
+        x -= floorl(x);
+        long double th = 2 * kPiL * x;
+        s += p.a * sinl(th);
+        c += p.a * cosl(th);
+    }
+    return sqrtl(s * s + c * c);
+}
+
+// The grid as the calculation builds it: repeated addition; the last
+// element is the first frequency past the upper end.
+std::vector<double> Grid(double from, double to, double step)
+{
+    std::vector<double> g;
+    double f = from;
+    for (;;) {
+        g.push_back(f);
+        if (f > to) break;
+        f += step;
+    }
+    return g;
+}
+
+struct Expected {
+    std::vector<double> frequencies;  // emitted, in order
+    std::vector<double> amplitudes;   // their reference amplitudes
+    std::vector<std::string> progress;
+    int blocks = 0;
+};
+
+// What the sweep must do, simulated from the rules with reference
+// amplitudes: blocks of k records from the start of the range, emission,
+// progress after each block, ending at the end marker or after the block in
+// which the cancelAt-th poll (1-based; 0: never) reported a cancel.
+Expected Simulate(const std::vector<RefPoint>& pts, double from, double to, double step, int k, bool peaksOnly,
+                  int cancelAt = 0)
+{
+    std::vector<double> g = Grid(from, to, step);
+    const int m = static_cast<int>(g.size()) - 1;  // g[m] is past the end
+    std::vector<long double> amp(g.size());
+    for (size_t i = 0; i < g.size(); ++i) amp[i] = RefAmplitude(pts, g[i]);
+    Expected e;
+    for (int b = 0;; ++b) {
+        ++e.blocks;
+        const int first = b * k;
+        const bool marker = m < first + k;
+        const int filled = marker ? m - first : k;
+        for (int j = 0; j < filled; ++j) {
+            const int i = first + j;
+            bool emit = true;
+            if (peaksOnly && j != 0 && j != k - 1) {
+                long double a = amp[i], prev = amp[i - 1], next = amp[i + 1];
+                emit = (a > prev && next <= a) || (a < prev && next >= a);
+            }
+            if (emit) {
+                e.frequencies.push_back(g[i]);
+                e.amplitudes.push_back(static_cast<double>(amp[i]));
+            }
+        }
+        double f = marker ? g[m] : g[first + k - 1] + step;
+        double p = to == from ? 100.0 : (f - from) / (to - from) * 100.0;
+        if (p > 100.0) p = 100.0;
+        e.progress.push_back(std::to_string(static_cast<int>(p)) + " % done...");
+        if (marker || e.blocks == cancelAt) break;
+    }
+    return e;
+}
+
+// ------------------------------------------------------------ progress
+
+struct Recorder {
+    static std::vector<std::string> texts;
+    static int polls;
+    static int cancelAt;
+    static int Check()
+    {
+        ++polls;
+        return cancelAt > 0 && polls == cancelAt;
+    }
+    static void Text(const std::string& t) { texts.push_back(t); }
+
+    explicit Recorder(int cancel = 0)
+    {
+        texts.clear();
+        polls = 0;
+        cancelAt = cancel;
+        ProgressHandlers h;
+        h.checkInterrupt = &Check;
+        h.setBusyText = &Text;
+        old_ = SetProgressHandlers(h);
+    }
+    ~Recorder() { SetProgressHandlers(old_); }
+
+private:
+    ProgressHandlers old_;
+};
+std::vector<std::string> Recorder::texts;
+int Recorder::polls = 0;
+int Recorder::cancelAt = 0;
+
+struct TuningScope {
+    explicit TuningScope(int tile, DftPath path)
+    {
+        DftTuning t;
+        t.tileFrequencies = tile;
+        t.path = path;
+        old_ = SetDftTuning(t);
+    }
+    ~TuningScope() { SetDftTuning(old_); }
+    DftTuning old_;
+};
+
+std::vector<DftPath> Paths()
+{
+    std::vector<DftPath> p = {DftPath::Portable};
+    if (DftAvx2Available()) p.push_back(DftPath::Avx2);
+    return p;
+}
+
+const char* PathName(DftPath p) { return p == DftPath::Avx2 ? "avx2" : "portable"; }
+
+// ------------------------------------------------------------ data
+
+struct Raw {
+    double t, observed, adjusted, calculated;
+    int observatory;  // 0..2
+    bool selected;
+};
+
+const double kSiteWeight[3] = {1.0, 2.0, 0.5};
+const char* const kSite[3] = {"A", "B", "C"};
+
+// n selected points at Julian dates over 1000 days (two sines, noise, an
+// offset, adjusted values shifted per site, calculated = the first sine),
+// and 50 points of observer "off", deselected, with wild values.
+std::vector<Raw> MakeRaw(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> when(2450000.0, 2451000.0);
+    std::normal_distribution<double> noise(0.0, 0.05);
+    std::vector<Raw> raw;
+    for (int i = 0; i < n + 50; ++i) {
+        Raw r;
+        r.t = when(rng);
+        double s1 = 0.3 * std::sin(2 * M_PI * 7.31 * r.t);
+        r.observed = 5.0 + s1 + 0.1 * std::cos(2 * M_PI * 21.17 * r.t) + noise(rng);
+        r.observatory = static_cast<int>(rng() % 3);
+        r.adjusted = r.observed - 0.02 * r.observatory;
+        r.calculated = s1;
+        r.selected = i < n;
+        if (!r.selected) r.observed = r.adjusted = r.calculated = 1000.0;
+        raw.push_back(r);
+    }
+    return raw;
+}
+
+void Fill(CTimeString& ts, const std::vector<Raw>& raw)
+{
+    for (const Raw& r : raw) {
+        int ids[4] = {ts.GetNameTable(0).FindOrAdd("d"), ts.GetNameTable(1).FindOrAdd(kSite[r.observatory]),
+                      ts.GetNameTable(2).FindOrAdd(r.selected ? "on" : "off"), ts.GetNameTable(3).FindOrAdd("x")};
+        ts.GetPoints().addsorted(CDataPoint(r.t, r.observed, r.adjusted, r.calculated, ids[0], ids[1], ids[2], ids[3]));
+    }
+    ts.DropUnusedNames();
+    ts.SelectAll();
+    for (int s = 0; s < 3; ++s) {
+        int id = ts.GetNameTable(1).FindName(kSite[s]);
+        if (id >= 0) ts.GetNameTable(1).GetById(id).SetWeight(kSiteWeight[s]);
+    }
+    int off = ts.GetNameTable(2).FindName("off");
+    if (off >= 0) ts.GetNameTable(2).GetById(off).SetSelected(0);
+    ts.UpdateSelection();
+}
+
+// The coefficients written out from the definitions.
+std::vector<RefPoint> RefPoints(const std::vector<Raw>& raw, double zero, int mode, bool weights)
+{
+    long double n = 0, w = 0;
+    for (const Raw& r : raw)
+        if (r.selected) {
+            n += 1;
+            w += kSiteWeight[r.observatory];
+        }
+    long double norm = 2.0L / (weights ? w : n);
+    if (mode == 2) norm /= 2;
+    std::vector<RefPoint> out;
+    for (const Raw& r : raw) {
+        if (!r.selected) continue;
+        long double v = 0;
+        switch (mode) {
+        case 0: v = r.observed; break;
+        case 1: v = r.adjusted; break;
+        case 3: v = static_cast<long double>(r.observed) - r.calculated; break;
+        case 4: v = static_cast<long double>(r.adjusted) - r.calculated; break;
+        case 5: v = r.calculated; break;
+        }
+        long double a = mode == 2 ? norm : (v - zero) * norm;
+        if (weights) a *= kSiteWeight[r.observatory];
+        out.push_back({r.t, a});
+    }
+    return out;
+}
+
+// Largest difference to the reference, relative to the largest reference
+// amplitude, over every stride-th point and the peak's neighbourhood.
+double WorstRelativeError(const CFourier& s, const std::vector<RefPoint>& ref, int stride)
+{
+    std::vector<int> check;
+    int peak = 0;
+    for (int i = 0; i < s.GetPointCount(); ++i)
+        if (s.GetPoint(i).amplitude > s.GetPoint(peak).amplitude) peak = i;
+    for (int i = 0; i < s.GetPointCount(); ++i)
+        if (i % stride == 0 || std::abs(i - peak) <= 2) check.push_back(i);
+    long double largest = 0, worst = 0;
+    for (int i : check) {
+        long double r = RefAmplitude(ref, s.GetPoint(i).frequency);
+        largest = std::max(largest, r);
+        worst = std::max(worst, fabsl(r - s.GetPoint(i).amplitude));
+    }
+    fprintf(stderr, "worst %.3Le\n", worst / largest); return static_cast<double>(worst / largest);
+}
+
+class DftAccuracy : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        raw_ = new std::vector<Raw>(MakeRaw(2000, 7));
+        ts_ = new CTimeString;
+        Fill(*ts_, *raw_);
+    }
+    static void TearDownTestSuite()
+    {
+        delete ts_;
+        delete raw_;
+    }
+    static std::vector<Raw>* raw_;
+    static CTimeString* ts_;
+};
+std::vector<Raw>* DftAccuracy::raw_ = nullptr;
+CTimeString* DftAccuracy::ts_ = nullptr;
+
+}  // namespace
+
+// ------------------------------------------------------------ accuracy
+
+TEST_F(DftAccuracy, EveryModeWithAndWithoutWeightsMatchesTheDirectSum)
+{
+    ASSERT_EQ(ts_->GetSelectedCount(), 2000);
+    const double zero = 4.9;
+    for (DftPath path : Paths()) {
+        TuningScope tuning(0, path);
+        for (int mode = 0; mode <= 5; ++mode) {
+            for (int weights = 0; weights <= 1; ++weights) {
+                SCOPED_TRACE(std::string(PathName(path)) + " mode " + std::to_string(mode) + " weights " +
+                             std::to_string(weights));
+                CFourier s("t", 0.0, 50.0, 0, 0.0173, mode, 0, weights);
+                EXPECT_EQ(s.ComputeSpectrum(*ts_, zero), SpectrumStatus::Done);
+                ASSERT_EQ(s.GetPointCount(), static_cast<int>(Grid(0.0, 50.0, 0.0173).size()) - 1);
+                EXPECT_LT(WorstRelativeError(s, RefPoints(*raw_, zero, mode, weights != 0), 23), 1e-9);
+            }
+        }
+    }
+}
+
+// A fine step across a binary order of magnitude of the frequency (32),
+// where the spacing of the repeated sums changes. Above 32 this step adds
+// almost half a unit in the last place too little each time, so the grid
+// frequencies fall behind From + i * step quickly.
+TEST_F(DftAccuracy, FineStepAcrossAPowerOfTwo)
+{
+    std::vector<RefPoint> ref = RefPoints(*raw_, 5.0, 0, false);
+    const double ulp = std::ldexp(1.0, -47);  // of frequencies in [32, 64)
+    const double step = (std::floor(7e-6 / ulp) + 0.49) * ulp;
+    for (DftPath path : Paths()) {
+        SCOPED_TRACE(PathName(path));
+        TuningScope tuning(0, path);
+        CFourier s("t", 31.99, 32.012, 20, step, 0, 0, 0);
+        EXPECT_EQ(s.ComputeSpectrum(*ts_, 5.0), SpectrumStatus::Done);
+        EXPECT_LT(WorstRelativeError(s, ref, 41), 1e-9);
+    }
+}
+
+TEST_F(DftAccuracy, MeanAmplitudeIsTheMeanOverTheGrid)
+{
+    std::vector<RefPoint> ref = RefPoints(*raw_, 5.0, 0, false);
+    long double sum = 0;
+    std::vector<double> g = Grid(7.0, 7.5, 0.0011);
+    for (size_t i = 0; i + 1 < g.size(); ++i) sum += RefAmplitude(ref, g[i]);
+    double expected = static_cast<double>(sum / (g.size() - 1));
+    Recorder rec;
+    double mean = MeanAmplitude(*ts_, 5.0, 7.0, 7.5, 0.0011, 0, 0, 0.0, 100.0);
+    EXPECT_NEAR(mean, expected, 1e-10);
+}
+
+// ------------------------------------------------------------ blocks
+
+namespace {
+
+// 150 points: blocks of 1334 records; 0..4.0 in steps of 0.0013 makes 3078
+// grid frequencies, so three blocks, the last one partly filled.
+struct BlockCase {
+    double from, to, step;
+};
+
+class DftBlocks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<Raw> raw = MakeRaw(150, 3);
+        raw.resize(150);
+        ref_ = RefPoints(raw, 5.0, 0, false);
+        std::vector<double> t, v;
+        for (const Raw& r : raw) {
+            t.push_back(r.t);
+            v.push_back(r.observed);
+        }
+        pts_ = MakeDftPoints(t.data(), v.data(), nullptr, 150, 5.0, 0, 0, 0.0);
+    }
+
+    void Check(const CFourier& s, const Expected& e)
+    {
+        ASSERT_EQ(s.GetPointCount(), static_cast<int>(e.frequencies.size()));
+        double largest = 0;
+        for (double a : e.amplitudes) largest = std::max(largest, a);
+        for (int i = 0; i < s.GetPointCount(); ++i) {
+            ASSERT_EQ(s.GetPoint(i).frequency, e.frequencies[i]) << i;
+            ASSERT_NEAR(s.GetPoint(i).amplitude, e.amplitudes[i], 1e-9 * largest) << i;
+        }
+        EXPECT_EQ(Recorder::texts, e.progress);
+        EXPECT_EQ(Recorder::polls, static_cast<int>(e.progress.size()));
+    }
+
+    std::vector<RefPoint> ref_;
+    DftPoints pts_;
+};
+
+}  // namespace
+
+TEST(DftBlockSize, FollowsTheNumberOfPoints)
+{
+    const int cases[][2] = {{1, 3000}, {99, 3000}, {100, 3000}, {101, 1981}, {199, 1006},
+                            {2000, 101}, {100000, 3}, {199999, 2}, {200000, 2}, {5000000, 2}};
+    for (const auto& c : cases) EXPECT_EQ(DftBlockSize(c[0]), c[1]) << c[0];
+}
+
+TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesOrPath)
+{
+    const int k = DftBlockSize(150);
+    ASSERT_EQ(k, 1334);
+    const BlockCase ranges[] = {{0.0, 4.0, 0.0013}, {1.0, 2.5, 0.0013}};  // three blocks; one block
+    for (const BlockCase& r : ranges) {
+        for (int peaksOnly = 0; peaksOnly <= 1; ++peaksOnly) {
+            Expected e = Simulate(ref_, r.from, r.to, r.step, k, peaksOnly);
+            for (DftPath path : Paths()) {
+                for (int tile : {0, 1, 5, 64, 1334, 5000}) {
+                    SCOPED_TRACE(std::string(PathName(path)) + " tile " + std::to_string(tile) + " from " +
+                                 std::to_string(r.from) + " peaks " + std::to_string(peaksOnly));
+                    TuningScope tuning(tile, path);
+                    Recorder rec;
+                    CFourier s("t", r.from, r.to, 0, r.step, 0, peaksOnly, 0);
+                    EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Done);
+                    EXPECT_TRUE(s.IsCompact());
+                    Check(s, e);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DftBlocks, CancelKeepsTheWholeBlockInWhichItCame)
+{
+    const int k = DftBlockSize(150);
+    for (int cancelAt : {1, 2}) {
+        Expected e = Simulate(ref_, 0.0, 4.0, 0.0013, k, true, cancelAt);
+        ASSERT_EQ(e.blocks, cancelAt);
+        for (int tile : {0, 7, 5000}) {
+            SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile));
+            TuningScope tuning(tile, DftPath::Automatic);
+            Recorder rec(cancelAt);
+            CFourier s("t", 0.0, 4.0, 0, 0.0013, 0, 1, 0);
+            EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Cancelled);
+            EXPECT_TRUE(s.IsCompact());
+            Check(s, e);
+        }
+    }
+}
+
+TEST_F(DftBlocks, MeanAmplitudeProgressAndCancel)
+{
+    // Three blocks over 0..4: progress base 20 plus the share of a span of
+    // 30 done, capped at the span.
+    {
+        Recorder rec;
+        double mean = MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 20.0, 30.0);
+        EXPECT_GT(mean, 0.0);
+        std::vector<double> g = Grid(0.0, 4.0, 0.0013);
+        std::vector<std::string> expected;
+        for (int b = 1; b <= 2; ++b) {
+            double f = g[b * 1334 - 1] + 0.0013;
+            expected.push_back(std::to_string(static_cast<int>(20.0 + 30.0 * (f / 4.0))) + " % done...");
+        }
+        expected.push_back("50 % done...");
+        EXPECT_EQ(Recorder::texts, expected);
+    }
+    {
+        Recorder rec(3);  // the last poll
+        EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0), -1.0);
+        EXPECT_EQ(Recorder::polls, 3);
+    }
+    {
+        Recorder rec(1);
+        SpectrumStatus st = SpectrumStatus::Done;
+        EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0, &st), -1.0);
+        EXPECT_EQ(st, SpectrumStatus::Cancelled);
+        EXPECT_EQ(Recorder::polls, 1);
+    }
+}
+
+TEST_F(DftBlocks, MeanAmplitudeRangeRules)
+{
+    struct Case {
+        double low, high, refLow, refHigh;
+    };
+    const Case cases[] = {{-2.0, 1.0, 0.0, 1.0}, {5.0, 3.0, 5.0, 6.0}, {2.0, 2.0, 2.0, 2.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        std::vector<double> g = Grid(c.refLow, c.refHigh, 0.01);
+        long double sum = 0;
+        for (size_t i = 0; i + 1 < g.size(); ++i) sum += RefAmplitude(ref_, g[i]);
+        Recorder rec;
+        EXPECT_NEAR(MeanAmplitude(pts_, c.low, c.high, 0.01, 10.0, 5.0), static_cast<double>(sum / (g.size() - 1)),
+                    1e-11);
+        // One block: the whole span is shown, also for a range of no width.
+        EXPECT_EQ(Recorder::texts, std::vector<std::string>{"15 % done..."});
+    }
+}
+
+// ------------------------------------------------------------ edge cases
+
+TEST(DftEdges, SinglePointGivesTwoEverywhere)
+{
+    CTimeString ts;
+    std::vector<Raw> raw = {{2451234.5678, 1.0, 0.0, 0.0, 0, true}};
+    Fill(ts, raw);
+    CFourier s("one", 0.0, 30.0, 0, 0.01, 0, 0, 0);
+    EXPECT_EQ(s.ComputeSpectrum(ts, 0.0), SpectrumStatus::Done);
+    ASSERT_EQ(s.GetPointCount(), static_cast<int>(Grid(0.0, 30.0, 0.01).size()) - 1);
+    for (int i = 0; i < s.GetPointCount(); ++i) ASSERT_DOUBLE_EQ(s.GetPoint(i).amplitude, 2.0) << i;
+}
+
+TEST(DftEdges, SpectralWindowIsOneAtFrequencyZero)
+{
+    CTimeString ts;
+    Fill(ts, MakeRaw(37, 11));
+    for (int weights = 0; weights <= 1; ++weights) {
+        CFourier s("w", 0.0, 0.5, 0, 0.1, 2, 0, weights);
+        EXPECT_EQ(s.ComputeSpectrum(ts, 123.0), SpectrumStatus::Done);
+        ASSERT_GT(s.GetPointCount(), 0);
+        EXPECT_EQ(s.GetPoint(0).frequency, 0.0);
+        EXPECT_DOUBLE_EQ(s.GetPoint(0).amplitude, 1.0) << weights;
+    }
+}
+
+TEST(DftEdges, GridEnds)
+{
+    double t = 2450000.25, v = 1.0;
+    DftPoints pts = MakeDftPoints(&t, &v, nullptr, 1, 0.0, 0, 0, 0.0);
+    {
+        // From = To: one frequency, progress 100.
+        Recorder rec;
+        CFourier s("x", 3.5, 3.5, 0, 0.1, 0, 0, 0);
+        EXPECT_EQ(s.ComputeSpectrum(pts), SpectrumStatus::Done);
+        ASSERT_EQ(s.GetPointCount(), 1);
+        EXPECT_EQ(s.GetPoint(0).frequency, 3.5);
+        EXPECT_EQ(Recorder::texts, std::vector<std::string>{"100 % done..."});
+    }
+    {
+        // The upper end on the grid belongs to it.
+        CFourier s("x", 0.0, 1.0, 0, 0.125, 0, 0, 0);
+        s.ComputeSpectrum(pts);
+        ASSERT_EQ(s.GetPointCount(), 9);
+        EXPECT_EQ(s.GetPoint(8).frequency, 1.0);
+    }
+    {
+        // The smallest step that still advances at the upper end.
+        const double top = 1024.0;
+        const double ulp = std::nextafter(top, 2048.0) - top;
+        CFourier s("x", top - 4 * ulp, top, 0, ulp, 0, 0, 0);
+        EXPECT_EQ(s.ComputeSpectrum(pts), SpectrumStatus::Done);
+        EXPECT_EQ(s.GetPointCount(), 5);
+    }
+}
+
+TEST(DftEdges, PeakRuleOnOneBlock)
+{
+    // Amplitudes by hand: rise, plateau, fall, valley, rise to the end.
+    const double amp[] = {1, 2, 3, 3, 3, 2, 1, 1, 2, 5};
+    CFourierBlock b(10);
+    for (int j = 0; j < 10; ++j) b[j].amplitude = amp[j];
+    std::vector<int> kept;
+    for (int j = 0; j < 10; ++j)
+        if (IsPeakRecord(b, j)) kept.push_back(j);
+    // 0 and 9 always; 2 the first record of the plateau after a rise; 6 the
+    // first of the flat valley.
+    EXPECT_EQ(kept, (std::vector<int>{0, 2, 6, 9}));
+}
+
+TEST(DftEdges, BlockAmplitudesAndPhases)
+{
+    CFourierBlock b(3);
+    EXPECT_EQ(b.Count(), 3);
+    EXPECT_EQ(b[1].frequency, -1.0);
+    EXPECT_EQ(b[1].amplitude, -1.0);
+    b[0].ss = 3.0;
+    b[0].sc = 4.0;
+    b[1].ss = -1.0;
+    b[1].sc = 0.0;
+    b[2].ss = 0.0;
+    b[2].sc = -2.0;
+    b.ComputeAmplitudes();
+    EXPECT_DOUBLE_EQ(b[0].amplitude, 5.0);
+    EXPECT_DOUBLE_EQ(b[0].phase, std::atan2(3.0, 4.0) / (2 * M_PI));
+    EXPECT_DOUBLE_EQ(b[1].phase, 0.75);
+    EXPECT_DOUBLE_EQ(b[2].phase, 0.5);
+    EXPECT_DOUBLE_EQ(b[2].amplitude, 2.0);
+}
+
+// ------------------------------------------------------------ refused input
+
+TEST(DftRefused, NothingIsComputedAndTheStatusSaysWhy)
+{
+    double t[2] = {2450000.0, 2450001.3}, v[2] = {1.0, 2.0}, w[2] = {0.0, 0.0};
+    DftPoints good = MakeDftPoints(t, v, nullptr, 2, 0.0, 0, 0, 0.0);
+    DftPoints none = MakeDftPoints(t, v, nullptr, 0, 0.0, 0, 0, 0.0);
+    DftPoints noWeight = MakeDftPoints(t, v, w, 2, 0.0, 0, 1, 0.0);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const DftPoints* pts;
+        double from, to, step;
+        SpectrumStatus status;
+    };
+    const Case cases[] = {
+        {&none, 0, 1, 0.1, SpectrumStatus::NoPoints},   {&noWeight, 0, 1, 0.1, SpectrumStatus::NoWeight},
+        {&good, 0, 1, 0.0, SpectrumStatus::BadStep},    {&good, 0, 1, -0.5, SpectrumStatus::BadStep},
+        {&good, 0, 1, nan, SpectrumStatus::BadStep},    {&good, 0, 1, inf, SpectrumStatus::BadStep},
+        {&good, 1e6, 1e6 + 1, 1e-11, SpectrumStatus::BadStep},
+        {&good, nan, 1, 0.1, SpectrumStatus::BadRange}, {&good, 0, inf, 0.1, SpectrumStatus::BadRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SpectrumStatusText(c.status)) + " " + std::to_string(c.step));
+        Recorder rec;
+        CFourier s("r", 0.0, 0.0, 0, c.step, 0, 0, 0);
+        s.SetFrom(c.from);
+        s.SetTo(c.to);
+        EXPECT_EQ(s.ComputeSpectrum(*c.pts), c.status);
+        EXPECT_TRUE(s.IsCompact());
+        EXPECT_EQ(s.GetPointCount(), 0);
+        SpectrumStatus st = SpectrumStatus::Done;
+        EXPECT_EQ(MeanAmplitude(*c.pts, c.from, c.to, c.step, 0.0, 100.0, &st), -1.0);
+        EXPECT_EQ(st, c.status);
+        EXPECT_EQ(Recorder::polls, 0);
+        EXPECT_TRUE(Recorder::texts.empty());
+    }
+}
+
+TEST(DftRefused, TimeStringWithoutSelectionOrWeight)
+{
+    CTimeString ts;
+    CFourier s("r", 0.0, 1.0, 0, 0.1, 0, 0, 0);
+    EXPECT_EQ(s.ComputeSpectrum(ts, 0.0), SpectrumStatus::NoPoints);
+    Fill(ts, MakeRaw(5, 1));
+    for (int id = 0; id <= ts.GetNameTable(1).MaxUsedId(); ++id)
+        if (ts.GetNameTable(1).FindById(id)) ts.GetNameTable(1).GetById(id).SetWeight(0.0);
+    ts.UpdateWeights();
+    SpectrumStatus st = SpectrumStatus::Done;
+    EXPECT_EQ(MeanAmplitude(ts, 0.0, 0.0, 1.0, 0.1, 1, 0, 0.0, 100.0, &st), -1.0);
+    EXPECT_EQ(st, SpectrumStatus::NoWeight);
+    CFourier w("r", 0.0, 1.0, 0, 0.1, 0, 0, 0);
+    EXPECT_EQ(w.ComputeSpectrum(ts, 0.0), SpectrumStatus::Done);  // without weights it runs
+}
