@@ -84,10 +84,9 @@ double CFrequency::DerivativeTerm(int kind, double t, int name)
     case 0: {
         double d = kTwoPi * t * a * std::cos(arg);
         // Chain rule: f(composed) = k1 f1 + k2 f2.
-        dependents.first();
-        while (CDependency* dep = dependents.next())
-            if (dep->pointer && dep->pointer->active)
-                d += dep->factor * dep->pointer->DerivativeTerm(0, t, name);
+        dependents.forEach([&](const CDependency& dep) {
+            if (dep.pointer && dep.pointer->active) d += dep.factor * dep.pointer->DerivativeTerm(0, t, name);
+        });
         return d;
     }
     default: return 0.0;
@@ -208,11 +207,10 @@ void CPeriod::SetUpParameters(CTimeString& ts)
             if (mode == 0 || mode == 3) {
                 add(j, 1, -1, &r.amplitude);
             } else if (perNameAmplitude) {
-                for (int id : ids) {
-                    double* v = id < r.nameCount ? &r.nameAmplitude[id] : &r.amplitude;
-                    if (*v == 0.0) *v = 0.006;
-                    add(j, 1, id, v);
-                }
+                // Per-name amplitudes of 0.0 start at 0.006 as well.
+                for (int k = 0; k < r.nameCount; ++k)
+                    if (r.nameAmplitude[k] == 0.0) r.nameAmplitude[k] = 0.006;
+                for (int id : ids) add(j, 1, id, id < r.nameCount ? &r.nameAmplitude[id] : &r.amplitude);
             }
         }
         if (r.Improves(2)) {
@@ -525,7 +523,8 @@ bool CPeriod::FitInputUsable(CTimeString& ts)
             !std::isfinite(r.Phase(-1)))
             return false;
     }
-    return true;
+    // Variances that overflow cannot be compared.
+    return std::isfinite(Variance(ts, false));
 }
 
 int CPeriod::Fit(CTimeString& ts)

@@ -1,0 +1,942 @@
+// The least-squares fit of the period, checked against least-squares
+// solutions computed here independently (normal equations of the model's
+// columns in long double, Gauss-Newton with central-difference derivatives).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Period.h"
+#include "Progress.h"
+#include "TimeString.h"
+
+namespace {
+
+using Real = long double;
+using Vec = std::vector<Real>;
+const Real kTau = 6.283185307179586476925286766559L;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// ------------------------------------------------------------ reference math
+
+Real Sine(Real f, Real t, Real phase)
+{
+    Real x = f * t + phase;
+    return std::sin(kTau * (x - std::trunc(x)));
+}
+
+Real Cosine(Real f, Real t)
+{
+    Real x = f * t;
+    return std::cos(kTau * (x - std::trunc(x)));
+}
+
+// Solves m x = v by Gaussian elimination with partial pivoting.
+Vec Solve(std::vector<Vec> m, Vec v)
+{
+    const size_t n = v.size();
+    for (size_t k = 0; k < n; ++k) {
+        size_t p = k;
+        for (size_t r = k + 1; r < n; ++r)
+            if (std::fabs(m[r][k]) > std::fabs(m[p][k])) p = r;
+        std::swap(m[k], m[p]);
+        std::swap(v[k], v[p]);
+        for (size_t r = k + 1; r < n; ++r) {
+            Real f = m[r][k] / m[k][k];
+            for (size_t c = k; c < n; ++c) m[r][c] -= f * m[k][c];
+            v[r] -= f * v[k];
+        }
+    }
+    Vec x(n);
+    for (size_t k = n; k-- > 0;) {
+        Real s = v[k];
+        for (size_t c = k + 1; c < n; ++c) s -= m[k][c] * x[c];
+        x[k] = s / m[k][k];
+    }
+    return x;
+}
+
+// Weighted linear least squares: the coefficients c minimising
+// sum w (y - X c)^2, by the normal equations.
+Vec LinearFit(const std::vector<Vec>& rows, const Vec& y, const Vec& w)
+{
+    const size_t n = rows[0].size();
+    std::vector<Vec> m(n, Vec(n, 0.0L));
+    Vec v(n, 0.0L);
+    for (size_t k = 0; k < rows.size(); ++k)
+        for (size_t i = 0; i < n; ++i) {
+            v[i] += w[k] * rows[k][i] * y[k];
+            for (size_t j = 0; j < n; ++j) m[i][j] += w[k] * rows[k][i] * rows[k][j];
+        }
+    return Solve(m, v);
+}
+
+struct Sample {
+    double t;
+    double y;
+    int group;      // name in the variation column: "G<group>"
+    double weight;  // the name weight of its (own) name in column 3
+};
+
+using Model = std::function<Real(const Vec& p, const Sample& s)>;
+
+// Gauss-Newton to convergence, derivatives by central differences.
+Vec GaussNewton(const std::vector<Sample>& data, const Model& model, Vec p, const Vec& h, bool weighted)
+{
+    Vec w(data.size());
+    for (size_t k = 0; k < data.size(); ++k) w[k] = weighted ? data[k].weight : 1.0L;
+    for (int iter = 0; iter < 60; ++iter) {
+        std::vector<Vec> rows(data.size(), Vec(p.size()));
+        Vec r(data.size());
+        for (size_t k = 0; k < data.size(); ++k) {
+            r[k] = data[k].y - model(p, data[k]);
+            for (size_t i = 0; i < p.size(); ++i) {
+                Vec a = p, b = p;
+                a[i] += h[i];
+                b[i] -= h[i];
+                rows[k][i] = (model(a, data[k]) - model(b, data[k])) / (2 * h[i]);
+            }
+        }
+        Vec step = LinearFit(rows, r, w);
+        Real size = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            p[i] += step[i];
+            size = std::max(size, std::fabs(step[i]) / h[i]);
+        }
+        if (size < 1e-9L) break;
+    }
+    return p;
+}
+
+Real Variance(const std::vector<Sample>& data, const Model& model, const Vec& p, bool weighted)
+{
+    Real s = 0, sw = 0;
+    for (const Sample& d : data) {
+        Real w = weighted ? d.weight : 1.0L;
+        Real r = d.y - model(p, d);
+        s += w * r * r;
+        sw += w;
+    }
+    return s / sw;
+}
+
+// Phase difference reduced to [-0.5, 0.5).
+double PhaseGap(double a, double b)
+{
+    double d = a - b;
+    return d - std::floor(d + 0.5);
+}
+
+// A deterministic pseudo-random sequence in [0, 1).
+struct Random {
+    unsigned long long s;
+    explicit Random(unsigned long long seed) : s(seed) {}
+    double Next()
+    {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(s >> 11) / 9007199254740992.0;
+    }
+    double Noise(double sigma) { return sigma * (Next() + Next() + Next() - 1.5); }
+};
+
+// Uneven times: a few points per "night" from start over days nights.
+std::vector<double> Times(double start, int nights, int perNight, unsigned long long seed)
+{
+    Random rnd(seed);
+    std::vector<double> t;
+    for (int n = 0; n < nights; ++n) {
+        if (rnd.Next() < 0.25) continue;  // a lost night
+        for (int k = 0; k < perNight; ++k) t.push_back(start + n + 0.3 * rnd.Next() + 0.05 * k);
+    }
+    return t;
+}
+
+// ------------------------------------------------------------ fixtures
+
+const int kColumn = 2;  // the variation column of the fixtures
+
+// Groups are named "G0", "G1", ... in column 2; each distinct weight gets
+// its own name in column 3 carrying that weight.
+void Load(CTimeString& ts, const std::vector<Sample>& data)
+{
+    ts.Reset();
+    for (const Sample& s : data) {
+        int g = ts.GetNameTable(kColumn).FindOrAdd(CMyString("G" + std::to_string(s.group)));
+        std::string wname = "w" + std::to_string(s.weight);
+        CNameTable& wt = ts.GetNameTable(3);
+        int w = wt.FindOrAdd(CMyString(wname));
+        wt.GetById(w).SetWeight(s.weight);
+        ts.GetPoints().addsorted(CDataPoint(s.t, s.y, s.y, 0.0, 0, 0, g, w));
+    }
+    ts.SelectAll();
+}
+
+int GroupId(CTimeString& ts, int group)
+{
+    return ts.GetNameTable(kColumn).FindName(CMyString("G" + std::to_string(group)));
+}
+
+void SetTerm(CPeriod& period, int i, double f, double a, double phase)
+{
+    period.EnsureSlots(i);
+    CFrequency& r = *period.Get(i);
+    r.frequency = f;
+    r.amplitude = a;
+    r.phase = phase;
+    r.active = 1;
+}
+
+// Records every busy text and answers CheckInterrupt from a script.
+struct Progress {
+    static std::vector<std::string> texts;
+    static int calls;
+    static int cancelAt;  // the call (from 1) from which on a cancel is reported; 0 never
+    ProgressHandlers old;
+    explicit Progress(int cancel = 0)
+    {
+        texts.clear();
+        calls = 0;
+        cancelAt = cancel;
+        ProgressHandlers h;
+        h.checkInterrupt = [] { return ++calls >= cancelAt && cancelAt > 0 ? 1 : 0; };
+        h.setBusyText = [](const std::string& text) { texts.push_back(text); };
+        old = SetProgressHandlers(h);
+    }
+    ~Progress() { SetProgressHandlers(old); }
+};
+std::vector<std::string> Progress::texts;
+int Progress::calls = 0;
+int Progress::cancelAt = 0;
+
+// The two sinusoids of TwoSines near their values, amplitudes and phases
+// improved; the amplitude of the second one as given.
+void TwoSineModel(CPeriod& period, double secondAmplitude = 0.12)
+{
+    SetTerm(period, 0, 1.37, 0.3, 0.1);
+    SetTerm(period, 1, 3.11, secondAmplitude, 0.6);
+    period.zeroPoint = 5.0;
+    period.SelectAmplitudesAndPhases();
+}
+
+// Two almost equal frequencies, all parameters improved, almost no damping.
+void NearlyEqualPair(CPeriod& period)
+{
+    SetTerm(period, 0, 1.37, 0.3, 0.5);
+    SetTerm(period, 1, 1.3703, 0.1, 0.3);
+    period.zeroPoint = 4.0;
+    period.SelectAllParameters();
+    period.lambda = 1e-15;
+}
+
+// Two sinusoids plus noise at modest times: the data of most tests. The
+// first one's amplitude and phase grow by the steps from group to group.
+std::vector<Sample> TwoSines(int groups, unsigned long long seed, double noise = 0.01, double ampStep = 0.05,
+                             double phaseStep = 0.07)
+{
+    std::vector<Sample> data;
+    Random rnd(seed);
+    std::vector<double> t = Times(100.0, 30, 6, seed);
+    for (size_t k = 0; k < t.size(); ++k) {
+        int g = static_cast<int>(k % groups);
+        double y = 5.0 + (0.3 + ampStep * g) * std::sin(kTau * (1.37 * t[k] + 0.1 + phaseStep * g)) +
+                   0.12 * std::sin(kTau * (3.11 * t[k] + 0.6)) + rnd.Noise(noise);
+        data.push_back({t[k], y, g, 1.0});
+    }
+    return data;
+}
+
+// The model of the fixed-frequency fits as linear columns [1, sin, cos, ...].
+struct Linear {
+    std::vector<double> f;
+    Vec Row(double t) const
+    {
+        Vec r{1.0L};
+        for (double fk : f) {
+            r.push_back(Sine(fk, t, 0.0L));
+            r.push_back(Cosine(fk, t));
+        }
+        return r;
+    }
+    Vec Fit(const std::vector<Sample>& data, bool weighted) const
+    {
+        std::vector<Vec> rows;
+        Vec y, w;
+        for (const Sample& s : data) {
+            rows.push_back(Row(s.t));
+            y.push_back(s.y);
+            w.push_back(weighted ? s.weight : 1.0);
+        }
+        return LinearFit(rows, y, w);
+    }
+};
+
+// a sin x + b cos x = A sin(x + 2 pi phi).
+double AmplitudeOf(const Vec& c, size_t k) { return static_cast<double>(std::hypot(c[1 + 2 * k], c[2 + 2 * k])); }
+double PhaseOf(const Vec& c, size_t k)
+{
+    double p = static_cast<double>(std::atan2(c[2 + 2 * k], c[1 + 2 * k]) / kTau);
+    return p < 0 ? p + 1.0 : p;
+}
+
+void ExpectRelative(double got, double want, double tol, const char* what)
+{
+    EXPECT_LE(std::fabs(got - want), tol * std::max(1.0, std::fabs(want))) << what << ": " << got << " vs " << want;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ fixed frequencies
+
+// With the frequencies fixed the fit is a linear problem in [1, sin, cos]:
+// the iteration must end at its exact solution, weighted or not.
+TEST(Fitter, FixedFrequenciesGiveTheLinearSolution)
+{
+    struct Case {
+        const char* what;
+        int weighted;
+        double bigVariance;  // scale of the data (variances beyond 99999)
+    };
+    const Case cases[] = {{"plain", 0, 1.0}, {"weighted", 1, 1.0}, {"intensities", 0, 1e5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sample> data = TwoSines(1, 7);
+        for (Sample& s : data) s.y = (s.y - 5.0) * c.bigVariance + 5.0 * c.bigVariance;
+        if (c.weighted) {
+            for (size_t k = 0; k < data.size(); ++k) data[k].weight = k % 3 == 0 ? 2.5 : (k % 3 == 1 ? 0.5 : 1.0);
+            data[4].weight = 0.0;  // a point that must not count at all
+            data[4].y = 1e6;
+        }
+        CTimeString ts;
+        Load(ts, data);
+        CPeriod period(20);
+        period.useWeights = c.weighted;
+        SetTerm(period, 0, 1.37, 0.2 * c.bigVariance, 0.3);
+        SetTerm(period, 1, 3.11, 0.0, 0.0);  // an improved zero amplitude starts at 0.006
+        SetTerm(period, 2, 7.7, 0.5, 0.5);
+        period.Get(2)->active = 0;  // not part of the model
+        period.zeroPoint = ts.MeanValue(c.weighted);
+        period.SelectAmplitudesAndPhases();
+
+        ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+
+        Linear model{{1.37, 3.11}};
+        Vec ref = model.Fit(data, c.weighted);
+        ExpectRelative(period.zeroPoint, static_cast<double>(ref[0]), 1e-10, "zero point");
+        for (size_t k = 0; k < 2; ++k) {
+            const CFrequency& r = *period.Get(static_cast<int>(k));
+            ExpectRelative(r.amplitude, AmplitudeOf(ref, k), 1e-10, "amplitude");
+            EXPECT_LT(std::fabs(PhaseGap(r.phase, PhaseOf(ref, k))), 1e-10) << "phase " << k;
+            EXPECT_GE(r.phase, 0.0);
+            EXPECT_LT(r.phase, 1.0);
+        }
+        EXPECT_DOUBLE_EQ(period.Get(2)->amplitude, 0.5);
+        // The variance is the weighted mean square over the total weight.
+        Real s = 0, sw = 0;
+        for (const Sample& d : data) {
+            Vec row = model.Row(d.t);
+            Real m = 0;
+            for (size_t i = 0; i < row.size(); ++i) m += row[i] * ref[i];
+            Real w = c.weighted ? d.weight : 1.0L;
+            s += w * (d.y - m) * (d.y - m);
+            sw += w;
+        }
+        ExpectRelative(period.residualVariance, static_cast<double>(s / sw), 1e-9, "variance");
+        if (c.bigVariance > 1.0) {
+            EXPECT_GT(period.residualVariance, 99999.0);
+            EXPECT_GT(period.iterations, 1) << "a large first variance must not stop the fit";
+        }
+        // The calculated values are the fitted model.
+        for (int k = 0; k < ts.GetSelectedCount(); ++k) {
+            const CDataPoint& p = *ts.GetSelected(k);
+            Vec row = model.Row(p.time);
+            Real m = 0;
+            for (size_t i = 0; i < row.size(); ++i) m += row[i] * ref[i];
+            ASSERT_NEAR(p.calculated, static_cast<double>(m), 1e-9 * c.bigVariance);
+        }
+    }
+}
+
+TEST(Fitter, ParameterCountSetsTheIterationLimit)
+{
+    struct Case {
+        int records;
+        int flags;
+        int limit;
+    };
+    // 1 + 3 parameters -> 20 (the minimum); 1 + 5 * 3 = 16 -> 48.
+    const Case cases[] = {{1, 6, 20}, {5, 7, 48}};
+    std::vector<Sample> data = TwoSines(1, 11);
+    for (const Case& c : cases) {
+        CTimeString ts;
+        Load(ts, data);
+        CPeriod period(20);
+        for (int i = 0; i < c.records; ++i) {
+            SetTerm(period, i, 1.37 * (i + 1) + (i > 1 ? 0.31 : 0.0), 0.1, 0.2);
+            period.Get(i)->improve = c.flags;
+        }
+        period.zeroPoint = 5.0;
+        Progress progress;
+        EXPECT_EQ(period.Fit(ts), CPeriod::FitDone);
+        EXPECT_EQ(period.iterationLimit, c.limit);
+        EXPECT_EQ(period.parameterCount, 0) << "released after the fit";
+        ASSERT_FALSE(progress.texts.empty());
+        EXPECT_EQ(progress.texts[0], "0 Iterations of possible " + std::to_string(c.limit) + " done...");
+        EXPECT_EQ(progress.texts.back(),
+                  std::to_string(period.iterations - 1) + " Iterations of possible " + std::to_string(c.limit) +
+                      " done...");
+    }
+}
+
+TEST(Fitter, StopsAtTheIterationLimit)
+{
+    // Two almost equal frequencies converge slowly: far more than the 21
+    // iterations that 7 parameters allow. Reaching the limit is a normal end.
+    std::vector<Sample> data = TwoSines(1, 23);
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    NearlyEqualPair(period);
+    EXPECT_EQ(period.Fit(ts), CPeriod::FitDone);
+    EXPECT_EQ(period.iterationLimit, 21);
+    EXPECT_EQ(period.iterations, 21);
+}
+
+// ------------------------------------------------------------ damping factor
+
+TEST(Fitter, DampingFactorIsCarriedAndBounded)
+{
+    std::vector<Sample> data = TwoSines(1, 3);
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    EXPECT_DOUBLE_EQ(period.lambda, 0.001);
+    TwoSineModel(period);
+    {
+        // Calls: set-up, then per iteration one before and one inside the
+        // step, and one after every trial. A cancel at the sixth call ends
+        // the second iteration before its work: one accepted iteration.
+        Progress progress(6);
+        EXPECT_EQ(period.Fit(ts), CPeriod::FitCancelled);
+        EXPECT_EQ(period.iterations, 1);
+        EXPECT_DOUBLE_EQ(period.lambda, 0.0001);
+    }
+    // Far outside its bounds the factor comes back inside, and the fit
+    // still reaches the linear solution.
+    Linear model{{1.37, 3.11}};
+    Vec ref = model.Fit(data, false);
+    for (double start : {1e-300, 1e300}) {
+        SCOPED_TRACE(start);
+        TwoSineModel(period);
+        period.lambda = start;
+        EXPECT_EQ(period.Fit(ts), CPeriod::FitDone);
+        EXPECT_GE(period.lambda, CPeriod::kLambdaMin);
+        EXPECT_LE(period.lambda, CPeriod::kLambdaMax);
+        if (start < 1.0) ExpectRelative(period.Get(1)->amplitude, AmplitudeOf(ref, 1), 1e-10, "amplitude");
+    }
+}
+
+// ------------------------------------------------------------ frequencies
+
+namespace {
+
+// Three sinusoids, the third at f1 + f2, noise-free, Julian dates over 200
+// days; the model in long double.
+struct ThreeSines {
+    Real z = 7.25L, f1 = 1.2345678L, f2 = 0.3456789L;
+    Real a[3] = {0.11L, 0.045L, 0.02L};
+    Real p[3] = {0.13L, 0.71L, 0.42L};
+    Real At(const Vec& q, Real t) const
+    {
+        // q: z, f1, a1, p1, f2, a2, p2, a3, p3
+        return q[0] + q[2] * Sine(q[1], t, q[3]) + q[5] * Sine(q[4], t, q[6]) + q[7] * Sine(q[1] + q[4], t, q[8]);
+    }
+    Vec Truth() const { return {z, f1, a[0], p[0], f2, a[1], p[1], a[2], p[2]}; }
+};
+
+Vec Parameters(CPeriod& period)
+{
+    const CFrequency &r0 = *period.Get(0), &r1 = *period.Get(1), &r2 = *period.Get(2);
+    return {period.zeroPoint, r0.frequency, r0.amplitude, r0.phase, r1.frequency,
+            r1.amplitude,     r1.phase,     r2.amplitude, r2.phase};
+}
+
+// J^T r by central differences (long double), r the residuals of the data.
+Vec Gradient(const ThreeSines& m, const std::vector<Sample>& data, const Vec& q)
+{
+    const Vec h = {1e-7L, 1e-12L, 1e-7L, 1e-7L, 1e-12L, 1e-7L, 1e-7L, 1e-7L, 1e-7L};
+    Vec g(q.size(), 0.0L);
+    for (const Sample& s : data) {
+        Real r = s.y - m.At(q, s.t);
+        for (size_t i = 0; i < q.size(); ++i) {
+            Vec a = q, b = q;
+            a[i] += h[i];
+            b[i] -= h[i];
+            g[i] += r * (m.At(a, s.t) - m.At(b, s.t)) / (2 * h[i]);
+        }
+    }
+    return g;
+}
+
+}  // namespace
+
+TEST(Fitter, AllParametersRecoverThreeSinesOnJulianDates)
+{
+    ThreeSines m;
+    std::vector<Sample> data;
+    const Vec truth = m.Truth();
+    for (double t : Times(2450000.0, 200, 3, 21)) data.push_back({t, static_cast<double>(m.At(truth, t)), 0, 1.0});
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    SetTerm(period, 0, static_cast<double>(m.f1) + 1e-4, 0.1, 0.1);
+    SetTerm(period, 1, static_cast<double>(m.f2) - 1e-4, 0.05, 0.7);
+    SetTerm(period, 2, 0.0, 0.02, 0.4);
+    ASSERT_EQ(period.SetComposition(2, CMyString("=f1+f2")), 0);
+    period.zeroPoint = ts.MeanValue(0);
+    const Vec before = Gradient(m, data, Parameters(period));
+
+    // As "Improve all": amplitudes and phases first, then everything.
+    period.SelectAmplitudesAndPhases();
+    ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+    period.SelectAllParameters();
+    ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+    EXPECT_LT(period.iterations, period.iterationLimit);
+
+    const Vec got = Parameters(period);
+    const char* names[] = {"zero point", "f1", "a1", "p1", "f2", "a2", "p2", "a3", "p3"};
+    // Frequencies and amplitudes relative; phases are compared at the
+    // middle of the data, where they are determined (at t = 0, 2.45e6 days
+    // away, the rounding of f t alone moves them by some 1e-6).
+    const double mid = 2450100.0;
+    const int freqOf[] = {-1, -1, -1, 1, -1, -1, 4, -1, -2};
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        if (freqOf[i] == -1) {
+            ExpectRelative(got[i], static_cast<double>(truth[i]), 1e-8, names[i]);
+            continue;
+        }
+        Real fg = freqOf[i] == -2 ? got[1] + got[4] : got[freqOf[i]];
+        Real ft = freqOf[i] == -2 ? truth[1] + truth[4] : truth[freqOf[i]];
+        double pg = static_cast<double>(std::fmod(got[i] + fg * mid, 1.0L));
+        double pt = static_cast<double>(std::fmod(truth[i] + ft * mid, 1.0L));
+        EXPECT_LT(std::fabs(PhaseGap(pg, pt)), 1e-8);
+        EXPECT_LT(std::fabs(PhaseGap(got[i], static_cast<double>(truth[i]))), 1e-4) << "at t = 0";
+    }
+    // The composed frequency followed its bases.
+    EXPECT_DOUBLE_EQ(period.Get(2)->frequency, period.Get(0)->frequency + period.Get(1)->frequency);
+    // At the end the normal equations hold.
+    const Vec after = Gradient(m, data, got);
+    for (size_t i = 1; i < got.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_LT(std::fabs(after[i]), 1e-6 * std::fabs(before[i]) + 1e-12) << (double)before[i];
+    }
+    EXPECT_LT(period.residualVariance, 1e-16);
+}
+
+// The derivative with respect to a base frequency includes the records
+// composed from it: compare a fit with =f1+f2 and =2f1 against Gauss-Newton
+// on the model with the combinations written out.
+TEST(Fitter, CombinationFrequenciesFollowTheChainRule)
+{
+    std::vector<Sample> data;
+    Random rnd(5);
+    for (double t : Times(0.0, 25, 8, 9)) {
+        double y = 1.0 + 0.3 * std::sin(kTau * (1.37 * t + 0.1)) + 0.2 * std::sin(kTau * (2.53 * t + 0.8)) +
+                   0.08 * std::sin(kTau * (3.90 * t + 0.3)) + 0.05 * std::sin(kTau * (2.74 * t + 0.55)) +
+                   rnd.Noise(0.02);
+        data.push_back({t, y, 0, 1.0});
+    }
+    // z, f1, a1, p1, f2, a2, p2, a3, p3, a4, p4
+    Model expanded = [](const Vec& q, const Sample& s) {
+        return q[0] + q[2] * Sine(q[1], s.t, q[3]) + q[5] * Sine(q[4], s.t, q[6]) +
+               q[7] * Sine(q[1] + q[4], s.t, q[8]) + q[9] * Sine(2 * q[1], s.t, q[10]);
+    };
+    Vec start = {1.0, 1.3701, 0.25, 0.12, 2.5298, 0.15, 0.79, 0.05, 0.3, 0.04, 0.5};
+    Vec h(start.size(), 1e-7L);
+    Vec ref = GaussNewton(data, expanded, start, h, false);
+
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    SetTerm(period, 0, static_cast<double>(start[1]), static_cast<double>(start[2]), static_cast<double>(start[3]));
+    SetTerm(period, 1, static_cast<double>(start[4]), static_cast<double>(start[5]), static_cast<double>(start[6]));
+    SetTerm(period, 2, 0.0, static_cast<double>(start[7]), static_cast<double>(start[8]));
+    SetTerm(period, 3, 0.0, static_cast<double>(start[9]), static_cast<double>(start[10]));
+    ASSERT_EQ(period.SetComposition(2, CMyString("=f1+f2")), 0);
+    ASSERT_EQ(period.SetComposition(3, CMyString("=2f1")), 0);
+    period.zeroPoint = 1.0;
+    period.SelectAllParameters();
+    ASSERT_EQ(period.Get(2)->Improves(0), 0) << "a composed frequency is no parameter";
+    ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+    EXPECT_EQ(period.iterationLimit, 3 * 11);
+
+    const CFrequency &r0 = *period.Get(0), &r1 = *period.Get(1), &r2 = *period.Get(2), &r3 = *period.Get(3);
+    ExpectRelative(period.zeroPoint, static_cast<double>(ref[0]), 1e-9, "zero point");
+    ExpectRelative(r0.frequency, static_cast<double>(ref[1]), 1e-10, "f1");
+    ExpectRelative(r1.frequency, static_cast<double>(ref[4]), 1e-10, "f2");
+    ExpectRelative(r2.frequency, static_cast<double>(ref[1] + ref[4]), 1e-10, "f1 + f2");
+    ExpectRelative(r3.frequency, static_cast<double>(2 * ref[1]), 1e-10, "2 f1");
+    const double amp[] = {r0.amplitude, r1.amplitude, r2.amplitude, r3.amplitude};
+    const double pha[] = {r0.phase, r1.phase, r2.phase, r3.phase};
+    for (int k = 0; k < 4; ++k) {
+        ExpectRelative(amp[k], static_cast<double>(ref[2 + 3 * k - (k > 1 ? k - 1 : 0)]), 1e-8, "amplitude");
+        EXPECT_LT(std::fabs(PhaseGap(pha[k], static_cast<double>(ref[3 + 3 * k - (k > 1 ? k - 1 : 0)]))), 1e-8);
+    }
+    ExpectRelative(period.residualVariance, static_cast<double>(Variance(data, expanded, ref, false)), 1e-8,
+                   "variance");
+}
+
+TEST(Fitter, DerivativeTermMatchesNumericDerivatives)
+{
+    // One point, three records, the third composed as 2 f1 - f2; in every
+    // variation mode the derivative of the whole model with respect to f1's
+    // frequency, amplitude and phase equals a central difference.
+    for (int mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        CPeriod period(10);
+        SetTerm(period, 0, 1.7, 0.4, 0.3);
+        SetTerm(period, 1, 0.6, 0.2, 0.9);
+        SetTerm(period, 2, 0.0, 0.1, 0.2);
+        ASSERT_EQ(period.SetComposition(2, CMyString("=2f1-f2")), 0);
+        for (int i = 0; i < 3; ++i) period.Get(i)->SetVariationMode(mode);
+        period.Get(0)->AllocVariations(3);
+        period.Get(2)->AllocVariations(3);
+        if (mode != 0) {
+            period.Get(0)->nameAmplitude[2] = 0.7;
+            period.Get(0)->namePhase[2] = 0.05;
+            period.Get(2)->namePhase[2] = 0.45;
+        }
+        const double t = 3.3;
+        const int name = 2;
+        auto model = [&]() {
+            period.UpdateDependentFrequencies();
+            double v = 0;
+            for (int i = 0; i < 3; ++i) v += period.Get(i)->Value(t, name);
+            return v;
+        };
+        CFrequency& r = *period.Get(0);
+        const bool perAmp = mode == 1 || mode == 2, perPhase = mode == 1 || mode == 3;
+        double* values[] = {&r.frequency, perAmp ? &r.nameAmplitude[name] : &r.amplitude,
+                            perPhase ? &r.namePhase[name] : &r.phase};
+        for (int kind = 0; kind < 3; ++kind) {
+            const double h = 1e-6, keep = *values[kind];
+            *values[kind] = keep + h;
+            double up = model();
+            *values[kind] = keep - h;
+            double down = model();
+            *values[kind] = keep;
+            model();
+            EXPECT_NEAR(r.DerivativeTerm(kind, t, name), (up - down) / (2 * h), 1e-6) << "kind " << kind;
+        }
+        EXPECT_EQ(r.DerivativeTerm(7, t, name), 0.0);
+        r.active = 0;
+        EXPECT_EQ(r.DerivativeTerm(1, t, name), 0.0);
+    }
+}
+
+TEST(Fitter, ComposedRecordWithFrequencyBitGetsNoParameter)
+{
+    std::vector<Sample> data = TwoSines(1, 13);
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    SetTerm(period, 0, 1.37, 0.3, 0.1);
+    SetTerm(period, 1, 0.0, 0.05, 0.6);
+    ASSERT_EQ(period.SetComposition(1, CMyString("=2f1")), 0);
+    period.zeroPoint = 5.0;
+    period.Get(0)->improve = 6;
+    period.Get(1)->improve = 7;  // written past SetImproveFlag, which would refuse bit 0
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(period.Fit(ts), CPeriod::FitDone);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Tried to get a reference on a composition !!!"),
+              std::string::npos);
+    EXPECT_EQ(period.iterationLimit, 20);  // 1 + 2 + 2 parameters
+    EXPECT_DOUBLE_EQ(period.Get(1)->frequency, 2 * 1.37);
+}
+
+// ------------------------------------------------------------ variations
+
+namespace {
+
+// Model with per-group amplitudes and/or phases for the first of two
+// sinusoids, the second overall. Parameters: z, then for the first term the
+// amplitudes (one or per group) and phases (one or per group), then a2, p2.
+struct VariationModel {
+    int mode, groups;
+    double f1 = 1.37, f2 = 3.11;
+    int Amps() const { return mode == 1 || mode == 2 ? groups : 1; }
+    int Phases() const { return mode == 1 || mode == 3 ? groups : 1; }
+    Real operator()(const Vec& q, const Sample& s) const
+    {
+        Real a = q[1 + (Amps() > 1 ? s.group : 0)];
+        Real p = q[1 + Amps() + (Phases() > 1 ? s.group : 0)];
+        size_t n = 1 + Amps() + Phases();
+        return q[0] + a * Sine(f1, s.t, p) + q[n] * Sine(f2, s.t, q[n + 1]);
+    }
+};
+
+}  // namespace
+
+// Each variation mode against Gauss-Newton on its own model. The start of
+// mode 3 has a negative amplitude, so the normal form has to turn it round
+// together with the per-name phases; the model must stay the fitted one.
+TEST(Fitter, VariationModesMatchTheirModels)
+{
+    const int groups = 3;
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        // Data that the mode's model describes (a model far from the data
+        // converges only slowly, and the fit stops on its variance).
+        std::vector<Sample> data =
+            TwoSines(groups, 17, 0.01, mode == 3 ? 0.0 : 0.05, mode == 2 ? 0.0 : 0.07);
+        CTimeString ts;
+        Load(ts, data);
+        VariationModel vm{mode, groups};
+        const double a0 = mode == 3 ? -0.3 : 0.3, p0 = mode == 3 ? 0.6 : 0.1;
+        Vec start{5.0};
+        for (int g = 0; g < vm.Amps(); ++g) start.push_back(a0);
+        for (int g = 0; g < vm.Phases(); ++g) start.push_back(p0);
+        start.push_back(0.12);
+        start.push_back(0.6);
+        Model model = [vm](const Vec& q, const Sample& s) { return vm(q, s); };
+        Vec ref = GaussNewton(data, model, start, Vec(start.size(), 1e-7L), false);
+
+        CPeriod period(20);
+        SetTerm(period, 0, 1.37, a0, p0);
+        SetTerm(period, 1, 3.11, 0.12, 0.6);
+        period.zeroPoint = 5.0;
+        period.SelectAmplitudesAndPhases();
+        period.Get(0)->SetVariationMode(mode);
+        period.variationColumn = kColumn;
+        ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+        // 1 + the per-name and overall parameters of the first term + 2.
+        EXPECT_EQ(period.iterationLimit, std::max(20, 3 * (1 + vm.Amps() + vm.Phases() + 2)));
+        ExpectRelative(period.residualVariance, static_cast<double>(Variance(data, model, ref, false)), 1e-9,
+                       "variance");
+        for (int k = 0; k < ts.GetSelectedCount(); ++k) {
+            const CDataPoint& p = *ts.GetSelected(k);
+            Sample s{p.time, p.observed, 0, 1.0};
+            for (int g = 0; g < groups; ++g)
+                if (p.ids[kColumn] == GroupId(ts, g)) s.group = g;
+            ASSERT_NEAR(p.calculated, static_cast<double>(model(ref, s)), 1e-9) << "point " << k;
+        }
+        const CFrequency& r = *period.Get(0);
+        for (int g = 0; g < groups; ++g) {
+            int id = GroupId(ts, g);
+            ASSERT_LT(id, r.nameCount);
+            EXPECT_GE(r.Phase(id), 0.0);
+            EXPECT_LT(r.Phase(id), 1.0);
+            if (mode == 1) {
+                EXPECT_GE(r.Amplitude(id), 0.0);
+            }
+        }
+        if (mode == 3) {
+            EXPECT_GT(r.amplitude, 0.0);
+        }
+    }
+}
+
+// A per-name amplitude of 0.0 starts at 0.006 (else the per-name phases
+// would have no derivative), and in a weighted fit a name whose points weigh
+// nothing gets no parameters.
+TEST(Fitter, PerNameStartValuesAndZeroWeightNames)
+{
+    const int groups = 4;
+    std::vector<Sample> data = TwoSines(groups, 19);
+    struct Case {
+        const char* what;
+        int weighted;
+        int paramsPerTerm;  // of the first term
+    };
+    const Case cases[] = {{"unweighted", 0, 2 * groups}, {"group 3 weighs nothing", 1, 2 * (groups - 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sample> d = data;
+        if (c.weighted)
+            for (Sample& s : d)
+                if (s.group == 3) s.weight = 0.0;
+        CTimeString ts;
+        Load(ts, d);
+        CPeriod period(20);
+        SetTerm(period, 0, 1.37, 0.0, 0.1);
+        SetTerm(period, 1, 3.11, 0.12, 0.6);
+        period.zeroPoint = 5.0;
+        period.useWeights = c.weighted;
+        period.SelectAmplitudesAndPhases();
+        period.Get(0)->SetVariationMode(1);
+        period.variationColumn = kColumn;
+        ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+        EXPECT_EQ(period.iterationLimit, 3 * (1 + c.paramsPerTerm + 2));
+        // Per group, the reference is the linear fit of that group's own
+        // [sin, cos] columns with the rest of the model shared.
+        std::vector<Vec> rows;
+        Vec y, w;
+        for (const Sample& s : d) {
+            Vec row(1 + 2 * groups + 2, 0.0L);
+            row[0] = 1.0L;
+            row[1 + 2 * s.group] = Sine(1.37, s.t, 0.0L);
+            row[2 + 2 * s.group] = Cosine(1.37, s.t);
+            row[1 + 2 * groups] = Sine(3.11, s.t, 0.0L);
+            row[2 + 2 * groups] = Cosine(3.11, s.t);
+            if (c.weighted && s.weight == 0.0) continue;
+            rows.push_back(row);
+            y.push_back(s.y);
+            w.push_back(1.0L);
+        }
+        if (c.weighted)  // the empty group's columns would be all zero
+            for (Vec& row : rows) row.erase(row.begin() + 7, row.begin() + 9);
+        Vec ref = LinearFit(rows, y, w);
+        const CFrequency& r = *period.Get(0);
+        for (int g = 0; g < groups; ++g) {
+            SCOPED_TRACE(g);
+            int id = GroupId(ts, g);
+            if (c.weighted && g == 3) {
+                EXPECT_DOUBLE_EQ(r.Amplitude(id), 0.006) << "no parameter: keeps its start";
+                EXPECT_DOUBLE_EQ(r.Phase(id), 0.1);
+                continue;
+            }
+            ExpectRelative(r.Amplitude(id), AmplitudeOf(ref, g), 1e-9, "amplitude");
+            EXPECT_LT(std::fabs(PhaseGap(r.Phase(id), PhaseOf(ref, g))), 1e-9);
+        }
+    }
+}
+
+// ------------------------------------------------------------ failures
+
+TEST(Fitter, CancelKeepsTheLastAcceptedState)
+{
+    // With two almost equal frequencies the first trial overshoots and is
+    // rejected. Whenever the cancel comes, the kept
+    // parameters are an accepted state and the variance reported is theirs.
+    std::vector<Sample> data = TwoSines(1, 23);
+    CTimeString ts;
+    Load(ts, data);
+    auto model = [](const CPeriod& p, const Sample& s) {
+        const CFrequency &r0 = *p.Get(0), &r1 = *p.Get(1);
+        return p.zeroPoint + r0.amplitude * Sine(r0.frequency, s.t, r0.phase) +
+               r1.amplitude * Sine(r1.frequency, s.t, r1.phase);
+    };
+    double startVariance = 0;
+    for (int cancel = 1; cancel <= 30; ++cancel) {
+        SCOPED_TRACE(cancel);
+        CPeriod period(20);
+        NearlyEqualPair(period);
+        Progress progress(cancel);
+        int result = period.Fit(ts);
+        if (cancel == 1) startVariance = period.residualVariance;
+        Real s = 0;
+        for (const Sample& d : data) s += (d.y - model(period, d)) * (d.y - model(period, d));
+        double variance = static_cast<double>(s / data.size());
+        ExpectRelative(period.residualVariance, variance, 1e-12, "variance of the kept parameters");
+        EXPECT_LE(period.residualVariance, startVariance + 1e-12);
+        if (result == CPeriod::FitDone) break;
+        EXPECT_EQ(result, CPeriod::FitCancelled);
+        if (cancel == 4) {
+            EXPECT_DOUBLE_EQ(period.lambda, 1e-14) << "the fixture's first trial is rejected";
+        }
+    }
+}
+
+TEST(Fitter, ParameterWithoutInfluenceIsSingular)
+{
+    // A phase fitted while its amplitude is 0.0 and not fitted: no point
+    // depends on it.
+    std::vector<Sample> data = TwoSines(1, 29);
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    TwoSineModel(period, 0.0);
+    period.Get(1)->improve = 4;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(period.Fit(ts), CPeriod::FitSingular);
+    testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ(period.Get(0)->amplitude, 0.3) << "nothing moved";
+    EXPECT_DOUBLE_EQ(period.Get(1)->phase, 0.6);
+    EXPECT_DOUBLE_EQ(period.zeroPoint, 5.0);
+}
+
+// Forty frequencies improved on Julian dates: the determinant of the scaled
+// matrix underflows to 0.0, the matrix is regular all the same.
+TEST(Fitter, ManyFrequenciesOnJulianDatesAreNotSingular)
+{
+    const int count = 40;
+    std::vector<double> t = Times(2451000.0, 200, 3, 31);
+    std::vector<Sample> data;
+    for (double tk : t) {
+        double y = 3.0;
+        for (int k = 0; k < count; ++k) y += (0.05 + 0.001 * k) * std::sin(kTau * ((0.5 + 0.137 * k) * tk + 0.01 * k));
+        data.push_back({tk, y, 0, 1.0});
+    }
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(64);
+    for (int k = 0; k < count; ++k) SetTerm(period, k, 0.5 + 0.137 * k + 2e-7, 0.05 + 0.001 * k, 0.01 * k);
+    period.zeroPoint = 3.0;
+    period.SelectAllParameters();
+    period.lambda = 1e-15;
+    EXPECT_EQ(period.Fit(ts), CPeriod::FitDone);
+    EXPECT_LT(std::sqrt(period.residualVariance), 1e-8);  // the rounding of f t on such times
+    for (int k = 0; k < count; ++k) ExpectRelative(period.Get(k)->frequency, 0.5 + 0.137 * k, 1e-10, "frequency");
+}
+
+TEST(Fitter, NonFiniteInputIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Sample>&, CPeriod&)> spoil;
+    };
+    const Case cases[] = {
+        {"observed value", [](std::vector<Sample>& d, CPeriod&) { d[3].y = kNaN; }},
+        {"time", [](std::vector<Sample>& d, CPeriod&) { d[5].t = kInf; }},
+        {"weight", [](std::vector<Sample>& d, CPeriod& p) { d[2].weight = kInf; p.useWeights = 1; }},
+        {"all weights 0",
+         [](std::vector<Sample>& d, CPeriod& p) {
+             for (Sample& s : d) s.weight = 0.0;
+             p.useWeights = 1;
+         }},
+        {"amplitude", [](std::vector<Sample>&, CPeriod& p) { p.Get(1)->amplitude = kInf; }},
+        {"frequency", [](std::vector<Sample>&, CPeriod& p) { p.Get(0)->frequency = kNaN; }},
+        {"zero point", [](std::vector<Sample>&, CPeriod& p) { p.zeroPoint = kNaN; }},
+        {"variance beyond the doubles", [](std::vector<Sample>& d, CPeriod&) { d[0].y = 1e200; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sample> data = TwoSines(1, 37);
+        CPeriod period(20);
+        TwoSineModel(period);
+        c.spoil(data, period);
+        CTimeString ts;
+        Load(ts, data);
+        period.iterations = 77;
+        const double phase = period.Get(1)->phase, lambda = period.lambda;
+        EXPECT_EQ(period.Fit(ts), CPeriod::FitRefused);
+        EXPECT_EQ(period.iterations, 77);
+        EXPECT_EQ(period.Get(1)->phase, phase);
+        EXPECT_EQ(period.lambda, lambda);
+        EXPECT_EQ(ts.GetSelected(0)->calculated, 0.0) << "no values were computed";
+    }
+    // An inactive record's values do not matter.
+    std::vector<Sample> data = TwoSines(1, 37);
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    TwoSineModel(period);
+    SetTerm(period, 1, kNaN, kInf, 0.6);
+    period.Get(1)->active = 0;
+    EXPECT_EQ(period.Fit(ts), CPeriod::FitDone);
+}
+
+TEST(FitterDeathTest, VariationColumnOutOfRange)
+{
+    std::vector<Sample> data = TwoSines(1, 41);
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    TwoSineModel(period);
+    period.variationColumn = 4;
+    EXPECT_EXIT(period.Fit(ts), testing::ExitedWithCode(253), "Get Name out of Bounds...");
+}
