@@ -16,11 +16,16 @@ const char* const kIterationLimitWarning =
     "The maximum number of iterations\nhas been reached during calculations.\n"
     "The result may not be reliable.\nPlease retry the calculations.";
 
-// The warning of a fit that did not run to its end (result 1 or 2).
+// The warning of a fit that did not run to its end.
 const char* FitFailure(int result)
 {
-    if (result == 1) return "Problem calculating\nmatrix cannot be inverted.";
-    return "Calculation has been interrupted\nThe calculated values may not be reliable.";
+    switch (result) {
+    case CPeriod::FitSingular: return "Problem calculating\nmatrix cannot be inverted.";
+    case CPeriod::FitCancelled: return "Calculation has been interrupted\nThe calculated values may not be reliable.";
+    default:
+        return "The selected data or the start values\nare not all valid numbers.\n"
+               "The calculation has not been started.";
+    }
 }
 
 // "Zeropoint:  ...\nResiduals:  ...\nIterations: ..." without a line end.
@@ -97,7 +102,7 @@ void CProjectBase::RunPeriodCalculation(int mode)
 
     int result = period.Fit(timeString);
     lastFitResult = result;
-    if (result == 0) {
+    if (result == CPeriod::FitDone) {
         std::ostream& log = BeginProtocolEntry();
         log << input << "Output:\n";
         ListFrequencies(log, 1);
@@ -131,7 +136,7 @@ void CProjectBase::ImproveAll(int mode)
     CalculatePeriod(mode);
     // A first fit that was cancelled, found a singular matrix or was
     // refused leaves nothing to improve on.
-    if (lastFitResult != 0) return;
+    if (lastFitResult != CPeriod::FitDone) return;
     FitWithImproveFlags(*this, &CPeriod::SelectAllParameters, mode);
 }
 
@@ -216,7 +221,7 @@ void CProjectBase::CalculateVariations(int count, int* frequencies, int column, 
 
     SwitchBusy(1, 1);
     int result = period.Fit(timeString);
-    if (result == 0) {
+    if (result == CPeriod::FitDone) {
         std::string output;
         CNameTable& names = timeString.GetNameTable(column);
         for (int i = 0; i < period.GetUsed(); i++) {
