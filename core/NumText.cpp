@@ -21,6 +21,17 @@ std::string Format(double value, std::chars_format fmt, int precision)
     // printf pads the exponent to two digits, to_chars does too.
     return s;
 }
+// Skips leading white space and one sign; true for '-'.
+bool SkipBlanksAndSign(const char*& p)
+{
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = (*p == '-');
+        ++p;
+    }
+    return negative;
+}
 }  // namespace
 
 std::string FormatG(double value, int precision)
@@ -45,12 +56,7 @@ bool ScanDouble(const char* text, double* value, const char** end)
 {
     if (!text) return false;
     const char* p = text;
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = (*p == '-');
-        ++p;
-    }
+    const bool negative = SkipBlanksAndSign(p);
     double v = 0.0;
     const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, std::chars_format::general);
@@ -79,12 +85,7 @@ bool ScanInt(const char* text, int* value, const char** end)
 {
     if (!text) return false;
     const char* p = text;
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = (*p == '-');
-        ++p;
-    }
+    const bool negative = SkipBlanksAndSign(p);
     long long v = 0;
     const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, 10);

@@ -157,7 +157,8 @@ void CProjectBase::LoadFrequencies(CMyString name)
         Warning(("File " + name.Str() + " does not exist").c_str());
         return;
     }
-    int bad = period.Load(name);
+    // A directory opens as a stream and reads as empty: not a file.
+    int bad = FileReadable(name) ? period.Load(name) : -1;
     if (bad < 0) {
         Warning(("Can not read from file " + name.Str()).c_str());
         return;

@@ -89,6 +89,12 @@ int CProjectBase::FileExists(CMyString name)
 
 namespace {
 
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string DirectoryOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -117,12 +123,6 @@ std::string MakeTempBeside(const std::string& path)
     return std::string(buf.data());
 }
 
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool CopyFileInto(const std::string& from, const std::string& to)
 {
     std::ifstream in(from, std::ios::binary);
@@ -135,6 +135,15 @@ bool CopyFileInto(const std::string& from, const std::string& to)
 }
 
 }  // namespace
+
+int CProjectBase::FileReadable(CMyString name)
+{
+    if (name.Length() == 0 || IsDirectory(name.Str())) return 0;
+    std::ifstream in(name.GetText(), std::ios::binary);
+    if (!in) return 0;
+    in.peek();
+    return in.bad() ? 0 : 1;
+}
 
 int CProjectBase::FileWritable(CMyString name)
 {

@@ -75,6 +75,9 @@ public:
 
     // 1 when the name is not empty and names an existing file system entry.
     int FileExists(CMyString name);
+    // 1 when the name is a file (not a directory) that can be opened and
+    // read.
+    int FileReadable(CMyString name);
     // 1 when the file can be written (created beside its directory, or an
     // existing file opened for writing). Unlike a plain open for writing it
     // never empties an existing file and leaves nothing behind.
@@ -238,7 +241,7 @@ protected:
     int selectionChanged;          // selection changes not yet in the log
     int protocolAttached = 0;
     int busy = 0;
-    // Outcome of the last RunPeriodCalculation: the fit's result (0 done,
-    // 1 singular, 2 cancelled), or -1 when no fit ran (input refused).
+    // Outcome of the last RunPeriodCalculation: the result of CPeriod::Fit,
+    // or -1 when no fit ran (the input was refused before it).
     int lastFitResult = -1;
 };
