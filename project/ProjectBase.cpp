@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -168,19 +169,27 @@ int CProjectBase::WriteNamedFileSafely(const CMyString& name,
                                        int append, const CMyString* detail)
 {
     std::string path = name.Str();
+    // Through a link, the file it points to is replaced, not the link.
+    if (!path.empty()) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real) {
+            path = real;
+            free(real);
+        }
+    }
     std::string temp = path.empty() || IsDirectory(path) ? "" : MakeTempBeside(path);
     bool ok = !temp.empty();
-    if (ok && append && FileExists(name)) ok = CopyFileInto(path, temp);
+    if (ok && append && FileExists(CMyString(path))) ok = CopyFileInto(path, temp);
     if (ok) ok = write(CMyString(temp));
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         if (!temp.empty()) std::remove(temp.c_str());
-        std::string text = "Cannot write to file " + path;
+        std::string text = "Cannot write to file " + name.Str();
         if (detail && detail->Length() > 0) {
             // The writer saw the temporary file; the user knows the target.
             std::string d = detail->Str();
             for (size_t at; !temp.empty() && (at = d.find(temp)) != std::string::npos;)
-                d.replace(at, temp.size(), path);
+                d.replace(at, temp.size(), name.Str());
             text += "\n" + d;
         }
         Warning(text.c_str());

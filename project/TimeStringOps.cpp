@@ -130,6 +130,7 @@ void CProjectBase::AdjustTimeString(int column, int useAdjusted, int count, int*
 {
     if (RefuseWhileBusy()) return;
     CTimeString::CheckColumn(column);
+    if (!ids || count < 0) count = 0;
     timeString.Adjust(column, useAdjusted, count, ids, weighted);
     std::ostream& out = BeginProtocolEntry();
     out << "Adjust the selected data of column " << timeString.GetHeading(column) << "\nwith the "

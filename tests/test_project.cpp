@@ -278,3 +278,18 @@ TEST(ProjectBase, BusyModeRefusesChangesFromWindowEvents)
     p.SetFrequencyText(0, CMyString("3.5"));
     EXPECT_EQ(p.GetPeriod().Get(0)->Frequency(), 3.5);
 }
+
+TEST(ProjectBase, SavesThroughALinkReplaceTheFileItPointsTo)
+{
+    CTempDir dir, other;
+    std::string target = other.Write("real.per", "old\n");
+    std::string link = dir.File("link.per");
+    std::filesystem::create_symlink(target, link);
+    CScriptedProject p;
+    p.SetFrequencyText(0, CMyString("2"));
+    p.SaveFrequencies(CMyString(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(CTempDir::Read(target), "F1\t2\t 0 \t 0 \n");
+    EXPECT_EQ(other.Names(), std::vector<std::string>{"real.per"});
+    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nSaved frequencies in file " + link + "\n");
+}
