@@ -132,6 +132,18 @@ public:
     void WriteTimeStringSection(std::ostream& out);
     void ReadTimeStringSection(std::istream& in);
     void ReadLogSection(std::istream& in);
+    // The section dispatcher of LoadProject: reads every section of the
+    // stream into the project; returns how many sections it read.
+    int ReadSections(std::istream& in);
+    // Lines of the project file being read that could not be used. Every
+    // section reader adds the lines it skipped; LoadProject warns once.
+    void CountUnreadLines(int n) { unreadLines += n; }
+    int GetUnreadLines() const { return unreadLines; }
+
+private:
+    int unreadLines = 0;
+
+public:
 
     // ---- period calculations ----
     void CalculatePeriod(int mode);

@@ -1,22 +1,488 @@
-// The project file: save, load, new, and the [TimeString] and [Log]
-// sections. (Placeholder bodies until the project file is written.)
+// The project file: save, load, new, the dispatcher over the sections, and
+// the [TimeString] and [Log] sections.
+//
+// A project is written through a temporary file beside the target, so a
+// failed save never harms the previous file. A project is read into memory
+// first and only then replaces the current one, so a file that cannot be
+// read changes nothing. Reading is line-based: a line that cannot be used
+// is skipped and counted, and one warning after the load gives the count.
 #include "ProjectBase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
 #include <istream>
+#include <limits>
 #include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
 
-void CProjectBase::SaveProject() {}
+#include "Fatal.h"
+#include "NumText.h"
 
-void CProjectBase::LoadProject(CMyString name) {}
+namespace {
 
-void CProjectBase::NewProject()
-{
+const char* const kProjectFilter = "Project files(*.pro)|*.pro|All files(*.*)|*.*";
+const char* const kDropQuestion = "Are you sure you want to delete\nthe old Project?";
+// Longest word quoted in a warning; the rest is cut.
+const size_t kShownWordLength = 255;
+
+// An input stream buffer over text held in memory; it can seek anywhere
+// inside the text and put back as far as it has read.
+class CTextBuffer : public std::streambuf {
+public:
+    explicit CTextBuffer(std::string& text) {
+        char* b = text.empty() ? nullptr : &text[0];
+        setg(b, b, b + text.size());
+    }
+
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+        off_type base = dir == std::ios_base::beg   ? 0
+                        : dir == std::ios_base::cur ? gptr() - eback()
+                                                    : egptr() - eback();
+        off_type to = base + off;
+        if (to < 0 || to > egptr() - eback()) return pos_type(off_type(-1));
+        setg(eback(), eback() + to, egptr());
+        return pos_type(to);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
+
+// The whole file, with every CR LF made a LF. False when the file cannot
+// be opened or read to its end (a directory, a read error).
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    text.clear();
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    char chunk[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            text.append(chunk, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    close(fd);
+    if (!ok) {
+        text.clear();
+        return false;
+    }
+    // CR LF line ends read as LF ones; a CR elsewhere stays.
+    size_t w = 0;
+    for (size_t r = 0; r < text.size(); ++r) {
+        if (text[r] == '\r' && (r + 1 == text.size() || text[r + 1] == '\n')) continue;
+        text[w++] = text[r];
+    }
+    text.resize(w);
+    return true;
+}
+
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsControl(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u < 32 || u == 127;
+}
+
+bool HasContent(const std::string& text) {
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) return true;
+    return false;
+}
+
+// Keywords match without regard to case.
+bool SameWord(const std::string& word, const char* keyword) {
+    size_t n = std::strlen(keyword);
+    if (word.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != std::tolower(static_cast<unsigned char>(keyword[i])))
+            return false;
+    return true;
+}
+
+std::string Shown(const std::string& word) {
+    return word.size() <= kShownWordLength ? word : word.substr(0, kShownWordLength) + "...";
+}
+
+// The fields of one [TimeString] line, split as the time string splits a
+// "Data" line: when the line holds a tab, the fields are its tab-separated
+// pieces (after the leading blanks; blanks around each piece dropped; an
+// empty piece is an empty field), so names may hold blanks; otherwise they
+// are the runs of non-blank characters.
+class CLineFields {
+public:
+    explicit CLineFields(const std::string& line) : line_(line), tabs_(line.find('\t') != std::string::npos) {
+        while (pos_ < line_.size() && IsBlankChar(line_[pos_])) ++pos_;
+    }
+
+    // The next field and the offset where it starts; false at the end.
+    bool Next(std::string* field, size_t* start = nullptr) {
+        const size_t n = line_.size();
+        size_t b = pos_, e;
+        if (tabs_) {
+            if (pos_ > n) return false;
+            size_t tab = line_.find('\t', pos_);
+            e = tab == std::string::npos ? n : tab;
+            pos_ = tab == std::string::npos ? n + 1 : tab + 1;
+            while (b < e && IsBlankChar(line_[b])) ++b;
+            while (e > b && IsBlankChar(line_[e - 1])) --e;
+        } else {
+            while (b < n && IsBlankChar(line_[b])) ++b;
+            if (b >= n) return false;
+            e = b;
+            while (e < n && !IsBlankChar(line_[e])) ++e;
+            pos_ = e;
+        }
+        *field = line_.substr(b, e - b);
+        if (start) *start = b;
+        return true;
+    }
+
+private:
+    const std::string& line_;
+    bool tabs_;
+    size_t pos_ = 0;
+};
+
+// A whole field that is one integer, or one finite number.
+bool FieldInt(const std::string& field, int* value) {
+    const char* end = nullptr;
+    return !field.empty() && ScanInt(field.c_str(), value, &end) && *end == '\0';
+}
+
+bool FieldNumber(const std::string& field, double* value) {
+    const char* end = nullptr;
+    return !field.empty() && ScanDouble(field.c_str(), value, &end) && *end == '\0' && std::isfinite(*value);
+}
+
+// Whether the number, time, observed, adjusted and calculated value of a
+// "Data" line (given without its keyword) can all be read, as the time
+// string's reader reads them: from the tab-separated pieces when the line
+// holds a tab (after the blanks that follow the keyword), otherwise one
+// number after the other.
+bool DataNumbersReadable(const std::string& rest) {
+    const char* p = rest.c_str();
+    const char* end = p + rest.size();
+    const bool tabs = std::memchr(p, '\t', rest.size()) != nullptr;
+    if (tabs)
+        while (p < end && IsBlankChar(*p)) ++p;
+    for (int k = 0; k < 5; ++k) {
+        const char* stop = end;
+        if (tabs) {
+            if (p > end) return false;
+            const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+            stop = tab ? tab : end;
+            while (p < stop && IsBlankChar(*p)) ++p;
+            if (p == stop) return false;
+        }
+        const char* after = nullptr;
+        if (k == 0) {
+            int number;
+            if (!ScanInt(p, &number, &after)) return false;
+        } else {
+            double v;
+            if (!ScanDouble(p, &v, &after) || !std::isfinite(v)) return false;
+        }
+        if (after > stop) return false;
+        p = tabs ? stop + 1 : after;
+    }
+    return true;
+}
+
+// The control characters of a text removed (a name list or a log line
+// never spans lines of the file).
+std::string WithoutControls(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (!IsControl(c)) out += c;
+    return out;
+}
+
+// The log text with a blank put before every line that starts with '[',
+// so that no logged line can be taken for the start of a section.
+std::string GuardedLogText(const std::string& log) {
+    std::string out;
+    out.reserve(log.size() + 16);
+    bool lineStart = true;
+    for (char c : log) {
+        if (lineStart && c == '[') out += ' ';
+        out += c;
+        lineStart = c == '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- saving ----
+
+void CProjectBase::SaveProject() {
+    if (changed == 0) {
+        Warning("The project has not been changed,\nso no need to save it...");
+        return;
+    }
+    if (fileName.Length() == 0) {
+        CMyString name = FileDialog(0, "Save project", CMyString(""), "pro", kProjectFilter);
+        if (name.Length() == 0) return;
+        if (!FileWritable(name)) {
+            Warning(("Cannot write to file " + name.Str()).c_str());
+            return;
+        }
+        fileName = name;
+    }
+    std::ostringstream log;
+    UseClassicLocale(log);
+    WriteLogText(log);
+    // A log that could not be given whole is not saved as if it were.
+    const bool logWhole = bool(log);
+    const std::string logText = GuardedLogText(log.str());
+    int ok = WriteFileSafely(fileName, [this, logWhole, &logText](std::ostream& out) {
+        if (!logWhole) return false;
+        out.precision(6);
+        out << "[Period]\n";
+        WritePeriodSection(out);
+        out << "[TimeString]\n";
+        WriteTimeStringSection(out);
+        WriteSpectra(out);
+        out << "[Log]\n";
+        out.write(logText.data(), static_cast<std::streamsize>(logText.size()));
+        return bool(out);
+    });
+    // On failure the warning has been given and the changes stay counted.
+    if (ok) changed = 0;
+}
+
+void CProjectBase::WriteTimeStringSection(std::ostream& out) {
+    std::string text = "Filename=\t" + WithoutControls(timeString.GetFileName().Str()) + "\n";
+    for (int c = 0; c < 4; ++c) {
+        const std::string column = std::to_string(c);
+        timeString.GetNameTable(c).ForEach([&](const CNameEntry& e) {
+            if (e.GetSelected()) {
+                text += "SelectName\t" + column + "\t";
+                text += e.GetNameText();
+                text += '\n';
+            }
+            if (e.GetWeight() != 1.0) {
+                text += "Weight\t" + column + "\t";
+                text += e.GetNameText();
+                text += "\t" + FormatG(e.GetWeight(), 6) + "\n";
+            }
+        });
+    }
+    out << text;
+    timeString.WritePoints(out, "Data");
+    out << "Select\n";
+}
+
+// ---- loading ----
+
+void CProjectBase::LoadProject(CMyString name) {
+    if (RefuseWhileBusy()) return;
+    if (name.Length() == 0) {
+        // The changes stay counted until the project has really been
+        // replaced: a cancelled dialog keeps the old project as it was.
+        if (changed != 0 && !YesNo(kDropQuestion)) return;
+        name = FileDialog(1, "Load project", CMyString(""), "pro", kProjectFilter);
+        if (name.Length() == 0) return;
+    }
+    if (!FileExists(name)) {
+        Warning(("File " + name.Str() + " does not exist").c_str());
+        return;
+    }
+    SwitchBusy(1, 0);
+    std::string text;
+    if (!ReadWholeFile(name.Str(), text)) {
+        SwitchBusy(0, 0);
+        Warning(("Can not read from file " + name.Str()).c_str());
+        return;
+    }
+    Reset();
+    unreadLines = 0;
+    int sections;
+    {
+        CTextBuffer buffer(text);
+        std::istream in(&buffer);
+        UseClassicLocale(in);
+        sections = ReadSections(in);
+    }
+    // A file without any section is not a project: it does not become the
+    // project file, so that a later Save cannot overwrite it unasked.
+    if (sections > 0 || !HasContent(text))
+        fileName = name;
+    else
+        fileName = "";
+    current = spectra.count() > 0 ? *spectra.entry(0) : &placeholder;
+    changed = 0;
+    SwitchBusy(0, 0);
+    if (unreadLines > 0) {
+        std::string count = std::to_string(unreadLines);
+        Warning((unreadLines == 1
+                     ? "1 line of the project file " + name.Str() + "\ncould not be read and was skipped."
+                     : count + " lines of the project file " + name.Str() + "\ncould not be read and were skipped.")
+                    .c_str());
+    }
+}
+
+int CProjectBase::ReadSections(std::istream& in) {
+    int sections = 0;
+    std::string word;
+    while (in >> word) {
+        if (SameWord(word, "[Timestring]")) {
+            ReadTimeStringSection(in);
+        } else if (SameWord(word, "[Period]")) {
+            ReadPeriodSection(in);
+        } else if (SameWord(word, "[Fourier]")) {
+            ReadSpectra(in);
+        } else if (SameWord(word, "[Log]")) {
+            ReadLogSection(in);
+        } else {
+            Warning(("Onknown project keyword: " + Shown(word)).c_str());
+            // Up to the next '[', which stays for the next keyword.
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '[');
+            if (!in.eof()) in.unget();
+            continue;
+        }
+        ++sections;
+        if (in.fail() && !in.eof()) {
+            // A section reader gave up on something it could not read.
+            in.clear();
+            CountUnreadLines(1);
+        }
+    }
+    return sections;
+}
+
+namespace {
+
+// Applies one line of a [TimeString] section. Returns the offset of a word
+// that starts with '[' (the next section begins there), or npos; *bad is
+// set when the line or a part of it could not be used.
+size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string& rest, bool* bad) {
+    CLineFields fields(line);
+    std::string word;
+    size_t start = 0;
+    while (fields.Next(&word, &start)) {
+        if (word.empty()) continue;
+        if (word[0] == '[') return start;
+        if (SameWord(word, "Filename=")) {
+            size_t b = start + word.size();
+            while (b < line.size() && IsBlankChar(line[b])) ++b;
+            ts.SetFileName(CMyString(line.substr(b)));
+            return std::string::npos;
+        }
+        if (SameWord(word, "SelectAll")) {
+            ts.SelectAll();
+        } else if (SameWord(word, "Select")) {
+            ts.UpdateSelection();
+        } else if (SameWord(word, "Weight") || SameWord(word, "SelectName")) {
+            const bool weight = SameWord(word, "Weight");
+            std::string columnText, name, weightText;
+            int column = 0;
+            double value = 0.0;
+            if (!fields.Next(&columnText) || !FieldInt(columnText, &column) || column < 0 || column > 3 ||
+                !fields.Next(&name) || name.empty() ||
+                (weight && (!fields.Next(&weightText) || !FieldNumber(weightText, &value)))) {
+                *bad = true;
+                return std::string::npos;
+            }
+            CNameTable& table = ts.GetNameTable(column);
+            CNameEntry& entry = table.GetById(table.FindOrAdd(CMyString(name)));
+            if (!weight)
+                entry.SetSelected(1);
+            else if (value > 0.0)
+                entry.SetWeight(value);
+        } else if (SameWord(word, "Data")) {
+            rest.assign(line, start + word.size(), std::string::npos);
+            if (DataNumbersReadable(rest))
+                ts.ReadPoint(rest);
+            else
+                *bad = true;
+            return std::string::npos;
+        } else {
+            std::cerr << "Unknown Project-data in Timestring-part:\n" << word << std::endl;
+            *bad = true;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+void CProjectBase::ReadTimeStringSection(std::istream& in) {
+    typedef std::char_traits<char> Traits;
+    std::string line, rest;
+    for (;;) {
+        Traits::int_type c;
+        while ((c = in.peek()) != Traits::eof() && std::isspace(c)) in.get();
+        if (c == Traits::eof() || c == '[') break;
+        if (!std::getline(in, line)) break;
+        const bool ended = !in.eof();  // the line end was consumed
+        const size_t length = line.size();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool bad = false;
+        size_t stop = ApplyTimeStringLine(timeString, line, rest, &bad);
+        if (bad) CountUnreadLines(1);
+        if (stop != std::string::npos) {
+            // Back to the '[' for the keyword reader.
+            in.clear();
+            in.seekg(-static_cast<std::streamoff>(length - stop + (ended ? 1 : 0)), std::ios_base::cur);
+            break;
+        }
+    }
+    timeString.DropUnusedNames();
+}
+
+void CProjectBase::ReadLogSection(std::istream& in) {
+    typedef std::char_traits<char> Traits;
+    if (!protocol) FatalExit(2, "Programm-error: protocol-stream was not qualified");
+    // The loaded text goes to the end of the log, wherever the caret is.
+    MoveLogToEnd();
+    std::ostream& log = *protocol;
+    std::string line;
+    for (;;) {
+        Traits::int_type c = in.peek();
+        if (c == Traits::eof() || c == '[') return;
+        if (!std::getline(in, line)) return;
+        line = WithoutControls(line);
+        line += '\n';
+        log.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+}
+
+// ---- new ----
+
+void CProjectBase::NewProject() {
+    if (RefuseWhileBusy()) return;
+    if (changed != 0) {
+        if (!YesNo(kDropQuestion)) return;
+        SaveProject();
+        changed = 0;
+    }
     Reset();
     ClearLog();
 }
-
-void CProjectBase::WriteTimeStringSection(std::ostream& out) {}
-
-void CProjectBase::ReadTimeStringSection(std::istream& in) {}
-
-void CProjectBase::ReadLogSection(std::istream& in) {}

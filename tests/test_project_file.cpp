@@ -1,0 +1,774 @@
+// The project file: the exact bytes written, reading hand-written files
+// (any case, unknown keywords, repeated sections), the round trip, and
+// what happens to bad input: unreadable files, bad lines, truncated files,
+// targets that cannot be written, and the questions before a project goes.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NumText.h"
+#include "ProjectHarness.h"
+
+namespace {
+
+const char* const kFilter = "Project files(*.pro)|*.pro|All files(*.*)|*.*";
+const char* const kDropQuestion = "Are you sure you want to delete\nthe old Project?";
+
+struct FixturePoint {
+    int number;
+    double time, observed, adjusted, calculated;
+    const char* names[4];
+};
+
+const FixturePoint kPoints[] = {
+    {1, 100.25, 5.5, 5.25, 0.125, {"d1", "North", "anna", "x"}},
+    {2, 100.5, -1.75, -1.75, 0.0, {"d1", "South", "ben", "x"}},
+    {3, 101.125, 5.0, 4.75, 0.0625, {"d2", "North", "anna", "x"}},
+    {7, 2451234.123456789, 0.1, 1e-20, -3.25, {"d2", "South", "carl", "x"}},
+};
+
+void SetName(CTimeString& ts, int column, const char* name, int selected, double weight = 1.0) {
+    CNameTable& t = ts.GetNameTable(column);
+    CNameEntry& e = t.GetById(t.FindOrAdd(CMyString(name)));
+    e.SetSelected(selected);
+    e.SetWeight(weight);
+}
+
+CFourier* AddSpectrum(CProjectBase& p, const char* title, double from, double to, int quality, double step, int mode,
+                      int peaksOnly, std::vector<CFourierPoint> points) {
+    CFourier* s = new CFourier(CMyString(title), from, to, quality, step, mode, peaksOnly, 0);
+    for (const CFourierPoint& pt : points) s->AddPoint(pt);
+    s->Compact();
+    p.GetSpectra().addtail(s);
+    return s;
+}
+
+// A small project built through the data structures themselves, not
+// through any reader.
+void BuildFixture(CScriptedProject& p) {
+    CTimeString& ts = p.GetTimeString();
+    ts.Reset();
+    for (const FixturePoint& fp : kPoints) {
+        int ids[4];
+        for (int c = 0; c < 4; ++c) ids[c] = ts.GetNameTable(c).FindOrAdd(CMyString(fp.names[c]));
+        ts.GetPoints().addsorted(
+            CDataPoint(fp.time, fp.observed, fp.adjusted, fp.calculated, ids[0], ids[1], ids[2], ids[3], fp.number));
+    }
+    ts.DropUnusedNames();
+    SetName(ts, 0, "d1", 1);
+    SetName(ts, 0, "d2", 1);
+    SetName(ts, 1, "North", 1, 0.5);
+    SetName(ts, 1, "South", 1);
+    SetName(ts, 2, "anna", 1);
+    SetName(ts, 2, "ben", 0, 0.333333333);
+    SetName(ts, 2, "carl", 1, 2.25);
+    SetName(ts, 3, "x", 1);
+    ts.SetFileName(CMyString("a.dat, b.dat"));
+    ts.UpdateSelection();
+
+    CPeriod& period = p.GetPeriod();
+    period.zeroPoint = 3.5;
+    period.residualVariance = 0.0004;
+    CFrequency* f = period.Get(0);
+    f->frequency = 12.5;
+    f->amplitude = 0.01;
+    f->phase = 0.25;
+    f->active = 1;
+
+    CFourier* first = AddSpectrum(p, "First", 0.0, 10.0, 20, 0.0123456789, 0, 1, {{1.0, 0.5}, {2.0, 0.25}});
+    AddSpectrum(p, "Second", 0.5, 20.0, 0, 0.0123456789, 3, 0, {{0.5, 0.125}});
+    p.SetCurrentSpectrum(first);
+
+    p.log << "\nOn: Mon Jan  1 00:00:00 2024\nFirst entry\n[bracket line\n";
+    p.SetChanged(1);
+}
+
+// The fixture as the file must hold it, composed by hand.
+const char* const kFixtureFile =
+    "[Period]\n"
+    "Zeropoint=\t3.5\n"
+    "Residuals=\t0.02\n"
+    "F1\t12.5\t 0.01 \t 0.25 \n"
+    "\n"
+    "[TimeString]\n"
+    "Filename=\ta.dat, b.dat\n"
+    "SelectName\t0\td1\n"
+    "SelectName\t0\td2\n"
+    "SelectName\t1\tNorth\n"
+    "Weight\t1\tNorth\t0.5\n"
+    "SelectName\t1\tSouth\n"
+    "SelectName\t2\tanna\n"
+    "Weight\t2\tben\t0.333333\n"
+    "SelectName\t2\tcarl\n"
+    "Weight\t2\tcarl\t2.25\n"
+    "SelectName\t3\tx\n"
+    "Data\t1\t100.25\t5.5\t5.25\t0.125\td1\tNorth\tanna\tx\n"
+    "Data\t2\t100.5\t-1.75\t-1.75\t0\td1\tSouth\tben\tx\n"
+    "Data\t3\t101.125\t5\t4.75\t0.0625\td2\tNorth\tanna\tx\n"
+    "Data\t7\t2451234.12345679\t0.1\t1e-20\t-3.25\td2\tSouth\tcarl\tx\n"
+    "Select\n"
+    "[Fourier]\n"
+    "Title=\tFirst\n"
+    "From=\t0\n"
+    "To=\t10\n"
+    "Stepping=\t20\t0.0123457\n"
+    "Mode=\t0\n"
+    "Compact=\t1\n"
+    "Point\t1\t0.5\n"
+    "Point\t2\t0.25\n"
+    "\n"
+    "[Fourier]\n"
+    "Title=\tSecond\n"
+    "From=\t0.5\n"
+    "To=\t20\n"
+    "Stepping=\t0\t0.0123456789\n"
+    "Mode=\t3\n"
+    "Compact=\t0\n"
+    "Point\t0.5\t0.125\n"
+    "\n"
+    "[Log]\n"
+    "\n"
+    "On: Mon Jan  1 00:00:00 2024\n"
+    "First entry\n"
+    " [bracket line\n"
+    "\n";
+
+std::string SaveAs(CScriptedProject& p, const std::string& path) {
+    p.fileNames.push_back(path);
+    p.SaveProjectAs();
+    return CTempDir::Read(path);
+}
+
+std::string G17(double v) {
+    return FormatG(v, 17);
+}
+
+// Everything a project file holds, as text, independent of the file format.
+// Points are listed by number (equal times come back in reverse order).
+std::string Describe(CScriptedProject& p) {
+    std::ostringstream out;
+    CTimeString& ts = p.GetTimeString();
+    out << "files " << ts.GetFileName() << "\n";
+    std::vector<std::string> points;
+    ts.GetPoints().forEach([&](const CDataPoint& d) {
+        std::string line = std::to_string(d.number) + " " + G17(d.time) + " " + G17(d.observed) + " " +
+                           G17(d.adjusted) + " " + G17(d.calculated);
+        for (int c = 0; c < 4; ++c) line += " " + ts.GetNameTable(c).GetById(d.ids[c]).GetName().Str();
+        points.push_back(line);
+    });
+    std::sort(points.begin(), points.end());
+    for (const std::string& s : points) out << s << "\n";
+    for (int c = 0; c < 4; ++c)
+        ts.GetNameTable(c).ForEach([&](const CNameEntry& e) {
+            out << "name " << c << " " << e.GetNameText() << " " << e.GetSelected() << " " << G17(e.GetWeight())
+                << "\n";
+        });
+    out << "selected " << ts.GetSelectedCount() << "\n";
+    CPeriod& period = p.GetPeriod();
+    out << "zero " << G17(period.zeroPoint) << " residuals " << G17(period.residualVariance) << "\n";
+    for (int i = 0; i < period.GetUsed(); ++i) {
+        const CFrequency* f = period.Get(i);
+        if (!f->active && f->frequency == 0.0) continue;
+        out << "F" << i + 1 << " " << G17(f->frequency) << " " << G17(f->amplitude) << " " << G17(f->phase) << " "
+            << f->active << " " << f->DependencyText() << "\n";
+    }
+    int index = 0;
+    p.GetSpectra().forEach([&](CFourier* s) {
+        out << "spectrum " << s->GetTitle() << " " << G17(s->GetFrom()) << " " << G17(s->GetTo()) << " "
+            << s->GetStepQuality() << " " << G17(s->GetStep()) << " " << s->GetDataMode() << " " << s->GetPeaksOnly()
+            << (s == p.GetCurrentSpectrum() ? " current" : "") << "\n";
+        for (int i = 0; i < s->GetPointCount(); ++i)
+            out << "  " << G17(s->GetPoint(i).frequency) << " " << G17(s->GetPoint(i).amplitude) << "\n";
+        ++index;
+    });
+    return out.str();
+}
+
+// The log without its leading and trailing line ends, which every load
+// adds to (one empty line before, one line end after).
+std::string LogCore(const CScriptedProject& p) {
+    std::string s = p.Log();
+    size_t b = s.find_first_not_of('\n');
+    size_t e = s.find_last_not_of('\n');
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+std::string UnreadWarning(int lines, const std::string& file) {
+    if (lines == 1) return "1 line of the project file " + file + "\ncould not be read and was skipped.";
+    return std::to_string(lines) + " lines of the project file " + file + "\ncould not be read and were skipped.";
+}
+
+// Writes the text into the folder as a file and loads it as the project;
+// returns the file's path.
+std::string LoadText(CScriptedProject& p, const CTempDir& dir, const std::string& name, const std::string& text) {
+    const std::string file = dir.Write(name, text);
+    p.LoadProject(CMyString(file));
+    return file;
+}
+
+// The name's entry in the column (which must hold it).
+CNameEntry& Entry(CTimeString& ts, int column, const char* name) {
+    CNameTable& t = ts.GetNameTable(column);
+    return t.GetById(t.FindName(CMyString(name)));
+}
+
+}  // namespace
+
+TEST(ProjectFile, SavedFixtureHasTheExactBytes) {
+    CTempDir dir;
+    CScriptedProject p;
+    BuildFixture(p);
+    p.fileNames.push_back(dir.File("fixture.pro"));
+    p.SaveProject();
+    EXPECT_EQ(CTempDir::Read(dir.File("fixture.pro")), kFixtureFile);
+    ASSERT_EQ(p.fileDialogs.size(), 1u);
+    EXPECT_EQ(p.fileDialogs[0].load, 0);
+    EXPECT_EQ(p.fileDialogs[0].caption, "Save project");
+    EXPECT_EQ(p.fileDialogs[0].defaultName, "");
+    EXPECT_EQ(p.fileDialogs[0].extension, "pro");
+    EXPECT_EQ(p.fileDialogs[0].filter, kFilter);
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(p.GetChanged(), 0);
+    EXPECT_EQ(p.GetFileName().Str(), dir.File("fixture.pro"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"fixture.pro"});  // no temporary file left
+
+    // Saved again after a change: to the same file, without asking.
+    p.GetPeriod().zeroPoint = 4.0;
+    p.AddChange();
+    p.SaveProject();
+    EXPECT_EQ(p.fileDialogs.size(), 1u);
+    EXPECT_EQ(CTempDir::Read(dir.File("fixture.pro")).substr(0, 30), "[Period]\nZeropoint=\t4\nResidual");
+}
+
+TEST(ProjectFile, UnchangedProjectIsNotSavedButSaveAsWritesIt) {
+    CTempDir dir;
+    CScriptedProject p;
+    BuildFixture(p);
+    p.SetChanged(0);
+    p.fileNames.push_back(dir.File("unused.pro"));
+    p.SaveProject();
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"The project has not been changed,\nso no need to save it..."});
+    EXPECT_TRUE(p.fileDialogs.empty());
+    EXPECT_TRUE(dir.Names().empty());
+
+    p.fileNames.clear();
+    EXPECT_EQ(SaveAs(p, dir.File("as.pro")), kFixtureFile);
+    EXPECT_EQ(p.GetChanged(), 0);
+
+    // A cancelled dialog saves nothing, silently.
+    p.AddChange();
+    p.SaveProjectAs();
+    EXPECT_EQ(p.warnings.size(), 1u);
+    EXPECT_GT(p.GetChanged(), 0);
+}
+
+namespace {
+// A project whose file name can be set, and whose log can be made to break
+// the stream in the middle of the writing.
+class CTestProject : public CScriptedProject {
+public:
+    bool breakLog = false;
+    void SetProjectFileName(const std::string& name) { fileName = CMyString(name); }
+    void WriteLogText(std::ostream& out) override {
+        if (!breakLog) return CScriptedProject::WriteLogText(out);
+        out << "partial";
+        out.setstate(std::ios::badbit);
+    }
+};
+// While it lives, no file of the process can grow past the given size:
+// writes beyond it fail as on a full disk.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_;
+    void (*oldHandler_)(int);
+};
+}  // namespace
+
+TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges) {
+    CTempDir dir;
+    const std::string old = dir.Write("old.pro", "previous contents\n");
+    std::filesystem::create_directory(dir.File("folder"));
+    enum Trouble { None, BrokenLog, DiskFull };
+    struct Case {
+        std::string target;
+        bool stored;  // the project's own name, or chosen in the dialog
+        Trouble trouble;
+    };
+    const Case cases[] = {
+        {old, true, DiskFull},  // the file cannot grow past 200 bytes
+        {old, false, DiskFull},
+        {old, true, BrokenLog},  // the log cannot be given whole
+        {dir.File("folder"), true, None},
+        {dir.File("folder"), false, None},
+        {dir.File("missing/p.pro"), true, None},
+        {dir.File("missing/p.pro"), false, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target + (c.stored ? " stored " : " chosen ") + std::to_string(c.trouble));
+        CTestProject p;
+        BuildFixture(p);
+        p.SetChanged(3);
+        p.breakLog = c.trouble == BrokenLog;
+        if (c.stored)
+            p.SetProjectFileName(c.target);
+        else
+            p.fileNames.push_back(c.target);
+        if (c.trouble == DiskFull) {
+            CFileSizeLimit limit(200);
+            p.SaveProject();
+        } else {
+            p.SaveProject();
+        }
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + c.target});
+        EXPECT_EQ(p.GetChanged(), 3);
+        EXPECT_EQ(CTempDir::Read(old), "previous contents\n");
+        EXPECT_EQ(dir.Names().size(), 2u);  // old.pro and folder: no temporary file left
+    }
+}
+
+TEST(ProjectFile, SaveIntoAReadOnlyFolderFails) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    CTempDir dir;
+    const std::string old = dir.Write("p.pro", "previous\n");
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    CScriptedProject p;
+    BuildFixture(p);
+    p.fileNames.push_back(old);
+    p.SaveProject();
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + old});
+    EXPECT_EQ(p.GetChanged(), 1);
+    EXPECT_EQ(CTempDir::Read(old), "previous\n");
+}
+
+TEST(ProjectFile, LoadSaveLoadGivesTheSameProject) {
+    CTempDir dir;
+    CScriptedProject original;
+    BuildFixture(original);
+    SaveAs(original, dir.File("one.pro"));
+
+    CScriptedProject a;
+    a.LoadProject(CMyString(dir.File("one.pro")));
+    EXPECT_TRUE(a.warnings.empty());
+    EXPECT_EQ(a.GetChanged(), 0);
+    EXPECT_EQ(a.GetFileName().Str(), dir.File("one.pro"));
+    EXPECT_EQ(a.busyCalls, (std::vector<std::pair<int, int>>{{1, 0}, {0, 0}}));
+    EXPECT_EQ(a.IsBusy(), 0);
+
+    // Against the original: everything, numbers to the digits the file keeps.
+    CTimeString& ts = a.GetTimeString();
+    ASSERT_EQ(ts.GetPointCount(), 4);
+    const CDataPoint* last = ts.GetPoints().entry(3);
+    EXPECT_EQ(last->number, 7);
+    EXPECT_EQ(last->time, 2451234.12345679);
+    EXPECT_EQ(last->adjusted, 1e-20);
+    EXPECT_EQ(ts.GetNameTable(2).GetById(last->ids[2]).GetName().Str(), "carl");
+    EXPECT_EQ(ts.GetSelectedCount(), 3);  // all but ben's point
+    EXPECT_EQ(ts.GetFileName().Str(), "a.dat, b.dat");
+    EXPECT_EQ(Entry(ts, 2, "ben").GetWeight(), 0.333333);
+    EXPECT_EQ(Entry(ts, 2, "carl").GetWeight(), 2.25);
+    EXPECT_EQ(Entry(ts, 2, "ben").GetSelected(), 0);
+    EXPECT_EQ(ts.GetNameTable(0).FindName(CMyString("unknown")), -1);
+    EXPECT_EQ(a.GetPeriod().zeroPoint, 3.5);
+    EXPECT_NEAR(a.GetPeriod().residualVariance, 0.0004, 1e-18);
+    EXPECT_EQ(a.GetPeriod().Get(0)->frequency, 12.5);
+    ASSERT_EQ(a.SpectrumCount(), 2);
+    EXPECT_EQ(a.GetCurrentSpectrum(), *a.GetSpectra().entry(0));
+    EXPECT_EQ((*a.GetSpectra().entry(0))->GetStep(), 0.0123457);  // 6 digits in the first section
+    EXPECT_EQ((*a.GetSpectra().entry(1))->GetStep(), 0.0123456789);
+    EXPECT_EQ(LogCore(a), LogCore(original).replace(LogCore(original).find("[bracket"), 1, " ["));
+
+    // Load, save, load: the same project, the same bytes up to the log.
+    const std::string two = SaveAs(a, dir.File("two.pro"));
+    CScriptedProject b;
+    b.LoadProject(CMyString(dir.File("two.pro")));
+    EXPECT_TRUE(b.warnings.empty());
+    EXPECT_EQ(Describe(b), Describe(a));
+    EXPECT_EQ(LogCore(b), LogCore(a));
+    const std::string three = SaveAs(b, dir.File("three.pro"));
+    EXPECT_EQ(three.substr(0, three.find("[Log]")), two.substr(0, two.find("[Log]")));
+    EXPECT_EQ(two.substr(0, two.find("[Log]")), std::string(kFixtureFile).substr(0, two.find("[Log]")));
+}
+
+TEST(ProjectFile, HandWrittenFileInAnyCase) {
+    CTempDir dir;
+    CScriptedProject p;
+    const std::string file = LoadText(p, dir, "hand.pro",
+                                      "[PERIOD]\n"
+                                      "zeropoint=  2.5\n"
+                                      "RESIDUALS= 0.1\n"
+                                      "F1 3.25 0.5 0.125\n"
+                                      "[timestring]\n"
+                                      "FILENAME=   obs.dat, more.dat  \n"
+                                      "selectname 0 d1\n"
+                                      "SELECTNAME 1 ObsA\n"
+                                      "SelectName 2 bob\n"
+                                      "selectNAME 3 x\n"
+                                      "WEIGHT 2 bob 0.75\n"
+                                      "weight 1 ObsB 0\n"
+                                      "weight 1 ObsA -2\n"
+                                      "data 4 10.5 1.5 1.25 0 d1 ObsA bob x\n"
+                                      "DATA 5 11 2.5 2.5 0 d1 ObsB bob x\n"
+                                      "select\n"
+                                      "[FOURIER]\n"
+                                      "title= Hand made\n"
+                                      "point 2 0.3\n"
+                                      "[LoG]\n"
+                                      "hello\n");
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(p.GetUnreadLines(), 0);
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 2.5);
+    EXPECT_NEAR(p.GetPeriod().residualVariance, 0.01, 1e-17);
+    EXPECT_EQ(p.GetPeriod().Get(0)->frequency, 3.25);
+    CTimeString& ts = p.GetTimeString();
+    EXPECT_EQ(ts.GetFileName().Str(), "obs.dat, more.dat  ");
+    ASSERT_EQ(ts.GetPointCount(), 2);
+    EXPECT_EQ(ts.GetSelectedCount(), 1);  // ObsB has no SelectName line
+    EXPECT_EQ(ts.GetSelected(0)->number, 4);
+    EXPECT_EQ(Entry(ts, 1, "ObsB").GetWeight(), 1.0);  // 0: weight stays
+    EXPECT_EQ(Entry(ts, 1, "ObsA").GetWeight(), 1.0);  // negative: stays
+    EXPECT_EQ(Entry(ts, 2, "bob").GetWeight(), 0.75);
+    ASSERT_EQ(p.SpectrumCount(), 1);
+    EXPECT_EQ(p.GetCurrentSpectrum()->GetTitle().Str(), "Hand made");
+    EXPECT_EQ(p.Log(), "\nhello\n");
+    EXPECT_EQ(p.GetChanged(), 0);
+}
+
+TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection) {
+    CTempDir dir;
+    CScriptedProject p;
+    const std::string file = LoadText(p, dir, "unknown.pro",
+                                      "Header text before any section\n"
+                                      "[TimeString]\n"
+                                      "Data 1 5 1 1 0 a b c d\n"
+                                      "SelectAll [Bogus] skipped words\n"
+                                      "and a skipped line\n"
+                                      "[Log]\n"
+                                      "kept\n"
+                                      "[Notes] lost up to the next bracket\n"
+                                      "[Period]\n"
+                                      "Zeropoint= 1.5\n");
+    EXPECT_EQ(p.warnings,
+              (std::vector<std::string>{"Onknown project keyword: Header", "Onknown project keyword: [Bogus]",
+                                        "Onknown project keyword: [Notes]"}));
+    EXPECT_EQ(p.GetTimeString().GetPointCount(), 1);
+    EXPECT_EQ(p.GetTimeString().GetSelectedCount(), 1);  // the SelectAll before the bracket ran
+    EXPECT_EQ(p.Log(), "\nkept\n");
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 1.5);
+    EXPECT_EQ(p.GetFileName().Str(), file);
+
+    // An unknown word with no bracket after it: one warning, the end.
+    CScriptedProject q;
+    LoadText(q, dir, "tail.pro", "[Log]\nx\n[tail] and\nno more sections\n");
+    EXPECT_EQ(q.warnings, std::vector<std::string>{"Onknown project keyword: [tail]"});
+    EXPECT_EQ(q.Log(), "\nx\n");
+}
+
+TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject) {
+    CTempDir dir;
+    CScriptedProject p;
+    LoadText(p, dir, "twice.pro",
+             "[TimeString]\nFilename=\tfirst.dat\nData\t1\t1\t2\t2\t0\ta\tb\tc\td\n"
+             "SelectName\t0\ta\nSelect\n"
+             "[Period]\nZeropoint=\t1\n"
+             "[Fourier]\nTitle=\tOne\nPoint\t1\t1\n"
+             "[TimeString]\nFilename=\tsecond.dat\nData\t2\t3\t4\t4\t0\ta\tb\tc\te\n"
+             "SelectName\t1\tb\nSelectName\t2\tc\nSelectName\t3\td\nSelect\n"
+             "[Log]\none\n"
+             "[Fourier]\nTitle=\tTwo\nPoint\t2\t1\n"
+             "[Period]\nZeropoint=\t2\n"
+             "[Log]\ntwo\n");
+    EXPECT_TRUE(p.warnings.empty());
+    CTimeString& ts = p.GetTimeString();
+    EXPECT_EQ(ts.GetPointCount(), 2);
+    EXPECT_EQ(ts.GetFileName().Str(), "second.dat");
+    EXPECT_EQ(ts.GetSelectedCount(), 1);  // names selected in either section count
+    EXPECT_EQ(ts.GetSelected(0)->number, 1);
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 2.0);
+    ASSERT_EQ(p.SpectrumCount(), 2);
+    EXPECT_EQ((*p.GetSpectra().entry(1))->GetTitle().Str(), "Two");
+    EXPECT_EQ(p.GetCurrentSpectrum()->GetTitle().Str(), "One");
+    EXPECT_EQ(p.Log(), "\none\n\ntwo\n");
+}
+
+TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning) {
+    CTempDir dir;
+    const char* const bad[] = {
+        "Data\t1\tnan\t2\t2\t0\ta\tb\tc\td",  // a number the writer can produce
+        "Data 2 1.5 inf 1 0 a b c d",
+        "Data\t3\t1.5",                      // cut short
+        "Data\t\t1.5\t2\t2\t0\ta\tb\tc\td",  // empty field
+        "Data x 1.5 2 2 0 a b c d",
+        "SelectName\t7\ta",  // no such column
+        "Weight -1 a 2",
+        "SelectName 1",
+        "Weight\t1\tb\tabc",
+        "Weight 1 b inf",
+        "Weight 1 b 1.5x",
+        "Frobnicate 1 2 3",
+    };
+    std::string text = "[TimeString]\nData\t9\t1.25\t2\t2\t0\ta\tb\tc\td\n";
+    for (const char* line : bad) text += std::string(line) + "\n";
+    text += "SelectName 0 a\nSelectName 1 b\nSelectName 2 c\nSelectName 3 d\nSelect\n";
+    CScriptedProject p;
+    testing::internal::CaptureStderr();
+    const std::string file = LoadText(p, dir, "bad.pro", text);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Unknown Project-data in Timestring-part:\nFrobnicate\n"), std::string::npos);
+    const int count = static_cast<int>(sizeof bad / sizeof bad[0]);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(count, file)});
+    EXPECT_EQ(p.GetUnreadLines(), count);
+    // Only the good lines were applied.
+    CTimeString& ts = p.GetTimeString();
+    ASSERT_EQ(ts.GetPointCount(), 1);
+    EXPECT_EQ(ts.GetPoints().entry(0)->number, 9);
+    EXPECT_EQ(ts.GetSelectedCount(), 1);
+    EXPECT_EQ(Entry(ts, 1, "b").GetWeight(), 1.0);
+    EXPECT_EQ(p.GetFileName().Str(), file);
+    EXPECT_EQ(p.GetChanged(), 0);
+}
+
+TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold) {
+    CTempDir dir;
+    const std::string whole = kFixtureFile;
+    // Cut inside the number of the third point: that line is skipped.
+    const size_t cut = whole.find("Data\t3\t101.1") + 12;
+    CScriptedProject p;
+    const std::string file = LoadText(p, dir, "cut.pro", whole.substr(0, cut));
+    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(1, file)});
+    EXPECT_EQ(p.GetTimeString().GetPointCount(), 2);
+    EXPECT_EQ(p.GetPeriod().Get(0)->frequency, 12.5);
+    EXPECT_EQ(p.GetFileName().Str(), file);
+
+    // Every cut: the load ends normally with what could be read.
+    for (size_t n = 0; n < whole.size(); ++n) {
+        SCOPED_TRACE(n);
+        CScriptedProject q;
+        testing::internal::CaptureStderr();
+        LoadText(q, dir, "prefix.pro", whole.substr(0, n));
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(q.busyCalls.back(), std::make_pair(0, 0));
+        EXPECT_EQ(q.GetChanged(), 0);
+        EXPECT_LE(q.GetTimeString().GetPointCount(), 4);
+        EXPECT_LE(q.SpectrumCount(), 2);
+        EXPECT_LE(q.warnings.size(), 2u);
+    }
+}
+
+TEST(ProjectFile, LoadFailuresLeaveTheProjectAsItWas) {
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("folder"));
+    struct Case {
+        std::string name;
+        std::string warning;
+        std::vector<std::pair<int, int>> busy;
+    };
+    const Case cases[] = {
+        {dir.File("missing.pro"), "File " + dir.File("missing.pro") + " does not exist", {}},
+        {dir.File("folder"), "Can not read from file " + dir.File("folder"), {{1, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedProject p;
+        BuildFixture(p);
+        p.SetChanged(5);
+        p.GetTimeString().SetFileName(CMyString("kept.dat"));
+        const std::string before = Describe(p);
+        p.LoadProject(CMyString(c.name));
+        EXPECT_EQ(p.warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(p.busyCalls, c.busy);
+        EXPECT_EQ(Describe(p), before);
+        EXPECT_EQ(p.GetChanged(), 5);
+        EXPECT_EQ(p.GetFileName().Str(), "");
+    }
+}
+
+TEST(ProjectFile, QuestionAndDialogBeforeLoading) {
+    CTempDir dir;
+    CScriptedProject source;
+    BuildFixture(source);
+    const std::string good = dir.File("good.pro");
+    SaveAs(source, good);
+    struct Case {
+        int changed;
+        std::vector<int> answers;
+        std::vector<std::string> names;  // dialog answers
+        bool asked, dialog, loaded;
+        int changedAfter;
+    };
+    const Case cases[] = {
+        {0, {}, {""}, false, true, false, 0},
+        {0, {}, {good}, false, true, true, 0},
+        {2, {0}, {good}, true, false, false, 2},
+        {2, {1}, {""}, true, true, false, 2},  // cancelled: Quit still asks
+        {2, {1}, {dir.File("none.pro")}, true, true, false, 2},
+        {2, {1}, {good}, true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.changed << " " << c.answers.size() << " " << c.names[0]);
+        CScriptedProject p;
+        p.GetPeriod().zeroPoint = 99.0;
+        p.SetChanged(c.changed);
+        p.yesNo.assign(c.answers.begin(), c.answers.end());
+        p.fileNames.assign(c.names.begin(), c.names.end());
+        p.LoadProject(CMyString(""));
+        EXPECT_EQ(p.questions, c.asked ? std::vector<std::string>{kDropQuestion} : std::vector<std::string>{});
+        ASSERT_EQ(p.fileDialogs.size(), c.dialog ? 1u : 0u);
+        if (c.dialog) {
+            EXPECT_EQ(p.fileDialogs[0].load, 1);
+            EXPECT_EQ(p.fileDialogs[0].caption, "Load project");
+            EXPECT_EQ(p.fileDialogs[0].defaultName, "");
+            EXPECT_EQ(p.fileDialogs[0].extension, "pro");
+            EXPECT_EQ(p.fileDialogs[0].filter, kFilter);
+        }
+        EXPECT_EQ(p.GetPeriod().zeroPoint, c.loaded ? 3.5 : 99.0);
+        EXPECT_EQ(p.GetChanged(), c.changedAfter);
+    }
+}
+
+TEST(ProjectFile, NewProjectEmptiesTheProjectAndTheLog) {
+    CTempDir dir;
+    const std::string file = dir.File("p.pro");
+    {
+        // Nothing changed: no question.
+        CScriptedProject p;
+        BuildFixture(p);
+        SaveAs(p, file);
+        p.NewProject();
+        EXPECT_TRUE(p.questions.empty());
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
+        EXPECT_EQ(p.SpectrumCount(), 0);
+        EXPECT_EQ(p.GetCurrentSpectrum(), p.GetPlaceholder());
+        EXPECT_EQ(p.GetPeriod().CountActive(), 0);
+        EXPECT_EQ(p.GetPeriod().zeroPoint, 3.5);  // kept, as the alias gap
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_EQ(p.clearLogCalls, 1);
+        EXPECT_EQ(p.GetFileName().Str(), file);  // a later Save writes there
+    }
+    {
+        // Changed, "no": nothing happens.
+        CScriptedProject p;
+        BuildFixture(p);
+        p.yesNo.push_back(0);
+        p.NewProject();
+        EXPECT_EQ(p.questions, std::vector<std::string>{kDropQuestion});
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), 4);
+        EXPECT_EQ(p.GetChanged(), 1);
+        EXPECT_EQ(p.clearLogCalls, 0);
+    }
+    {
+        // Changed, "yes": the project is saved to its file, then emptied.
+        CScriptedProject p;
+        p.LoadProject(CMyString(file));
+        p.GetPeriod().zeroPoint = 7.0;
+        p.AddChange();
+        p.yesNo.push_back(1);
+        p.NewProject();
+        EXPECT_TRUE(p.fileDialogs.empty());
+        EXPECT_EQ(CTempDir::Read(file).substr(0, 21), "[Period]\nZeropoint=\t7");
+        EXPECT_EQ(p.GetChanged(), 0);
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
+    }
+}
+
+TEST(ProjectFile, CrlfFileLoadsAsTheLfFile) {
+    CTempDir dir;
+    std::string crlf;
+    for (char c : std::string(kFixtureFile)) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    CScriptedProject lf, cr;
+    LoadText(lf, dir, "lf.pro", kFixtureFile);
+    LoadText(cr, dir, "crlf.pro", crlf);
+    EXPECT_TRUE(cr.warnings.empty());
+    EXPECT_EQ(Describe(cr), Describe(lf));
+    EXPECT_EQ(cr.Log(), lf.Log());
+    EXPECT_EQ(cr.GetTimeString().GetFileName().Str(), "a.dat, b.dat");
+}
+
+TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines) {
+    CTempDir dir;
+    CScriptedProject p;
+    p.log << "old entry\n";
+    p.log.seekp(0);  // the caret somewhere else in the log
+    LoadText(p, dir, "log.pro", "[Log] rest of the keyword line\nwith\ttab and \x01 control\n\nlast\n");
+    EXPECT_EQ(p.Log(), "old entry\n rest of the keyword line\nwithtab and  control\n\nlast\n");
+    EXPECT_EQ(p.GetChanged(), 0);  // no entries were opened
+    EXPECT_GE(p.moveLogCalls, 1);
+}
+
+TEST(ProjectFile, EmptyAndForeignFiles) {
+    CTempDir dir;
+    {
+        // An empty file: an empty project with the file's name.
+        CScriptedProject p;
+        BuildFixture(p);
+        const std::string file = LoadText(p, dir, "empty.pro", "");
+        EXPECT_TRUE(p.warnings.empty());
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
+        EXPECT_EQ(p.SpectrumCount(), 0);
+        EXPECT_EQ(p.GetFileName().Str(), file);
+        EXPECT_EQ(p.GetChanged(), 0);
+    }
+    {
+        // A data file taken for a project: it is not adopted as the project
+        // file, so that Save asks for a name instead of overwriting it.
+        CScriptedProject p;
+        const std::string file = LoadText(p, dir, "data.dat", "2451000.1 10.25 a b\n2451000.2 10.5 a b\n");
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Onknown project keyword: 2451000.1"});
+        EXPECT_EQ(p.GetFileName().Str(), "");
+    }
+    {
+        // Only a [Log] section.
+        CScriptedProject p;
+        BuildFixture(p);
+        const std::string file = LoadText(p, dir, "log.pro", "[Log]\nonly the log\n");
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
+        EXPECT_EQ(p.GetFileName().Str(), file);
+        EXPECT_EQ(p.Log().substr(p.Log().size() - 14), "\nonly the log\n");
+    }
+}
+
+TEST(ProjectFile, NamesWithBlanksAndOddFileNamesSurvive) {
+    CTempDir dir;
+    CScriptedProject p;
+    CTimeString& ts = p.GetTimeString();
+    LoadText(p, dir, "blanks.pro",
+             "[TimeString]\n"
+             "Data\t1\t1\t2\t2\t0\tnight one\tLa Silla\tJ. Doe\tx\n"
+             "Data\t2\t2\t3\t3\t0\tnight one\tLa Silla\tR. Roe\tx\n"
+             "SelectName\t0\tnight one\nSelectName\t1\tLa Silla\nSelectName\t2\tJ. Doe\n"
+             "SelectName\t3\tx\nWeight\t1\tLa Silla\t0.5\nSelect\n");
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(ts.GetSelectedCount(), 1);
+    EXPECT_EQ(Entry(ts, 1, "La Silla").GetWeight(), 0.5);
+
+    // A file-name list with a line break cannot start a line of its own.
+    ts.SetFileName(CMyString("one.dat\n[Log]\ntwo.dat"));
+    const std::string saved = SaveAs(p, dir.File("again.pro"));
+    EXPECT_NE(saved.find("Filename=\tone.dat[Log]two.dat\n"), std::string::npos);
+    CScriptedProject q;
+    q.LoadProject(CMyString(dir.File("again.pro")));
+    EXPECT_TRUE(q.warnings.empty());
+    ts.SetFileName(CMyString("one.dat[Log]two.dat"));
+    EXPECT_EQ(Describe(q), Describe(p));
+}
