@@ -24,6 +24,12 @@ const int kPollPoints = 64;
 // ... and ask for a cancel when this much time has passed since the last ask.
 const std::chrono::milliseconds kPollInterval(40);
 
+// row[b] += s * d[b] for b < n; the two never overlap.
+void AddScaled(double* __restrict row, const double* __restrict d, double s, int n)
+{
+    for (int b = 0; b < n; ++b) row[b] += s * d[b];
+}
+
 // Phase into [0, 1) (a tiny negative phase would round to 1.0).
 double ReducePhase(double phase)
 {
@@ -38,6 +44,11 @@ double ReducePhase(double phase)
 // ReleaseParameters.
 struct CPeriod::FitWork {
     std::vector<CFrequency*> terms;  // the active records, in index order
+    std::vector<int> slot;           // record index -> position in terms, -1
+    // At the point of the last PrepareTerms: each term's amplitude and the
+    // sine and cosine of its argument.
+    std::vector<double> amplitude, sine, cosine;
+    double t = 0.0;
     // The parameters that can have a non-zero derivative at a point: the
     // overall ones for every point, plus a point's own per-name ones.
     std::vector<int> overall;
@@ -93,16 +104,61 @@ double CFrequency::DerivativeTerm(int kind, double t, int name)
     }
 }
 
-void CPeriod::FillDerivatives(double t, int name, const int* rows, int n)
+double CPeriod::PrepareTerms(double t, int name)
 {
+    // The same arithmetic as CFrequencyVar::Value, so that the model and its
+    // derivatives agree with the variance.
+    FitWork& w = *fitWork;
+    w.t = t;
+    double value = zeroPoint;
+    for (size_t k = 0; k < w.terms.size(); ++k) {
+        const CFrequency& r = *w.terms[k];
+        const int mode = r.VariationMode();
+        if (mode < 0 || mode > 3) {
+            w.amplitude[k] = w.sine[k] = w.cosine[k] = 0.0;
+            continue;
+        }
+        const double a = r.ModeAmplitude(name);
+        const double arg = kTwoPi * Frac(r.Frequency() * t + r.ModePhase(name));
+        w.amplitude[k] = a;
+        w.sine[k] = std::sin(arg);
+        w.cosine[k] = std::cos(arg);
+        value += a * w.sine[k];
+    }
+    return value;
+}
+
+double CPeriod::FrequencyDerivative(int k)
+{
+    // As CFrequency::DerivativeTerm (0, ...), from the prepared terms.
+    FitWork& w = *fitWork;
+    double d = kTwoPi * w.t * w.amplitude[k] * w.cosine[k];
+    w.terms[k]->dependents.forEach([&](const CDependency& dep) {
+        if (dep.pointer && dep.pointer->active) d += dep.factor * FrequencyDerivative(w.slot[dep.pointer->index]);
+    });
+    return d;
+}
+
+void CPeriod::FillDerivatives(int name, const int* rows, int n)
+{
+    const FitWork& w = *fitWork;
     for (int a = 0; a < n; ++a) {
         FitParameter& p = parameters[rows[a]];
         if (rows[a] == 0) {
             p.derivative = 1.0;
             continue;
         }
-        CFrequency* r = Get(p.frequencyIndex);
-        p.derivative = (p.name != -1 && p.name != name) ? 0.0 : r->DerivativeTerm(p.kind, t, name);
+        if (p.name != -1 && p.name != name) {
+            p.derivative = 0.0;
+            continue;
+        }
+        const int k = w.slot[p.frequencyIndex];
+        switch (p.kind) {
+        case 0: p.derivative = FrequencyDerivative(k); break;
+        case 1: p.derivative = w.sine[k]; break;
+        case 2: p.derivative = kTwoPi * w.amplitude[k] * w.cosine[k]; break;
+        default: p.derivative = 0.0; break;
+        }
     }
 }
 
@@ -112,7 +168,8 @@ void CPeriod::Derivatives(double t, int name)
     // be non-zero at the point (RowsForName).
     std::vector<int> all(parameterCount);
     for (int i = 0; i < parameterCount; ++i) all[i] = i;
-    FillDerivatives(t, name, all.data(), parameterCount);
+    PrepareTerms(t, name);
+    FillDerivatives(name, all.data(), parameterCount);
 }
 
 const int* CPeriod::RowsForName(int name, int* n) const
@@ -236,7 +293,14 @@ void CPeriod::SetUpParameters(CTimeString& ts)
     delete fitWork;
     fitWork = new FitWork;
     FitWork& w = *fitWork;
-    for (int k = 0; k < activeCount; ++k) w.terms.push_back(Get(activeIndex[k]));
+    w.slot.assign(used, -1);
+    for (int k = 0; k < activeCount; ++k) {
+        w.slot[activeIndex[k]] = k;
+        w.terms.push_back(Get(activeIndex[k]));
+    }
+    w.amplitude.resize(activeCount);
+    w.sine.resize(activeCount);
+    w.cosine.resize(activeCount);
     bool perName = false;
     for (int i = 0; i < parameterCount; ++i) {
         if (parameters[i].name == -1)
@@ -297,7 +361,6 @@ void CPeriod::AccumulateNormalEquations()
     CTimeString& ts = *timeString;
     CDataPoint* const* points = ts.SelectedArray();
     const int count = ts.GetSelectedCount();
-    const std::vector<CFrequency*>& terms = fitWork->terms;
     double* d = fitWork->d.data();
     for (int k = 0; k < count; ++k) {
         if (k % kPollPoints == kPollPoints - 1 && PollInterrupt()) return;
@@ -306,12 +369,12 @@ void CPeriod::AccumulateNormalEquations()
         // A point of weight 0 adds only zeros.
         if (w == 0.0) continue;
         const int name = p.ids[variationColumn];
-        const double r = ts.UsedValue(p) - ModelAt(zeroPoint, terms, p.time, name);
+        const double r = ts.UsedValue(p) - PrepareTerms(p.time, name);
         int n;
         const int* rows = RowsForName(name, &n);
         // The derivatives of the other parameters are 0 at this point, and
         // so are their contributions.
-        FillDerivatives(p.time, name, rows, n);
+        FillDerivatives(name, rows, n);
         for (int a = 0; a < n; ++a) d[a] = parameters[rows[a]].derivative;
         const bool contiguous = n == 0 || rows[n - 1] == n - 1;
         for (int a = 0; a < n; ++a) {
@@ -320,7 +383,7 @@ void CPeriod::AccumulateNormalEquations()
             parameters[i].gradient += dw * r;
             double* row = normal[i].Data();
             if (contiguous) {
-                for (int b = 0; b <= a; ++b) row[b] += dw * d[b];
+                AddScaled(row, d, dw, a + 1);
             } else {
                 for (int b = 0; b <= a; ++b) row[rows[b]] += dw * d[b];
             }

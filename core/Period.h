@@ -124,8 +124,15 @@ private:
     // The parameters whose derivative can be non-zero at a point of that
     // name, ascending; count in *n.
     const int* RowsForName(int name, int* n) const;
-    // Fills the derivative fields of the listed parameters.
-    void FillDerivatives(double t, int name, const int* rows, int n);
+    // The model at (t, name), keeping each term's amplitude, sine and cosine
+    // for FillDerivatives.
+    double PrepareTerms(double t, int name);
+    // Fills the derivative fields of the listed parameters at the prepared
+    // point.
+    void FillDerivatives(int name, const int* rows, int n);
+    // The derivative by the frequency of term k (of the prepared point),
+    // with the terms composed from it.
+    double FrequencyDerivative(int k);
     // Residual variance over the selected points of ts; with poll, a long
     // pass looks for a cancel (then fitWork->interrupted is set and the sum
     // is incomplete).

@@ -638,6 +638,63 @@ TEST(Fitter, DerivativeTermMatchesNumericDerivatives)
     }
 }
 
+// The normal equations skip the per-name derivatives of the other names;
+// they must come out exactly as the sums over every parameter pair.
+TEST(Fitter, NormalEquationsSkipOnlyZeros)
+{
+    std::vector<Sample> data = TwoSines(3, 43);
+    for (size_t k = 0; k < data.size(); ++k) data[k].weight = 0.5 + (k % 4) * 0.5;
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    TwoSineModel(period);
+    SetTerm(period, 2, 0.0, 0.03, 0.2);
+    ASSERT_EQ(period.SetComposition(2, CMyString("=f1+f2")), 0);
+    period.SelectAllParameters();
+    period.Get(0)->SetVariationMode(1);
+    period.Get(2)->SetVariationMode(3);
+    period.variationColumn = kColumn;
+    period.useWeights = 1;
+
+    period.SetUpParameters(ts);
+    const int n = period.parameterCount;
+    ASSERT_EQ(n, 1 + (1 + 3 + 3) + 3 + (1 + 3));
+    period.UpdateDependentFrequencies();
+    period.ClearNormalEquations();
+    period.AccumulateNormalEquations();
+
+    std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0));
+    std::vector<double> g(n, 0.0);
+    for (int k = 0; k < ts.GetSelectedCount(); ++k) {
+        const CDataPoint& p = *ts.GetSelected(k);
+        const int name = p.ids[kColumn];
+        double model = period.zeroPoint;
+        for (int j = 0; j < 3; ++j) model += period.Get(j)->Value(p.time, name);
+        const double r = p.observed - model;
+        period.Derivatives(p.time, name);
+        for (int i = 0; i < n; ++i) {
+            const FitParameter& q = period.parameters[i];
+            double expected = i == 0 ? 1.0
+                              : (q.name != -1 && q.name != name)
+                                  ? 0.0
+                                  : period.Get(q.frequencyIndex)->DerivativeTerm(q.kind, p.time, name);
+            ASSERT_DOUBLE_EQ(q.derivative, expected) << "parameter " << i;
+        }
+        for (int i = 0; i < n; ++i) {
+            const double dw = period.parameters[i].derivative * p.weight;
+            g[i] += dw * r;
+            for (int j = 0; j <= i; ++j) a[i][j] += dw * period.parameters[j].derivative;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(period.parameters[i].gradient, g[i]) << i;
+        for (int j = 0; j <= i; ++j) EXPECT_EQ(period.normal[i][j], a[i][j]) << i << ", " << j;
+    }
+    period.ReleaseParameters();
+    EXPECT_EQ(period.parameterCount, 0);
+    EXPECT_EQ(period.normal.Rows(), 0);
+}
+
 TEST(Fitter, ComposedRecordWithFrequencyBitGetsNoParameter)
 {
     std::vector<Sample> data = TwoSines(1, 13);
