@@ -8,6 +8,7 @@
 
 #include "MainFrame.h"
 #include "Progress.h"
+#include "ProgressLine.h"
 #include "WxText.h"
 
 void SetMark(wxWindow* window, long mark)
@@ -55,6 +56,7 @@ int MainFrameCheckInterrupt()
     CMainFrame* frame = theMainFrame;
     if (!frame) return 1;  // the window went away under a running calculation: stop it
     if (BusyYieldThrottle().Due()) {
+        frame->GetProgressText()->RepaintIfDue();
         if (wxTheApp) wxTheApp->Yield(true);
         frame = theMainFrame;
         if (!frame) return 1;
@@ -64,7 +66,7 @@ int MainFrameCheckInterrupt()
 
 void MainFrameSetBusyText(const std::string& text)
 {
-    if (theMainFrame) theMainFrame->SetBusyText(ToWx(text));
+    if (theMainFrame) theMainFrame->SetBusyText(text);
 }
 
 }  // namespace

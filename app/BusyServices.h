@@ -25,7 +25,7 @@ void UseDialogButton(wxButton* button);
 class CYieldThrottle {
 public:
     using Clock = std::chrono::steady_clock;
-    explicit CYieldThrottle(Clock::duration interval = std::chrono::milliseconds(40)) : m_interval(interval) {}
+    explicit CYieldThrottle(Clock::duration interval = std::chrono::milliseconds(50)) : m_interval(interval) {}
     // True when the interval has passed since the last true answer (or
     // since Restart); the next interval starts now.
     bool Due()

@@ -12,6 +12,7 @@
 #include "LogWindow.h"
 #include "MenuBars.h"
 #include "MyDialog.h"
+#include "ProgressLine.h"
 #include "Project.h"
 #include "Prompt.h"
 #include "WxText.h"
@@ -101,9 +102,8 @@ CMainFrame::CMainFrame()
     flow.SetY(page.y / 2);
     flow.Add(working);
     flow.NewLine();
-    m_progressText = new wxStaticText(m_busyPanel, wxID_ANY, "....", wxDefaultPosition, wxDefaultSize,
-                                      wxST_NO_AUTORESIZE, "busyProgress");
-    m_progressText->SetSize(std::max(400, working->GetSize().x), -1);
+    m_progressText = new CProgressLine(m_busyPanel, "....", wxDefaultPosition,
+                                       wxSize(std::max(400, working->GetSize().x), -1), "busyProgress");
     flow.SetX(100);
     flow.Add(m_progressText);
     flow.NewLine(2);
@@ -151,7 +151,8 @@ void CMainFrame::RefreshPanels()
 void CMainFrame::SetBusy(int on, int cancellable)
 {
     if (on) {
-        m_progressText->SetLabelText(wxString());
+        m_busyText.clear();
+        m_progressText->SetLabel(wxString());
         m_tabView->Hide();
         m_busyPanel->Show();
         m_cancelButton->Show(cancellable != 0);
@@ -166,9 +167,12 @@ void CMainFrame::SetBusy(int on, int cancellable)
     }
 }
 
-void CMainFrame::SetBusyText(const wxString& text)
+void CMainFrame::SetBusyText(const std::string& text)
 {
-    if (m_progressText->GetLabelText() != text) m_progressText->SetLabelText(text);
+    // Calculations report after every block; the line changes far less often.
+    if (text == m_busyText) return;
+    m_busyText = text;
+    m_progressText->SetLabel(ToWx(text));
 }
 
 int CMainFrame::IsCancelled() const { return GetMark(m_cancelButton) != 0 ? 1 : 0; }

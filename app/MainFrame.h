@@ -2,6 +2,8 @@
 // "Time-string", "Frequencies", "Fourier" and "Log" pages, and the busy
 // panel that stands in for the tab view while a long operation runs.
 #pragma once
+#include <string>
+
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -9,6 +11,7 @@
 #include <wx/stattext.h>
 
 class CLogWindow;
+class CProgressLine;
 
 // Tab ids, in the order of the tabs.
 enum TabId { kTabTimeString = 903, kTabFrequencies = 902, kTabFourier = 901, kTabLog = 900 };
@@ -23,7 +26,7 @@ public:
     void RefreshPanels();
 
     void SetBusy(int on, int cancellable);
-    void SetBusyText(const wxString& text);
+    void SetBusyText(const std::string& text);
     // Non-zero once "Cancel" was pressed since busy mode was last switched on.
     int IsCancelled() const;
     int IsBusy() const { return m_busy; }
@@ -41,7 +44,7 @@ public:
 
     wxNotebook* GetTabView() const { return m_tabView; }
     wxPanel* GetBusyPanel() const { return m_busyPanel; }
-    wxStaticText* GetProgressText() const { return m_progressText; }
+    CProgressLine* GetProgressText() const { return m_progressText; }
     wxButton* GetCancelButton() const { return m_cancelButton; }
     CLogWindow* GetLogWindow() const { return m_logWindow; }
     // The size of a tab page (the largest of the three panels).
@@ -55,7 +58,7 @@ private:
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;
-    wxStaticText* m_progressText = nullptr;
+    CProgressLine* m_progressText = nullptr;
     wxButton* m_cancelButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     int m_busy = 0;
@@ -64,6 +67,7 @@ private:
     wxPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;
     wxSize m_pageSize;
+    std::string m_busyText;  // what the progress line shows
 };
 
 // The main frame while it exists, else null.

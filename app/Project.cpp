@@ -1,5 +1,6 @@
 #include "Project.h"
 
+#include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -27,6 +28,41 @@ const char* const kShortenBanner =
     "**********************************\n"
     "* the logfile has been shortened *\n"
     "**********************************\n";
+
+// The position of the first filter whose pattern is "*.<extension>", else 0.
+int FilterIndexOf(const char* filter, const char* extension)
+{
+    if (!extension || !*extension) return 0;
+    const wxArrayString parts = wxSplit(ToWx(filter), '|', '\0');
+    const wxString pattern = "*." + ToWx(extension);
+    for (size_t i = 1; i < parts.size(); i += 2)
+        if (parts[i] == pattern) return static_cast<int>(i / 2);
+    return 0;
+}
+
+// The toolkit's file chooser takes a path set on it only once it has read
+// the path's folder, which it does while it is shown. The path set last is
+// kept, so that a path given before the chooser could take it is not lost.
+class CFileSelector : public wxFileDialog {
+public:
+    CFileSelector(const wxString& message, const wxString& defaultFile, const wxString& wildcard, long style)
+        : wxFileDialog(nullptr, message, wxString(), defaultFile, wildcard, style)
+    {
+    }
+    void SetPath(const wxString& path) override
+    {
+        m_given = path;
+        wxFileDialog::SetPath(path);
+    }
+    wxString ChosenPath() const
+    {
+        const wxString path = GetPath();
+        return path.empty() ? m_given : path;
+    }
+
+private:
+    wxString m_given;
+};
 
 }  // namespace
 
@@ -125,8 +161,14 @@ CMyString CProject::FileDialog(int load, const char* caption, CMyString defaultN
                                const char* filter)
 {
     const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    const wxString path = wxFileSelector(ToWx(caption), wxString(), ToWx(defaultName.Str()), ToWx(extension),
-                                         ToWx(filter), flags, nullptr);
+    CFileSelector selector(ToWx(caption), ToWx(defaultName.Str()), ToWx(filter), flags);
+    // As the library's file selector does, the filter of the default
+    // extension is the one first offered. The name is taken as chosen: an
+    // extension added afterwards could overwrite a file without the
+    // question.
+    selector.SetFilterIndex(FilterIndexOf(filter, extension));
+    if (selector.ShowModal() != wxID_OK) return CMyString("");
+    const wxString path = selector.ChosenPath();
     if (path.empty()) return CMyString("");
     return CMyString(std::string(path.fn_str()));
 }
