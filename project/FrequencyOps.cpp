@@ -276,7 +276,9 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
         int c = in.peek();
         if (c == std::char_traits<char>::eof() || c == '[') return;
         if (c == 'F' || c == 'f') {
-            ReadPeriod(in, period);
+            // Lines the frequency-line reader could not use count for the
+            // warning after the project file was read.
+            CountUnreadLines(ReadPeriod(in, period));
             in.clear(in.rdstate() & ~std::ios::failbit);
             continue;
         }
@@ -289,6 +291,7 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
             if (ReadKeywordNumber(in, &x)) period.residualVariance = x * x;
         } else {
             std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
+            CountUnreadLines(1);
         }
     }
 }

@@ -379,16 +379,17 @@ TEST_F(FrequencyOps, PeriodSectionReader)
         const char* text;
         double zero, residuals, f1;
         const char* err;
+        int unread;  // lines counted for the project file's warning
     } cases[] = {
         // Keywords in any case; the section ends at the end of the input.
-        {"zeropoint= 2.5\nRESIDUALS=\t-0.5\nF1\t3\t1\t0\n", 2.5, 0.25, 3.0, ""},
+        {"zeropoint= 2.5\nRESIDUALS=\t-0.5\nF1\t3\t1\t0\n", 2.5, 0.25, 3.0, "", 0},
         // After the frequency lines the keyword is an unknown line there.
-        {"F1\t3\t1\t0\nZeropoint=\t2.5\n", 0.0, 0.0, 3.0, "Zeropoint="},
-        {"Bogus 1\nZeropoint=\t4\n[Log]\n", 4.0, 0.0, 0.0, "Unknown Project-data in Period-part:\nBogus\n"},
+        {"F1\t3\t1\t0\nZeropoint=\t2.5\n", 0.0, 0.0, 3.0, "Zeropoint=", 1},
+        {"Bogus 1\nZeropoint=\t4\n[Log]\n", 4.0, 0.0, 0.0, "Unknown Project-data in Period-part:\nBogus\n", 2},
         // A keyword without a number leaves the value; the next one is read.
-        {"Zeropoint=\nResiduals= 3\n", 0.0, 9.0, 0.0, ""},
-        {"Zeropoint= x\n", 0.0, 0.0, 0.0, "Unknown Project-data in Period-part:\nx\n"},
-        {"", 0.0, 0.0, 0.0, ""},
+        {"Zeropoint=\nResiduals= 3\n", 0.0, 9.0, 0.0, "", 0},
+        {"Zeropoint= x\n", 0.0, 0.0, 0.0, "Unknown Project-data in Period-part:\nx\n", 1},
+        {"", 0.0, 0.0, 0.0, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -402,6 +403,7 @@ TEST_F(FrequencyOps, PeriodSectionReader)
         EXPECT_EQ(q.GetPeriod().zeroPoint, c.zero);
         EXPECT_EQ(q.GetPeriod().residualVariance, c.residuals);
         EXPECT_EQ(q.GetPeriod().Get(0)->Frequency(), c.f1);
+        EXPECT_EQ(q.GetUnreadLines(), c.unread);
         if (*c.err)
             EXPECT_NE(err.find(c.err), std::string::npos) << err;
         else
