@@ -738,14 +738,18 @@ struct VariationModel {
 
 }  // namespace
 
-// Each variation mode against Gauss-Newton on its own model. The start of
-// mode 3 has a negative amplitude, so the normal form has to turn it round
-// together with the per-name phases; the model must stay the fitted one.
+// Each variation mode against Gauss-Newton on its own model, from a
+// positive and from a negative amplitude. A negative one must be turned
+// round in the normal form together with what the mode shares or keeps per
+// name (per-name phases in mode 3, every per-name amplitude in mode 2); the
+// model must stay the fitted one.
 TEST(Fitter, VariationModesMatchTheirModels)
 {
     const int groups = 3;
-    for (int mode = 1; mode <= 3; ++mode) {
-        SCOPED_TRACE(mode);
+    for (int run = 0; run < 6; ++run) {
+        const int mode = 1 + run / 2;
+        const bool negative = run % 2 == 1;
+        SCOPED_TRACE(std::to_string(mode) + (negative ? " negative" : " positive"));
         // Data that the mode's model describes (a model far from the data
         // converges only slowly, and the fit stops on its variance).
         std::vector<Sample> data =
@@ -753,7 +757,7 @@ TEST(Fitter, VariationModesMatchTheirModels)
         CTimeString ts;
         Load(ts, data);
         VariationModel vm{mode, groups};
-        const double a0 = mode == 3 ? -0.3 : 0.3, p0 = mode == 3 ? 0.6 : 0.1;
+        const double a0 = negative ? -0.3 : 0.3, p0 = negative ? 0.6 : 0.1;
         Vec start{5.0};
         for (int g = 0; g < vm.Amps(); ++g) start.push_back(a0);
         for (int g = 0; g < vm.Phases(); ++g) start.push_back(p0);
@@ -791,9 +795,7 @@ TEST(Fitter, VariationModesMatchTheirModels)
                 EXPECT_GE(r.Amplitude(id), 0.0);
             }
         }
-        if (mode == 3) {
-            EXPECT_GT(r.amplitude, 0.0);
-        }
+        EXPECT_GT(r.amplitude, 0.0);
     }
 }
 
