@@ -772,3 +772,28 @@ TEST(ProjectFile, NamesWithBlanksAndOddFileNamesSurvive) {
     ts.SetFileName(CMyString("one.dat[Log]two.dat"));
     EXPECT_EQ(Describe(q), Describe(p));
 }
+
+TEST(ProjectFile, ExampleProjectLoadsAndSurvivesARoundTrip)
+{
+    std::string here = __FILE__;
+    const std::string example = here.substr(0, here.rfind('/')) + "/../examples/example.pro";
+    CScriptedProject a;
+    a.LoadProject(CMyString(example));
+    EXPECT_TRUE(a.warnings.empty());
+    EXPECT_EQ(a.GetUnreadLines(), 0);
+    EXPECT_EQ(a.GetTimeString().GetNameTable(1).Count(), 2);  // two observatories
+    EXPECT_EQ(a.GetTimeString().GetNameTable(2).Count(), 3);  // three observers
+    EXPECT_EQ(a.GetTimeString().GetSelectedCount(), a.GetTimeString().GetPointCount());
+    EXPECT_EQ(a.GetPeriod().CountActive(), 3);
+    EXPECT_EQ(a.DependencyText(2).Str(), "=f1+f2");
+    EXPECT_EQ(a.GetPeriod().Get(2)->frequency, a.GetPeriod().Get(0)->frequency + a.GetPeriod().Get(1)->frequency);
+    EXPECT_EQ(a.SpectrumCount(), 1);
+    EXPECT_NE(a.Log().find("Fourier calculation"), std::string::npos);
+
+    CTempDir dir;
+    SaveAs(a, dir.File("copy.pro"));
+    CScriptedProject b;
+    b.LoadProject(CMyString(dir.File("copy.pro")));
+    EXPECT_EQ(Describe(b), Describe(a));
+    EXPECT_EQ(LogCore(b), LogCore(a));
+}
