@@ -10,28 +10,31 @@
 // which no name is added or removed. IDs are handed out densely, so a plain
 // array serves unless many IDs have been used up and freed (repeated
 // subdivisions); then a hash map keeps the memory linear in the names.
+// Building it walks the table once (the entries lie in name order, not in
+// memory order, so each walk costs) and hands every entry to visit.
 class CTimeString::EntryIndex {
 public:
-    explicit EntryIndex(CNameTable& table) : table_(table)
+    template <class Visit>
+    EntryIndex(CNameTable& table, Visit visit) : table_(table)
     {
+        std::vector<CNameEntry*> all;
+        all.reserve(static_cast<size_t>(table.Count()));
         int maxId = -1;
-        int n = 0;
         table.ForEach([&](CNameEntry& e) {
+            visit(e);
+            all.push_back(&e);
             if (e.id > maxId) maxId = e.id;
-            ++n;
         });
-        dense_ = maxId >= 0 && maxId <= 4 * n + 1024;
-        if (dense_)
+        const size_t n = all.size();
+        dense_ = maxId >= 0 && static_cast<size_t>(maxId) <= 4 * n + 1024;
+        if (dense_) {
             byPos_.assign(static_cast<size_t>(maxId) + 1, nullptr);
-        else
-            byId_.reserve(static_cast<size_t>(n));
-        table.ForEach([&](CNameEntry& e) {
-            if (dense_) {
-                if (e.id >= 0) byPos_[static_cast<size_t>(e.id)] = &e;
-            } else {
-                byId_.emplace(e.id, &e);
-            }
-        });
+            for (CNameEntry* e : all)
+                if (e->id >= 0) byPos_[static_cast<size_t>(e->id)] = e;
+        } else {
+            byId_.reserve(n);
+            for (CNameEntry* e : all) byId_.emplace(e->id, e);
+        }
     }
 
     CNameEntry& operator[](int id)
@@ -54,26 +57,40 @@ private:
 };
 
 struct CTimeString::Index {
-    explicit Index(CNameTable* t) : col{EntryIndex(t[0]), EntryIndex(t[1]), EntryIndex(t[2]), EntryIndex(t[3])} {}
+    template <class Visit>
+    Index(CNameTable* t, Visit visit)
+        : col{EntryIndex(t[0], visit), EntryIndex(t[1], visit), EntryIndex(t[2], visit), EntryIndex(t[3], visit)}
+    {
+    }
+    explicit Index(CNameTable* t) : Index(t, [](CNameEntry&) {}) {}
     EntryIndex col[4];
 
-    bool Selected(const CDataPoint& p)
+    // The entries of the point's four names.
+    void Entries(const CDataPoint& p, CNameEntry* e[4])
     {
-        for (int c = 0; c < 4; ++c)
-            if (!col[c][p.ids[c]].selected) return false;
+        for (int c = 0; c < 4; ++c) e[c] = &col[c][p.ids[c]];
+    }
+    // The same while the names are selected, columns 0 to 3; false at the
+    // first unselected one (the later ones are not looked up).
+    bool SelectedEntries(const CDataPoint& p, CNameEntry* e[4])
+    {
+        for (int c = 0; c < 4; ++c) {
+            e[c] = &col[c][p.ids[c]];
+            if (!e[c]->selected) return false;
+        }
         return true;
     }
-    double Weight(const CDataPoint& p)
+    static double Weight(CNameEntry* const e[4])
     {
         double w = 1.0;
-        for (int c = 0; c < 4; ++c) w *= col[c][p.ids[c]].weight;
+        for (int c = 0; c < 4; ++c) w *= e[c]->weight;
         return w;
     }
-    void Accumulate(const CDataPoint& p)
+    static void Accumulate(CNameEntry* const e[4], const CDataPoint& p)
     {
         const double ro = p.observed - p.calculated;
         const double ra = p.adjusted - p.calculated;
-        for (int c = 0; c < 4; ++c) col[c][p.ids[c]].Accumulate(ro, ra, p.weight);
+        for (int c = 0; c < 4; ++c) e[c]->Accumulate(ro, ra, p.weight);
     }
 };
 
@@ -104,7 +121,6 @@ void CTimeString::Reset()
 void CTimeString::ClearSelection()
 {
     selected_.clear();
-    selected_.shrink_to_fit();
     totalWeight_ = 0.0;
 }
 
@@ -131,31 +147,36 @@ void CTimeString::ComputeWeight(CDataPoint& p)
 
 void CTimeString::UpdateSelection()
 {
-    Index index(names_);
-    int count = 0;
-    points_.forEach([&](const CDataPoint& p) { count += index.Selected(p); });
+    Index index(names_, [](CNameEntry& e) { e.ResetStatistics(); });
+    RebuildSelection(index);
+}
+
+void CTimeString::RebuildSelection(Index& index)
+{
+    // One walk: the selected points in list order, their weights, the
+    // statistics of their names (reset while the index was built) and the
+    // total weight, each summed in list order.
     ClearSelection();
-    selected_.reserve(static_cast<size_t>(count));
+    double total = 0.0;
     points_.forEach([&](CDataPoint& p) {
-        if (!index.Selected(p)) return;
+        CNameEntry* e[4];
+        if (!index.SelectedEntries(p, e)) return;
         selected_.push_back(&p);
-        p.weight = index.Weight(p);
+        p.weight = Index::Weight(e);
+        Index::Accumulate(e, p);
+        total += p.weight;
     });
-    Statistics(index);
-    Weights(index);
+    totalWeight_ = total;
 }
 
 void CTimeString::UpdateWeights()
 {
     Index index(names_);
-    Weights(index);
-}
-
-void CTimeString::Weights(Index& index)
-{
     double total = 0.0;
     for (CDataPoint* p : selected_) {
-        p->weight = index.Weight(*p);
+        CNameEntry* e[4];
+        index.Entries(*p, e);
+        p->weight = Index::Weight(e);
         total += p->weight;
     }
     totalWeight_ = total;
@@ -175,35 +196,38 @@ CDataPoint* CTimeString::GetSelected(int i) const
 
 void CTimeString::UpdateStatistics()
 {
-    Index index(names_);
-    Statistics(index);
-}
-
-void CTimeString::Statistics(Index& index)
-{
-    for (auto& t : names_) t.ResetStatistics();
-    for (const CDataPoint* p : selected_) index.Accumulate(*p);
+    Index index(names_, [](CNameEntry& e) { e.ResetStatistics(); });
+    for (const CDataPoint* p : selected_) {
+        CNameEntry* e[4];
+        index.Entries(*p, e);
+        Index::Accumulate(e, *p);
+    }
 }
 
 void CTimeString::DropUnusedNames()
 {
-    for (auto& t : names_) t.SaveSelection();
-    // Every name selected and the statistics of every point: afterwards a
-    // name without points has a count of 0.
-    for (auto& t : names_) {
-        t.ForEach([](CNameEntry& e) { e.selected = 1; });
-        t.ResetStatistics();
-    }
+    // With every name selected every point counts: each point gets its
+    // weight, and a name that no point carries keeps a count of 0. The
+    // statistics of the real selection follow below.
     {
-        Index index(names_);
+        Index index(names_, [](CNameEntry& e) {
+            e.savedSelected = e.selected;
+            e.selected = 1;
+            e.ResetStatistics();
+        });
         points_.forEach([&](CDataPoint& p) {
-            p.weight = index.Weight(p);
-            index.Accumulate(p);
+            CNameEntry* e[4];
+            index.Entries(p, e);
+            p.weight = Index::Weight(e);
+            for (int c = 0; c < 4; ++c) ++e[c]->n;
         });
     }
     for (auto& t : names_) t.RemoveUnused();
-    for (auto& t : names_) t.RestoreSelection();
-    UpdateSelection();
+    Index index(names_, [](CNameEntry& e) {
+        e.selected = e.savedSelected;
+        e.ResetStatistics();
+    });
+    RebuildSelection(index);
 }
 
 // ------------------------------------------------------------- data editing

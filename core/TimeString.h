@@ -164,8 +164,7 @@ public:
 private:
     class EntryIndex;
     struct Index;
-    void Statistics(Index& index);
-    void Weights(Index& index);
+    void RebuildSelection(Index& index);
 
     CDataPointList points_;
     CNameTable names_[4];

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
-#include <unordered_map>
 
 #include "NumText.h"
 #include "TimeString.h"
@@ -20,6 +20,10 @@
 namespace {
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// FNV-1a over the bytes of a word, taken while the word is scanned.
+const uint64_t kHashStart = 1469598103934665603ull;
+inline uint64_t HashStep(uint64_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 1099511628211ull; }
 
 // Reads the fields of one line: numbers as a stream reads them (leading
 // blanks skipped, the longest leading number taken), words as runs of
@@ -45,23 +49,27 @@ public:
         return Scan(value, [](const char* b, int* v, const char** after) { return ScanInt(b, v, after); });
     }
 
-    // The next word; false (the line is used up) when there is none.
-    bool Word(const char** begin, size_t* length)
+    // The next word; false (the line is used up) when there is none. With
+    // hash given, also the word's WordHash.
+    bool Word(const char** begin, size_t* length, uint64_t* hash = nullptr)
     {
         if (failed_) return false;
         const char* b;
         const char* e;
+        uint64_t h = kHashStart;
         if (tabs_) {
             if (!Field(&b, &e)) return Fail();
+            for (const char* q = b; hash && q < e; ++q) h = HashStep(h, *q);
         } else {
             while (p_ < end_ && IsBlank(*p_)) ++p_;
             if (p_ == end_) return Fail();
             b = p_;
-            while (p_ < end_ && !IsBlank(*p_)) ++p_;
+            for (; p_ < end_ && !IsBlank(*p_); ++p_) h = HashStep(h, *p_);
             e = p_;
         }
         *begin = b;
         *length = static_cast<size_t>(e - b);
+        if (hash) *hash = h ^ (h >> 29);
         return true;
     }
 
@@ -72,6 +80,7 @@ private:
     bool Scan(T* value, Parse parse)
     {
         if (failed_) return false;
+        while (!tabs_ && p_ < end_ && IsBlank(*p_)) ++p_;
         const char* b = p_;
         const char* e = end_;
         if (tabs_ && (!Field(&b, &e) || b == e)) return Fail();
@@ -111,32 +120,74 @@ private:
     bool failed_ = false;
 };
 
-// Name IDs of one column by word, for one read (no name is removed meanwhile).
+// Name IDs of one column by word, for one read (no name is removed
+// meanwhile): the last word, then an open-addressing table of the words
+// seen, before the name table itself is asked.
 class CNameCache {
 public:
-    explicit CNameCache(CNameTable& table) : table_(table) {}
+    explicit CNameCache(CNameTable& table) : table_(table), slots_(64) {}
 
-    int Id(const char* word, size_t length)
+    // The ID of the word, whose hash the field reader gave.
+    int Id(const char* word, size_t length, uint64_t h)
     {
-        if (haveLast_ && length == last_.size() && std::memcmp(word, last_.data(), length) == 0) return lastId_;
-        last_.assign(word, length);
-        auto it = ids_.find(last_);
-        if (it != ids_.end()) {
-            lastId_ = it->second;
-        } else {
-            lastId_ = table_.FindOrAdd(CMyString(last_));
-            ids_.emplace(last_, lastId_);
+        if (h == lastHash_ && length == lastLength_ && Same(word, words_.data() + lastOffset_, length)) return lastId_;
+        size_t mask = slots_.size() - 1;
+        size_t i = static_cast<size_t>(h) & mask;
+        for (;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.id < 0) break;
+            if (s.hash == h && s.length == length && Same(word, words_.data() + s.offset, length)) return Remember(s);
         }
-        haveLast_ = true;
-        return lastId_;
+        Slot s{h, words_.size(), length, table_.FindOrAdd(CMyString(std::string(word, length)))};
+        words_.append(word, length);
+        slots_[i] = s;
+        if (++used_ * 2 > slots_.size()) Grow();
+        return Remember(s);
     }
 
 private:
+    struct Slot {
+        uint64_t hash = 0;
+        size_t offset = 0;
+        size_t length = 0;
+        int id = -1;
+    };
+
+    static bool Same(const char* a, const char* b, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    int Remember(const Slot& s)
+    {
+        lastHash_ = s.hash;
+        lastOffset_ = s.offset;
+        lastLength_ = s.length;
+        lastId_ = s.id;
+        return s.id;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.id < 0) continue;
+            size_t i = static_cast<size_t>(s.hash) & mask;
+            while (slots_[i].id >= 0) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+
     CNameTable& table_;
-    std::unordered_map<std::string, int> ids_;
-    std::string last_;
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    std::string words_;  // every word seen, one after the other
+    uint64_t lastHash_ = 0;
+    size_t lastOffset_ = 0;
+    size_t lastLength_ = static_cast<size_t>(-1);
     int lastId_ = 0;
-    bool haveLast_ = false;
 };
 
 // A readable file (not a directory), or null.
@@ -279,6 +330,68 @@ private:
     bool failed_ = false;
 };
 
+// Inserts the points of one file as addsorted would, one after the other
+// in file order. While the times do not fall and start after the last
+// point of the list, each run of equal times is appended in reverse (as
+// addsorted puts a point before the points of equal time); from the first
+// falling time on, addsorted does the work. Can take back what it added.
+class CPointInserter {
+public:
+    explicit CPointInserter(CDataPointList& list) : list_(list)
+    {
+        if (list.count() > 0) oldTail_ = list.entry(list.count() - 1);
+    }
+
+    void Add(const CDataPoint& p)
+    {
+        ++added_;
+        if (appending_) {
+            // Times are finite here, so the list's order is that of the numbers.
+            if (run_.empty() ? (!oldTail_ || p.time > oldTail_->time) : p.time >= run_.back().time) {
+                if (!run_.empty() && p.time > run_.back().time) FlushRun();
+                run_.push_back(p);
+                return;
+            }
+            FlushRun();
+            appending_ = false;
+        }
+        sorted_.push_back(list_.addsorted(p));
+    }
+
+    // Call once after the last point.
+    void Finish() { FlushRun(); }
+
+    int Added() const { return added_; }
+
+    // Removes every point added: those after the old last point, and those
+    // that addsorted put anywhere.
+    void TakeBack()
+    {
+        run_.clear();
+        std::sort(sorted_.begin(), sorted_.end());
+        bool afterOldTail = oldTail_ == nullptr;
+        list_.removeif([&](const CDataPoint& q) {
+            if (afterOldTail) return true;
+            if (&q == oldTail_) afterOldTail = true;
+            return std::binary_search(sorted_.begin(), sorted_.end(), &q);
+        });
+    }
+
+private:
+    void FlushRun()
+    {
+        for (size_t k = run_.size(); k > 0; --k) list_.addtail(run_[k - 1]);
+        run_.clear();
+    }
+
+    CDataPointList& list_;
+    const CDataPoint* oldTail_ = nullptr;
+    bool appending_ = true;
+    std::vector<CDataPoint> run_;           // equal times not yet appended
+    std::vector<const CDataPoint*> sorted_;  // the points addsorted placed
+    int added_ = 0;
+};
+
 void AppendName(std::string& line, CNameTable& table, int id) { line += table.GetById(id).GetNameText(); }
 
 }  // namespace
@@ -356,7 +469,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         }
     }
 
-    std::vector<CDataPoint*> added;
+    CPointInserter inserter(points_);
     bool readOk = ForEachLine(f, [&](const char* begin, const char* end) {
         ++result.lines;
         if (!unknownLetters.empty()) std::cerr << unknownLetters << std::flush;
@@ -365,6 +478,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         int ids[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
         const char* word;
         size_t length;
+        uint64_t hash;
         for (char letter : format) {
             switch (letter) {
             case 't': v.hasTime = in.Number(&v.time); break;
@@ -377,7 +491,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
             case '2':
             case '3':
             case '4':
-                if (in.Word(&word, &length)) ids[letter - '1'] = cache[letter - '1'].Id(word, length);
+                if (in.Word(&word, &length, &hash)) ids[letter - '1'] = cache[letter - '1'].Id(word, length, hash);
                 break;
             default: in.Word(&word, &length); break;
             }
@@ -390,23 +504,21 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         }
         CDataPoint p(v.time, v.observed, v.adjusted, v.calculated, ids[0], ids[1], ids[2], ids[3], 0);
         p.adjusted = v.adjusted;  // as read or completed, also when <= -100
-        added.push_back(points_.addsorted(p));
+        inserter.Add(p);
     });
     std::fclose(f);
 
     if (!readOk) {
-        // Take back what this file added, so a failed read changes nothing.
+        // A failed read adds nothing: its points and names go again.
         std::cerr << "Problems reading file:" << name << std::endl;
-        std::sort(added.begin(), added.end());
-        points_.removeif([&](const CDataPoint& p) {
-            return std::binary_search(added.begin(), added.end(), const_cast<CDataPoint*>(&p));
-        });
+        inserter.TakeBack();
         DropUnusedNames();
         return CReadResult();
     }
 
+    inserter.Finish();
     result.ok = true;
-    result.points = static_cast<int>(added.size());
+    result.points = inserter.Added();
     result.dropped = result.lines - result.points;
     if (fileNames_.Length() == 0)
         fileNames_ = name;

@@ -170,8 +170,57 @@ TEST_F(DataFile, ReadCountsAndNames)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ts.ReadFile(dir_.string()).ok);  // a directory is no data file
     ::testing::internal::GetCapturedStderr();
+    // A file that opens but cannot be read (memory at address 0) neither.
+    if (fs::exists("/proc/self/mem")) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(ts.ReadFile("/proc/self/mem").ok);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Problems reading file:/proc/self/mem\n");
+    }
     EXPECT_EQ(ts.GetPointCount(), 4);
     EXPECT_EQ(ts.GetFileName().Str(), a + ", " + b);
+    EXPECT_EQ(ts.GetSelectedCount(), 4);
+}
+
+// The order after reading is that of inserting every line with addsorted,
+// also when a file appends to points already there.
+TEST_F(DataFile, ReadOrderIsThatOfSortedInsertion)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> before, file;
+    };
+    const Case cases[] = {
+        {"ascending with equal runs", {}, {1, 1, 1, 2, 3, 3, 4}},
+        {"after the old points", {0, 1, 1}, {2, 2, 3, 3, 3}},
+        {"starting at the old last time", {0, 1, 2}, {2, 2, 3, 1, 2}},
+        {"falling midway", {}, {1, 2, 2, 3, 2, 2, 0, 3, 5, 5}},
+        {"falling", {5}, {4, 3, 3, 2, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CTimeString ts;
+        CDataPointList reference;
+        std::string content;
+        for (size_t i = 0; i < k.before.size(); ++i)
+            content += FormatG(k.before[i], 12) + " 1 d o p old" + std::to_string(i) + "\n";
+        ts.ReadFile(Write("before.dat", content));
+        content.clear();
+        for (size_t i = 0; i < k.file.size(); ++i)
+            content += FormatG(k.file[i], 12) + " 1 d o p new" + std::to_string(i) + "\n";
+        CReadResult r = ts.ReadFile(Write("file.dat", content));
+        EXPECT_EQ(r.points, static_cast<int>(k.file.size()));
+
+        // The reference: labels as IDs, 0.. for the old points, 1000.. for the new.
+        for (size_t i = 0; i < k.before.size(); ++i)
+            reference.addsorted(CDataPoint(k.before[i], 1, 1, 0, 0, 0, 0, static_cast<int>(i)));
+        for (size_t i = 0; i < k.file.size(); ++i)
+            reference.addsorted(CDataPoint(k.file[i], 1, 1, 0, 0, 0, 0, 1000 + static_cast<int>(i)));
+        std::vector<std::string> expected;
+        reference.forEach([&](const CDataPoint& p) {
+            expected.push_back(p.ids[3] < 1000 ? "old" + std::to_string(p.ids[3]) : "new" + std::to_string(p.ids[3] - 1000));
+        });
+        EXPECT_EQ(Names(ts, 3), expected);
+    }
 }
 
 TEST_F(DataFile, LongLinesStayWhole)

@@ -1,0 +1,126 @@
+// Loading a data file against a bare read-and-parse loop over the same
+// lines, subdividing, and the scaling of the selection rebuild and of the
+// name clean-up.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "NumText.h"
+#include "TimeString.h"
+
+namespace {
+
+// A "to1234" file: times ascending, one line in ten with the time of the
+// line before, 50 observers, a new date name every 1000 lines.
+std::string MakeFile(int lines)
+{
+    const std::string path = "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(lines) + ".dat";
+    std::ifstream probe(path);
+    if (probe.good()) return path;
+    std::ofstream out(path);
+    double t = 2450000.0;
+    for (int i = 0; i < lines; ++i) {
+        if (i % 10 != 9) t += 0.0137;
+        out << FormatG(t, 12) << ' ' << FormatG(10.0 + 0.001 * (i % 997), 12) << " d" << i / 1000 << " site"
+            << i % 3 << " observer" << (i * 7) % 50 << " x\n";
+    }
+    return path;
+}
+
+struct RemoveFiles {
+    ~RemoveFiles()
+    {
+        for (int n : {1000000, 100000, 10000}) {
+            const std::string path = "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".dat";
+            std::remove(path.c_str());
+        }
+    }
+} removeFiles;
+
+// The reference: read every line and parse its two numbers, nothing else.
+void BM_BareReadAndParse(benchmark::State& state)
+{
+    const std::string path = MakeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream in(path);
+        std::string line;
+        double sum = 0.0;
+        while (ReadLine(in, line)) {
+            double t = 0.0, o = 0.0;
+            const char* end = nullptr;
+            if (ScanDouble(line.c_str(), &t, &end)) ScanDouble(end, &o);
+            sum += t + o;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_BareReadAndParse)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFileAndSelectAll(benchmark::State& state)
+{
+    const std::string path = MakeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CTimeString ts;
+        CReadResult r = ts.ReadFile(path);
+        ts.SelectAll();
+        benchmark::DoNotOptimize(r.points);
+        benchmark::DoNotOptimize(ts.GetTotalWeight());
+        state.PauseTiming();  // freeing a million points is not part of loading
+        ts.Reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadFileAndSelectAll)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Every point its own group: as many new names as points.
+void BM_SubdivideEveryPoint(benchmark::State& state)
+{
+    const std::string path = MakeFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CTimeString ts;
+        ts.ReadFile(path);
+        ts.SelectAll();
+        state.ResumeTiming();
+        ts.Subdivide(0.0, 3, 1, "G");
+        benchmark::DoNotOptimize(ts.GetNameTable(3).Count());
+    }
+}
+BENCHMARK(BM_SubdivideEveryPoint)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateSelection(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CTimeString ts;
+    ts.ReadFile(MakeFile(n));
+    ts.SelectAll();
+    for (auto _ : state) {
+        ts.UpdateSelection();
+        benchmark::DoNotOptimize(ts.GetTotalWeight());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_UpdateSelection)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)->Unit(
+    benchmark::kMillisecond);
+
+// Column 3 with a name for every time (nine names in ten points).
+void BM_DropUnusedNames(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    CTimeString ts;
+    ts.ReadFile(MakeFile(n));
+    ts.SelectAll();
+    ts.Subdivide(0.0, 3, 1, "G");
+    for (auto _ : state) {
+        ts.DropUnusedNames();
+        benchmark::DoNotOptimize(ts.GetNameTable(3).Count());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DropUnusedNames)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
