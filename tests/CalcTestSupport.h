@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,20 @@
 namespace calctest {
 
 constexpr long double kTau = 6.283185307179586476925286766559L;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// The zero-point question of a Fourier ("Fourier analysis") or noise
+// ("Noise calculation") calculation for the mean of the data.
+inline std::string ZeroPointQuestion(const char* calculation, double mean)
+{
+    return std::string(calculation) +
+           " requires that the data\nnot contain a zero point shift.\n"
+           "Otherwise additional features centered\nat frequency 0.0 will appear.\n"
+           "These features may even dominate\nthe whole frequency spectrum.\n\n"
+           "Do you want to subtract the\naverage zero point of " +
+           FormatG(mean, 9) + " ?";
+}
 
 // One line of a data file in the format "to1234".
 struct Row {
