@@ -147,6 +147,7 @@ TEST(TimeString, DeselectingANameDropsExactlyItsPoints)
     EXPECT_EQ(SelectedTimes(ts), (std::vector<double>{1.0, 3.0, 4.0}));
     EXPECT_DOUBLE_EQ(ts.GetTotalWeight(), 13.0 - 6.0 - 3.0);
     for (int i = 0; i < ts.GetSelectedCount(); ++i) EXPECT_NE(NameOf(ts, *ts.GetSelected(i), 2), "bob");
+    ts.GetPoints().forEach([&](const CDataPoint& p) { EXPECT_EQ(ts.IsSelected(p), NameOf(ts, p, 2) != "bob"); });
 
     EXPECT_EQ(ts.GetSelected(-1), nullptr);
     EXPECT_EQ(ts.GetSelected(3), nullptr);
@@ -246,6 +247,7 @@ TEST(TimeString, BadColumnIsFatal)
         [&] { ts.Subdivide(1.0, -1, 0, "N"); },
         [&] { ts.Rename(4, "x"); },
         [&] { ts.GetNameTable(5); },
+        [&] { ts.Adjust(4, 0, 0, nullptr, 0); },
     };
     for (const auto& call : calls) EXPECT_EXIT(call(), ::testing::ExitedWithCode(253), "Get Name out of Bounds...");
 }
