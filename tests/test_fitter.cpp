@@ -530,9 +530,9 @@ TEST(Fitter, AllParametersRecoverThreeSinesOnJulianDates)
     EXPECT_DOUBLE_EQ(period.Get(2)->frequency, period.Get(0)->frequency + period.Get(1)->frequency);
     // At the end the normal equations hold.
     const Vec after = Gradient(m, data, got);
-    for (size_t i = 1; i < got.size(); ++i) {
+    for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_LT(std::fabs(after[i]), 1e-6 * std::fabs(before[i]) + 1e-12) << (double)before[i];
+        EXPECT_LT(std::fabs(after[i]), 1e-6 * std::fabs(before[i]) + 1e-12);
     }
     EXPECT_LT(period.residualVariance, 1e-16);
 }
