@@ -204,9 +204,9 @@ public:
 
     // ---- noise ----
     // Noise on the grid From, From + spacing, ... below To. The vectors
-    // get one value per grid frequency. Returns the number computed, -1
-    // when cancelled or refused (warned; the vectors are then left as the
-    // calculation reached them).
+    // get one value per grid frequency. Returns the number computed; -1
+    // when cancelled (the vectors hold the values computed so far) or
+    // refused (warned; the vectors are untouched).
     int CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize,
                                int stepQuality, double customStep, int dataMode, int useWeights,
                                std::vector<double>& frequencies, std::vector<double>& noise);
