@@ -108,3 +108,13 @@ bool ReadLine(std::istream& in, std::string& line)
 }
 
 void UseClassicLocale(std::ios& stream) { stream.imbue(std::locale::classic()); }
+
+bool EqualsIgnoringCase(const std::string& word, const char* keyword)
+{
+    size_t n = std::strlen(keyword);
+    if (word.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != std::tolower(static_cast<unsigned char>(keyword[i])))
+            return false;
+    return true;
+}

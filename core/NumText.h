@@ -25,3 +25,7 @@ bool ReadLine(std::istream& in, std::string& line);
 
 // Stream state with '.' decimals: imbue with the classic locale.
 void UseClassicLocale(std::ios& stream);
+
+// File keywords match without regard to case: true when the texts are
+// equal with ASCII letters compared case-blind.
+bool EqualsIgnoringCase(const std::string& word, const char* keyword);

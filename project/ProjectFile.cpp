@@ -114,16 +114,6 @@ bool HasContent(const std::string& text) {
     return false;
 }
 
-// Keywords match without regard to case.
-bool SameWord(const std::string& word, const char* keyword) {
-    size_t n = std::strlen(keyword);
-    if (word.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(word[i])) != std::tolower(static_cast<unsigned char>(keyword[i])))
-            return false;
-    return true;
-}
-
 std::string Shown(const std::string& word) {
     return word.size() <= kShownWordLength ? word : word.substr(0, kShownWordLength) + "...";
 }
@@ -352,13 +342,13 @@ int CProjectBase::ReadSections(std::istream& in) {
     int sections = 0;
     std::string word;
     while (in >> word) {
-        if (SameWord(word, "[Timestring]")) {
+        if (EqualsIgnoringCase(word, "[Timestring]")) {
             ReadTimeStringSection(in);
-        } else if (SameWord(word, "[Period]")) {
+        } else if (EqualsIgnoringCase(word, "[Period]")) {
             ReadPeriodSection(in);
-        } else if (SameWord(word, "[Fourier]")) {
+        } else if (EqualsIgnoringCase(word, "[Fourier]")) {
             ReadSpectra(in);
-        } else if (SameWord(word, "[Log]")) {
+        } else if (EqualsIgnoringCase(word, "[Log]")) {
             ReadLogSection(in);
         } else {
             Warning(("Onknown project keyword: " + Shown(word)).c_str());
@@ -389,18 +379,18 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
     while (fields.Next(&word, &start)) {
         if (word.empty()) continue;
         if (word[0] == '[') return start;
-        if (SameWord(word, "Filename=")) {
+        if (EqualsIgnoringCase(word, "Filename=")) {
             size_t b = start + word.size();
             while (b < line.size() && IsBlankChar(line[b])) ++b;
             ts.SetFileName(CMyString(line.substr(b)));
             return std::string::npos;
         }
-        if (SameWord(word, "SelectAll")) {
+        if (EqualsIgnoringCase(word, "SelectAll")) {
             ts.SelectAll();
-        } else if (SameWord(word, "Select")) {
+        } else if (EqualsIgnoringCase(word, "Select")) {
             ts.UpdateSelection();
-        } else if (SameWord(word, "Weight") || SameWord(word, "SelectName")) {
-            const bool weight = SameWord(word, "Weight");
+        } else if (EqualsIgnoringCase(word, "Weight") || EqualsIgnoringCase(word, "SelectName")) {
+            const bool weight = EqualsIgnoringCase(word, "Weight");
             std::string columnText, name, weightText;
             int column = 0;
             double value = 0.0;
@@ -416,7 +406,7 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
                 entry.SetSelected(1);
             else if (value > 0.0)
                 entry.SetWeight(value);
-        } else if (SameWord(word, "Data")) {
+        } else if (EqualsIgnoringCase(word, "Data")) {
             rest.assign(line, start + word.size(), std::string::npos);
             if (DataNumbersReadable(rest))
                 ts.ReadPoint(rest);
