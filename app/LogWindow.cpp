@@ -73,10 +73,7 @@ CLogWindow::CLogWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size)
 
 CLogWindow::~CLogWindow()
 {
-    if (m_buf) {
-        m_buf->Flush();
-        m_buf->SetTarget(nullptr);
-    }
+    if (m_buf) m_buf->SetTarget(nullptr);
 }
 
 void CLogWindow::SetStreamBuf(CLogStreamBuf* buf)

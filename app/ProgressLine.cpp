@@ -7,7 +7,6 @@ CProgressLine::CProgressLine(wxWindow* parent, const wxString& text, const wxPoi
                              const wxString& name)
     : wxWindow(parent, wxID_ANY, pos, size, wxBORDER_NONE, name), m_text(text)
 {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CProgressLine::OnPaint, this);
     if (size.y <= 0) SetSize(-1, -1, -1, DoGetBestSize().y, wxSIZE_USE_EXISTING);
 }
@@ -31,7 +30,7 @@ void CProgressLine::RepaintIfDue()
     if (now - m_lastRepaint < kRepaintInterval) return;
     m_lastRepaint = now;
     m_dirty = false;
-    Refresh(false);
+    Refresh();
 }
 
 wxSize CProgressLine::DoGetBestSize() const
@@ -45,8 +44,6 @@ wxSize CProgressLine::DoGetBestSize() const
 void CProgressLine::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
-    dc.Clear();
     dc.SetFont(GetFont());
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.DrawText(m_text, 0, 0);

@@ -107,6 +107,16 @@ TEST_F(StartupTest, AMissingProjectWarnsAndStartsEmpty)
     EXPECT_EQ(project().GetChanged(), 0);
 }
 
+TEST_F(StartupTest, FontMetricFolderComesFromTheEnvironment)
+{
+    setenv("LUMIVAR7_AFM_PATH", "/opt/afm", 1);
+    ASSERT_NE(Start(), nullptr);
+    unsetenv("LUMIVAR7_AFM_PATH");
+    EXPECT_EQ(GetFontMetricPath(), "/opt/afm");
+    // Only a PostScript print backend reads it; native GTK printing does not.
+    EXPECT_FALSE(SetFontMetricPath("/opt/afm"));
+}
+
 TEST_F(StartupTest, NumbersKeepTheirPointUnderACommaLocale)
 {
     // The toolkit takes the locale from the environment when it starts, as
@@ -300,6 +310,10 @@ ExpectDialog<CMyDialog> AnswerHeadings(std::vector<std::string> expected, std::v
     return ExpectDialog<CMyDialog>([=](CMyDialog* dialog) {
         EXPECT_EQ(dialog->GetTitle(), "Change headings:");
         EXPECT_EQ(dialog->GetParent(), theMainFrame);
+        std::vector<std::string> labels;
+        for (wxWindow* child : dialog->GetChildren())
+            if (wxStaticText* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel().utf8_string());
+        EXPECT_EQ(labels, (std::vector<std::string>{"First:", "Second:", "Third:", "Forth:"}));
         int x = -1;
         for (int i = 0; i < 4; ++i) {
             wxTextCtrl* field = Find<wxTextCtrl>(dialog, wxString::Format("heading%d", i).c_str());
