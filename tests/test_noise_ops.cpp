@@ -135,6 +135,9 @@ TEST_F(NoiseOps, NoiseSpectrumGridEdges)
     ASSERT_EQ(p.CalculateNoiseSpectrum(0.0, 1100.0, 1.0, 0.0, 0, 0.1, 0, 0, freqs, noise), 1100);
     ASSERT_EQ(noise.size(), 1100u);
     EXPECT_NEAR(noise[1099], DirectAmplitude(Ts(), 1099.0, 0.0, 0, 0), 1e-9);
+    std::string log = p.Log();
+    EXPECT_EQ(log.substr(log.size() - 31), Right("1099", 15) + "  " + Right(G(noise[1099], 9), 12) + "\n\n")
+        << "the entry holds every line";
 }
 
 TEST_F(NoiseOps, CancelReturnsMinusOneWithoutEntry)

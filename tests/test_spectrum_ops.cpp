@@ -150,6 +150,11 @@ TEST_F(SpectrumOps, TitlesAreMadeUnique)
     EXPECT_EQ(Last().GetTitle().Str(), "T+");
     EXPECT_EQ(p.SpectrumName(1).Str(), "T");
     EXPECT_NE(p.NormalizedLog().find("Title:          T+\n"), std::string::npos);
+
+    // However long the title, the log takes it whole.
+    std::string longTitle(5000, 'L');
+    Quick(longTitle.c_str());
+    EXPECT_NE(p.Log().find("Title:          " + longTitle + "\nFrom frequency: 0\n"), std::string::npos);
 }
 
 TEST_F(SpectrumOps, WeightsQuestionHoldsForOneCalculation)
