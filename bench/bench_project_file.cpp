@@ -13,7 +13,8 @@ const int kPoints = 1000000;
 const int kSpectrumPoints = 1000000;
 const size_t kLogBytes = 1 << 20;
 
-void Build(CScriptedProject& p, int part) {
+void Build(CScriptedProject& p, int part)
+{
     if (part == All || part == PointsOnly) {
         CTimeString& ts = p.GetTimeString();
         int nights[40], sites[2], observers[3];
@@ -48,7 +49,8 @@ void Build(CScriptedProject& p, int part) {
     }
 }
 
-void SaveProject(benchmark::State& state) {
+void SaveProject(benchmark::State& state)
+{
     CTempDir dir;
     CScriptedProject p;
     Build(p, static_cast<int>(state.range(0)));
@@ -61,7 +63,8 @@ void SaveProject(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(CTempDir::Read(dir.File("big.pro")).size()) / 1e6;
 }
 
-void LoadProject(benchmark::State& state) {
+void LoadProject(benchmark::State& state)
+{
     CTempDir dir;
     {
         CScriptedProject source;

@@ -31,11 +31,13 @@ const double kNoise = 0.004;           // magnitudes, one sigma
 // deviates by the Box-Muller transform.
 class CRandom {
 public:
-    double Uniform() {
+    double Uniform()
+    {
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return (static_cast<double>(state_ >> 11) + 0.5) / 9007199254740992.0;
     }
-    double Normal() {
+    double Normal()
+    {
         double u = Uniform(), v = Uniform();
         return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * M_PI * v);
     }
@@ -44,7 +46,8 @@ private:
     uint64_t state_ = 20240601;
 };
 
-double Magnitude(double t) {
+double Magnitude(double t)
+{
     return kZeroPoint + kA1 * std::sin(2.0 * M_PI * (kF1 * t + kP1)) + kA2 * std::sin(2.0 * M_PI * (kF2 * t + kP2)) +
            kA3 * std::sin(2.0 * M_PI * ((kF1 + kF2) * t + kP3));
 }
@@ -57,7 +60,8 @@ struct Site {
 
 // Five nights; at Teide "ana" observes the first three and "ben" the last
 // two, at Sutherland "cai" observes every night. Three-minute cadence.
-bool WriteData(const std::string& path) {
+bool WriteData(const std::string& path)
+{
     const Site sites[] = {{"Teide", 0.88, 1.12, 0.0}, {"Sutherland", 0.72, 0.97, 0.011}};
     const double step = 3.0 / 1440.0;
     CRandom random;
@@ -78,7 +82,8 @@ bool WriteData(const std::string& path) {
     return !out.fail();
 }
 
-bool Report(const CScriptedProject& p, const char* step) {
+bool Report(const CScriptedProject& p, const char* step)
+{
     for (const std::string& w : p.warnings) std::cerr << step << ": " << w << "\n";
     if (p.unanswered > 0) std::cerr << step << ": a question was left unanswered\n";
     return p.warnings.empty() && p.unanswered == 0;
@@ -86,7 +91,8 @@ bool Report(const CScriptedProject& p, const char* step) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2 || chdir(argv[1]) != 0) {
         std::cerr << "usage: make_example <folder>\n";
         return 2;

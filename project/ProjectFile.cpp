@@ -38,13 +38,15 @@ const size_t kShownWordLength = 255;
 // inside the text and put back as far as it has read.
 class CTextBuffer : public std::streambuf {
 public:
-    explicit CTextBuffer(std::string& text) {
+    explicit CTextBuffer(std::string& text)
+    {
         char* b = text.empty() ? nullptr : &text[0];
         setg(b, b, b + text.size());
     }
 
 protected:
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
         if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
         off_type base = dir == std::ios_base::beg   ? 0
                         : dir == std::ios_base::cur ? gptr() - eback()
@@ -54,14 +56,16 @@ protected:
         setg(eback(), eback() + to, egptr());
         return pos_type(to);
     }
-    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
         return seekoff(off_type(pos), std::ios_base::beg, which);
     }
 };
 
 // The whole file, with every CR LF made a LF. False when the file cannot
 // be opened or read to its end (a directory, a read error).
-bool ReadWholeFile(const std::string& path, std::string& text) {
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
     text.clear();
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) return false;
@@ -99,22 +103,26 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return true;
 }
 
-bool IsBlankChar(char c) {
+bool IsBlankChar(char c)
+{
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsControl(char c) {
+bool IsControl(char c)
+{
     unsigned char u = static_cast<unsigned char>(c);
     return u < 32 || u == 127;
 }
 
-bool HasContent(const std::string& text) {
+bool HasContent(const std::string& text)
+{
     for (char c : text)
         if (!std::isspace(static_cast<unsigned char>(c))) return true;
     return false;
 }
 
-std::string Shown(const std::string& word) {
+std::string Shown(const std::string& word)
+{
     return word.size() <= kShownWordLength ? word : word.substr(0, kShownWordLength) + "...";
 }
 
@@ -125,12 +133,14 @@ std::string Shown(const std::string& word) {
 // are the runs of non-blank characters.
 class CLineFields {
 public:
-    explicit CLineFields(const std::string& line) : line_(line), tabs_(line.find('\t') != std::string::npos) {
+    explicit CLineFields(const std::string& line) : line_(line), tabs_(line.find('\t') != std::string::npos)
+    {
         while (pos_ < line_.size() && IsBlankChar(line_[pos_])) ++pos_;
     }
 
     // The next field and the offset where it starts; false at the end.
-    bool Next(std::string* field, size_t* start = nullptr) {
+    bool Next(std::string* field, size_t* start = nullptr)
+    {
         const size_t n = line_.size();
         size_t b = pos_, e;
         if (tabs_) {
@@ -159,12 +169,14 @@ private:
 };
 
 // A whole field that is one integer, or one finite number.
-bool FieldInt(const std::string& field, int* value) {
+bool FieldInt(const std::string& field, int* value)
+{
     const char* end = nullptr;
     return !field.empty() && ScanInt(field.c_str(), value, &end) && *end == '\0';
 }
 
-bool FieldNumber(const std::string& field, double* value) {
+bool FieldNumber(const std::string& field, double* value)
+{
     const char* end = nullptr;
     return !field.empty() && ScanDouble(field.c_str(), value, &end) && *end == '\0' && std::isfinite(*value);
 }
@@ -174,7 +186,8 @@ bool FieldNumber(const std::string& field, double* value) {
 // string's reader reads them: from the tab-separated pieces when the line
 // holds a tab (after the blanks that follow the keyword), otherwise one
 // number after the other.
-bool DataNumbersReadable(const std::string& rest) {
+bool DataNumbersReadable(const std::string& rest)
+{
     const char* p = rest.c_str();
     const char* end = p + rest.size();
     const bool tabs = std::memchr(p, '\t', rest.size()) != nullptr;
@@ -205,7 +218,8 @@ bool DataNumbersReadable(const std::string& rest) {
 
 // The control characters of a text removed (a name list or a log line
 // never spans lines of the file).
-std::string WithoutControls(const std::string& text) {
+std::string WithoutControls(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (char c : text)
@@ -215,7 +229,8 @@ std::string WithoutControls(const std::string& text) {
 
 // The log text with a blank put before every line that starts with '[',
 // so that no logged line can be taken for the start of a section.
-std::string GuardedLogText(const std::string& log) {
+std::string GuardedLogText(const std::string& log)
+{
     std::string out;
     out.reserve(log.size() + 16);
     bool lineStart = true;
@@ -231,7 +246,8 @@ std::string GuardedLogText(const std::string& log) {
 
 // ---- saving ----
 
-void CProjectBase::SaveProject() {
+void CProjectBase::SaveProject()
+{
     if (changed == 0) {
         Warning("The project has not been changed,\nso no need to save it...");
         return;
@@ -267,7 +283,8 @@ void CProjectBase::SaveProject() {
     if (ok) changed = 0;
 }
 
-void CProjectBase::WriteTimeStringSection(std::ostream& out) {
+void CProjectBase::WriteTimeStringSection(std::ostream& out)
+{
     std::string text = "Filename=\t" + WithoutControls(timeString.GetFileName().Str()) + "\n";
     for (int c = 0; c < 4; ++c) {
         const std::string column = std::to_string(c);
@@ -291,7 +308,8 @@ void CProjectBase::WriteTimeStringSection(std::ostream& out) {
 
 // ---- loading ----
 
-void CProjectBase::LoadProject(CMyString name) {
+void CProjectBase::LoadProject(CMyString name)
+{
     if (RefuseWhileBusy()) return;
     if (name.Length() == 0) {
         // The changes stay counted until the project has really been
@@ -338,7 +356,8 @@ void CProjectBase::LoadProject(CMyString name) {
     }
 }
 
-int CProjectBase::ReadSections(std::istream& in) {
+int CProjectBase::ReadSections(std::istream& in)
+{
     int sections = 0;
     std::string word;
     while (in >> word) {
@@ -372,7 +391,8 @@ namespace {
 // Applies one line of a [TimeString] section. Returns the offset of a word
 // that starts with '[' (the next section begins there), or npos; *bad is
 // set when the line or a part of it could not be used.
-size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string& rest, bool* bad) {
+size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string& rest, bool* bad)
+{
     CLineFields fields(line);
     std::string word;
     size_t start = 0;
@@ -423,7 +443,8 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
 
 }  // namespace
 
-void CProjectBase::ReadTimeStringSection(std::istream& in) {
+void CProjectBase::ReadTimeStringSection(std::istream& in)
+{
     typedef std::char_traits<char> Traits;
     std::string line, rest;
     for (;;) {
@@ -447,7 +468,8 @@ void CProjectBase::ReadTimeStringSection(std::istream& in) {
     timeString.DropUnusedNames();
 }
 
-void CProjectBase::ReadLogSection(std::istream& in) {
+void CProjectBase::ReadLogSection(std::istream& in)
+{
     typedef std::char_traits<char> Traits;
     if (!protocol) FatalExit(2, "Programm-error: protocol-stream was not qualified");
     // The loaded text goes to the end of the log, wherever the caret is.
@@ -466,7 +488,8 @@ void CProjectBase::ReadLogSection(std::istream& in) {
 
 // ---- new ----
 
-void CProjectBase::NewProject() {
+void CProjectBase::NewProject()
+{
     if (RefuseWhileBusy()) return;
     if (changed != 0) {
         if (!YesNo(kDropQuestion)) return;

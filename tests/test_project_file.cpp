@@ -33,7 +33,8 @@ const FixturePoint kPoints[] = {
     {7, 2451234.123456789, 0.1, 1e-20, -3.25, {"d2", "South", "carl", "x"}},
 };
 
-void SetName(CTimeString& ts, int column, const char* name, int selected, double weight = 1.0) {
+void SetName(CTimeString& ts, int column, const char* name, int selected, double weight = 1.0)
+{
     CNameTable& t = ts.GetNameTable(column);
     CNameEntry& e = t.GetById(t.FindOrAdd(CMyString(name)));
     e.SetSelected(selected);
@@ -41,7 +42,8 @@ void SetName(CTimeString& ts, int column, const char* name, int selected, double
 }
 
 CFourier* AddSpectrum(CProjectBase& p, const char* title, double from, double to, int quality, double step, int mode,
-                      int peaksOnly, std::vector<CFourierPoint> points) {
+                      int peaksOnly, std::vector<CFourierPoint> points)
+{
     CFourier* s = new CFourier(CMyString(title), from, to, quality, step, mode, peaksOnly, 0);
     for (const CFourierPoint& pt : points) s->AddPoint(pt);
     s->Compact();
@@ -51,7 +53,8 @@ CFourier* AddSpectrum(CProjectBase& p, const char* title, double from, double to
 
 // A small project built through the data structures themselves, not
 // through any reader.
-void BuildFixture(CScriptedProject& p) {
+void BuildFixture(CScriptedProject& p)
+{
     CTimeString& ts = p.GetTimeString();
     ts.Reset();
     for (const FixturePoint& fp : kPoints) {
@@ -139,19 +142,22 @@ const char* const kFixtureFile =
     " [bracket line\n"
     "\n";
 
-std::string SaveAs(CScriptedProject& p, const std::string& path) {
+std::string SaveAs(CScriptedProject& p, const std::string& path)
+{
     p.fileNames.push_back(path);
     p.SaveProjectAs();
     return CTempDir::Read(path);
 }
 
-std::string G17(double v) {
+std::string G17(double v)
+{
     return FormatG(v, 17);
 }
 
 // Everything a project file holds, as text, independent of the file format.
 // Points are listed by number (equal times come back in reverse order).
-std::string Describe(CScriptedProject& p) {
+std::string Describe(CScriptedProject& p)
+{
     std::ostringstream out;
     CTimeString& ts = p.GetTimeString();
     out << "files " << ts.GetFileName() << "\n";
@@ -192,35 +198,40 @@ std::string Describe(CScriptedProject& p) {
 
 // The log without its leading and trailing line ends, which every load
 // adds to (one empty line before, one line end after).
-std::string LogCore(const CScriptedProject& p) {
+std::string LogCore(const CScriptedProject& p)
+{
     std::string s = p.Log();
     size_t b = s.find_first_not_of('\n');
     size_t e = s.find_last_not_of('\n');
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-std::string UnreadWarning(int lines, const std::string& file) {
+std::string UnreadWarning(int lines, const std::string& file)
+{
     if (lines == 1) return "1 line of the project file " + file + "\ncould not be read and was skipped.";
     return std::to_string(lines) + " lines of the project file " + file + "\ncould not be read and were skipped.";
 }
 
 // Writes the text into the folder as a file and loads it as the project;
 // returns the file's path.
-std::string LoadText(CScriptedProject& p, const CTempDir& dir, const std::string& name, const std::string& text) {
+std::string LoadText(CScriptedProject& p, const CTempDir& dir, const std::string& name, const std::string& text)
+{
     const std::string file = dir.Write(name, text);
     p.LoadProject(CMyString(file));
     return file;
 }
 
 // The name's entry in the column (which must hold it).
-CNameEntry& Entry(CTimeString& ts, int column, const char* name) {
+CNameEntry& Entry(CTimeString& ts, int column, const char* name)
+{
     CNameTable& t = ts.GetNameTable(column);
     return t.GetById(t.FindName(CMyString(name)));
 }
 
 }  // namespace
 
-TEST(ProjectFile, SavedFixtureHasTheExactBytes) {
+TEST(ProjectFile, SavedFixtureHasTheExactBytes)
+{
     CTempDir dir;
     CScriptedProject p;
     BuildFixture(p);
@@ -246,7 +257,8 @@ TEST(ProjectFile, SavedFixtureHasTheExactBytes) {
     EXPECT_EQ(CTempDir::Read(dir.File("fixture.pro")).substr(0, 30), "[Period]\nZeropoint=\t4\nResidual");
 }
 
-TEST(ProjectFile, UnchangedProjectIsNotSavedButSaveAsWritesIt) {
+TEST(ProjectFile, UnchangedProjectIsNotSavedButSaveAsWritesIt)
+{
     CTempDir dir;
     CScriptedProject p;
     BuildFixture(p);
@@ -275,7 +287,8 @@ class CTestProject : public CScriptedProject {
 public:
     bool breakLog = false;
     void SetProjectFileName(const std::string& name) { fileName = CMyString(name); }
-    void WriteLogText(std::ostream& out) override {
+    void WriteLogText(std::ostream& out) override
+    {
         if (!breakLog) return CScriptedProject::WriteLogText(out);
         out << "partial";
         out.setstate(std::ios::badbit);
@@ -285,14 +298,16 @@ public:
 // writes beyond it fail as on a full disk.
 class CFileSizeLimit {
 public:
-    explicit CFileSizeLimit(rlim_t bytes) {
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &old_);
         rlimit limit = old_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~CFileSizeLimit() {
+    ~CFileSizeLimit()
+    {
         setrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, oldHandler_);
     }
@@ -303,7 +318,8 @@ private:
 };
 }  // namespace
 
-TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges) {
+TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
+{
     CTempDir dir;
     const std::string old = dir.Write("old.pro", "previous contents\n");
     std::filesystem::create_directory(dir.File("folder"));
@@ -345,7 +361,8 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges) {
     }
 }
 
-TEST(ProjectFile, SaveIntoAReadOnlyFolderFails) {
+TEST(ProjectFile, SaveIntoAReadOnlyFolderFails)
+{
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     CTempDir dir;
     const std::string old = dir.Write("p.pro", "previous\n");
@@ -359,7 +376,8 @@ TEST(ProjectFile, SaveIntoAReadOnlyFolderFails) {
     EXPECT_EQ(CTempDir::Read(old), "previous\n");
 }
 
-TEST(ProjectFile, LoadSaveLoadGivesTheSameProject) {
+TEST(ProjectFile, LoadSaveLoadGivesTheSameProject)
+{
     CTempDir dir;
     CScriptedProject original;
     BuildFixture(original);
@@ -408,7 +426,8 @@ TEST(ProjectFile, LoadSaveLoadGivesTheSameProject) {
     EXPECT_EQ(two.substr(0, two.find("[Log]")), std::string(kFixtureFile).substr(0, two.find("[Log]")));
 }
 
-TEST(ProjectFile, HandWrittenFileInAnyCase) {
+TEST(ProjectFile, HandWrittenFileInAnyCase)
+{
     CTempDir dir;
     CScriptedProject p;
     const std::string file = LoadText(p, dir, "hand.pro",
@@ -452,7 +471,8 @@ TEST(ProjectFile, HandWrittenFileInAnyCase) {
     EXPECT_EQ(p.GetChanged(), 0);
 }
 
-TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection) {
+TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection)
+{
     CTempDir dir;
     CScriptedProject p;
     const std::string file = LoadText(p, dir, "unknown.pro",
@@ -482,7 +502,8 @@ TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection) {
     EXPECT_EQ(q.Log(), "\nx\n");
 }
 
-TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject) {
+TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject)
+{
     CTempDir dir;
     CScriptedProject p;
     LoadText(p, dir, "twice.pro",
@@ -509,7 +530,8 @@ TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject) {
     EXPECT_EQ(p.Log(), "\none\n\ntwo\n");
 }
 
-TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning) {
+TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning)
+{
     CTempDir dir;
     const char* const bad[] = {
         "Data\t1\tnan\t2\t2\t0\ta\tb\tc\td",  // a number the writer can produce
@@ -546,7 +568,8 @@ TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning) {
     EXPECT_EQ(p.GetChanged(), 0);
 }
 
-TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold) {
+TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold)
+{
     CTempDir dir;
     const std::string whole = kFixtureFile;
     // Cut inside the number of the third point: that line is skipped.
@@ -573,7 +596,8 @@ TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold) {
     }
 }
 
-TEST(ProjectFile, LoadFailuresLeaveTheProjectAsItWas) {
+TEST(ProjectFile, LoadFailuresLeaveTheProjectAsItWas)
+{
     CTempDir dir;
     std::filesystem::create_directory(dir.File("folder"));
     struct Case {
@@ -601,7 +625,8 @@ TEST(ProjectFile, LoadFailuresLeaveTheProjectAsItWas) {
     }
 }
 
-TEST(ProjectFile, QuestionAndDialogBeforeLoading) {
+TEST(ProjectFile, QuestionAndDialogBeforeLoading)
+{
     CTempDir dir;
     CScriptedProject source;
     BuildFixture(source);
@@ -644,7 +669,8 @@ TEST(ProjectFile, QuestionAndDialogBeforeLoading) {
     }
 }
 
-TEST(ProjectFile, NewProjectEmptiesTheProjectAndTheLog) {
+TEST(ProjectFile, NewProjectEmptiesTheProjectAndTheLog)
+{
     CTempDir dir;
     const std::string file = dir.File("p.pro");
     {
@@ -689,7 +715,8 @@ TEST(ProjectFile, NewProjectEmptiesTheProjectAndTheLog) {
     }
 }
 
-TEST(ProjectFile, CrlfFileLoadsAsTheLfFile) {
+TEST(ProjectFile, CrlfFileLoadsAsTheLfFile)
+{
     CTempDir dir;
     std::string crlf;
     for (char c : std::string(kFixtureFile)) {
@@ -705,7 +732,8 @@ TEST(ProjectFile, CrlfFileLoadsAsTheLfFile) {
     EXPECT_EQ(cr.GetTimeString().GetFileName().Str(), "a.dat, b.dat");
 }
 
-TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines) {
+TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines)
+{
     CTempDir dir;
     CScriptedProject p;
     p.log << "old entry\n";
@@ -716,7 +744,8 @@ TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines) {
     EXPECT_GE(p.moveLogCalls, 1);
 }
 
-TEST(ProjectFile, EmptyAndForeignFiles) {
+TEST(ProjectFile, EmptyAndForeignFiles)
+{
     CTempDir dir;
     {
         // An empty file: an empty project with the file's name.
@@ -748,7 +777,8 @@ TEST(ProjectFile, EmptyAndForeignFiles) {
     }
 }
 
-TEST(ProjectFile, NamesWithBlanksAndOddFileNamesSurvive) {
+TEST(ProjectFile, NamesWithBlanksAndOddFileNamesSurvive)
+{
     CTempDir dir;
     CScriptedProject p;
     CTimeString& ts = p.GetTimeString();
