@@ -225,7 +225,7 @@ void CProject::DetachLogWindow(CLogWindow* window)
 void CProject::HelpContents()
 {
     wxLogNull quiet;  // the help layer reports its own failure below
-    if (!m_help.Contents()) Warning(("Cannot find the help file " + FromWx(m_help.BookFileName())).c_str());
+    if (!m_help.Contents()) WarnHelpMissing();
 }
 
 void CProject::HelpKeyword(const char* keyword)
@@ -237,7 +237,9 @@ void CProject::HelpKeyword(const char* keyword)
         if (!PromptText("Please enter keyword:", "Input Text", wxString(), &word) || word.empty()) return;
     }
     wxLogNull quiet;
-    if (!m_help.Keyword(word)) Warning(("Cannot find the help file " + FromWx(m_help.BookFileName())).c_str());
+    if (!m_help.Keyword(word)) WarnHelpMissing();
 }
+
+void CProject::WarnHelpMissing() { Warning(("Cannot find the help file " + FromWx(m_help.BookFileName())).c_str()); }
 
 void CProject::CloseHelp() { m_help.SetViewer(nullptr); }

@@ -70,6 +70,8 @@ public:
     static void SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*));
 
 private:
+    void WarnHelpMissing();
+
     CLogWindow* m_logWindow = nullptr;
     std::unique_ptr<CLogStreamBuf> m_logBuf;
     std::unique_ptr<std::ostream> m_logStream;
