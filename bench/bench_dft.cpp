@@ -126,3 +126,32 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_ComputeSpectrum)->Apply(Sizes);
 BENCHMARK(BM_ComputeSpectrumPortable)->Apply(Sizes);
 BENCHMARK(BM_ScalarRecurrence)->Apply(Sizes);
+
+namespace {
+
+// The sums alone: one run of 2048 frequencies over N points, repeated.
+void BM_DftSums(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    DftTuning tuning;
+    tuning.path = state.range(1) ? DftPath::Avx2 : DftPath::Portable;
+    DftTuning old = SetDftTuning(tuning);
+    DftPoints pts = MakePoints(n);
+    CDftSums sums;
+    sums.Prepare(pts.times.data(), pts.coeffs.data(), n);
+    const int count = 2048;
+    std::vector<double> ss(count), sc(count), amp(count);
+    double f0 = 1.0;
+    for (auto _ : state) {
+        sums.Accumulate(f0, 1e-4, count, ss.data(), sc.data(), amp.data());
+        f0 += count * 1e-4;
+        benchmark::DoNotOptimize(ss.data());
+    }
+    state.counters["updates/s"] =
+        benchmark::Counter(static_cast<double>(n) * count, benchmark::Counter::kIsIterationInvariantRate);
+    SetDftTuning(old);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DftSums)->ArgsProduct({{100, 1000, 10000}, {0, 1}})->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -34,15 +35,50 @@ inline void TwoProduct(double a, double b, double& hi, double& lo)
 #endif
 }
 
+// Nearest integer (ties to even) without a library call.
+inline double RoundNearest(double x)
+{
+    const double shifter = 6755399441055744.0;  // 1.5 * 2^52
+    if (!(std::fabs(x) < 2251799813685248.0)) return std::nearbyint(x);  // 2^51
+    return (x + shifter) - shifter;
+}
+
 // The fractional part of t * f in cycles, in [-0.5, 0.5], from the exact
 // product, so that large products keep the digits of their fraction.
 inline double FracCycles(double t, double f)
 {
     double hi, lo;
     TwoProduct(t, f, hi, lo);
-    double r = hi - std::nearbyint(hi);
-    r += lo - std::nearbyint(lo);
-    return r - std::nearbyint(r);
+    double r = hi - RoundNearest(hi);
+    r += lo - RoundNearest(lo);
+    return r - RoundNearest(r);
+}
+
+// sin and cos of 2 pi r for r in [-0.5, 0.5] cycles.
+inline void SinCosCycles(double r, double& sn, double& cs)
+{
+    const double q = RoundNearest(4.0 * r);  // quarter turns, -2..2
+    const double y = kTwoPi * (r - 0.25 * q);
+    const double z = y * y;
+    double ps = kSinTaylor[6], pc = kCosTaylor[7];
+    for (int i = 5; i >= 0; --i) ps = ps * z + kSinTaylor[i];
+    for (int i = 6; i >= 0; --i) pc = pc * z + kCosTaylor[i];
+    const double s = y + y * (z * ps), c = 1.0 + z * pc;
+    switch (static_cast<int>(q) & 3) {
+    case 0: sn = s; cs = c; break;
+    case 1: sn = c; cs = -s; break;
+    case 2: sn = -s; cs = -c; break;
+    default: sn = -c; cs = s; break;
+    }
+}
+
+// The rotation by a small angle e: (sin, cos) of d0 + e from those of d0.
+inline void RotateSmall(double e, double sd0, double cd0, double& sd, double& cd)
+{
+    const double e2 = e * e;
+    const double se = e * (1.0 - e2 / 6.0), ce = 1.0 - e2 * (0.5 - e2 / 24.0);
+    sd = sd0 * ce + cd0 * se;
+    cd = cd0 * ce - sd0 * se;
 }
 
 bool CpuHasAvx2()
@@ -83,6 +119,7 @@ void CDftSums::Prepare(const double* times, const double* coeffs, int n)
     sd_.assign(padded_, 0.0);
     cd_.assign(padded_, 1.0);
     haveStep_ = false;
+    haveBase_ = false;
 }
 
 int CDftSums::TileFrequencies() const
@@ -93,35 +130,53 @@ int CDftSums::TileFrequencies() const
     return std::max(kTileMinimum, static_cast<int>(kTileBudget / n));
 }
 
+void DftStartPortable(const double* t, const double* a, int n, double f0, double* s0, double* c0)
+{
+    for (int p = 0; p < n; ++p) {
+        double sn, cs;
+        SinCosCycles(FracCycles(t[p], f0), sn, cs);
+        s0[p] = a[p] * sn;
+        c0[p] = a[p] * cs;
+    }
+}
+
 void CDftSums::PrepareStep(double d)
 {
-    for (int p = 0; p < n_; ++p) {
-        double delta = kTwoPi * FracCycles(t_[p], d);
-        sd_[p] = std::sin(delta);
-        cd_[p] = std::cos(delta);
+    // The spacing of the grid changes by a few units in the last place at
+    // each power of two of the frequency: those nearby spacings are turned
+    // out of the first one by a small extra rotation.
+    const double diff = d - baseStep_;
+    if (haveBase_ && std::fabs(diff) <= std::fabs(baseStep_) * 9.5367431640625e-7) {  // 2^-20
+        for (int p = 0; p < n_; ++p) RotateSmall(kTwoPi * t_[p] * diff, sdBase_[p], cdBase_[p], sd_[p], cd_[p]);
+    } else {
+        for (int p = 0; p < n_; ++p) SinCosCycles(FracCycles(t_[p], d), sd_[p], cd_[p]);
+        sdBase_.assign(sd_.begin(), sd_.begin() + n_);
+        cdBase_.assign(cd_.begin(), cd_.begin() + n_);
+        baseStep_ = d;
+        haveBase_ = true;
     }
     stepDone_ = d;
     haveStep_ = true;
 }
 
-void CDftSums::Accumulate(double f0, double d, int count, double* ss, double* sc)
+void CDftSums::Accumulate(double f0, double d, int count, double* ss, double* sc, double* amp)
 {
     if (count <= 0) return;
     if (n_ == 0) {
         std::fill(ss, ss + count, 0.0);
         std::fill(sc, sc + count, 0.0);
+        std::fill(amp, amp + count, 0.0);
         return;
     }
     if (!haveStep_ || !(d == stepDone_)) PrepareStep(d);
-    for (int p = 0; p < n_; ++p) {
-        double theta = kTwoPi * FracCycles(t_[p], f0);
-        s0_[p] = a_[p] * std::sin(theta);
-        c0_[p] = a_[p] * std::cos(theta);
-    }
+    const bool avx2 = CpuHasAvx2() && g_tuning.path != DftPath::Portable;
+    if (avx2)
+        DftStartAvx2(t_.data(), a_.data(), n_, f0, s0_.data(), c0_.data());
+    else
+        DftStartPortable(t_.data(), a_.data(), n_, f0, s0_.data(), c0_.data());
     size_t need = static_cast<size_t>(count) * 8 + 4;
     if (scratch_.size() < need) scratch_.resize(need);
-    DftRun run{s0_.data(), c0_.data(), sd_.data(), cd_.data(), padded_, count, ss, sc, scratch_.data()};
-    bool avx2 = CpuHasAvx2() && g_tuning.path != DftPath::Portable;
+    DftRun run{s0_.data(), c0_.data(), sd_.data(), cd_.data(), padded_, count, ss, sc, amp, scratch_.data()};
     if (avx2)
         DftRunAvx2(run);
     else
@@ -131,16 +186,29 @@ void CDftSums::Accumulate(double f0, double d, int count, double* ss, double* sc
 // Portable inner loop: GCC vector extensions of two doubles (SSE2 on any
 // x86-64, plain code elsewhere). The four partial sums per frequency are
 // kept apart, as in the AVX2 loop, and added at the end.
+namespace {
+typedef double v2d __attribute__((vector_size(16)));
+
+inline void AddTo(double* p, v2d x)
+{
+    v2d y;
+    std::memcpy(&y, p, sizeof y);
+    y += x;
+    std::memcpy(p, &y, sizeof y);
+}
+}  // namespace
+
 void DftRunPortable(const DftRun& r)
 {
-    typedef double v2d __attribute__((vector_size(16)));
     constexpr int V = kDftGroup / 2;
+    static_assert(V % 2 == 0, "pairs of vectors per group");
     const int K = r.count;
     double* ps = r.scratch;
     double* pc = r.scratch + 4 * static_cast<size_t>(K);
     std::fill(r.scratch, r.scratch + 8 * static_cast<size_t>(K), 0.0);
     for (int g = 0; g < r.points; g += kDftGroup) {
         v2d s[V], c[V], sd[V], cd[V];
+        _Pragma("GCC unroll 16")
         for (int v = 0; v < V; ++v) {
             for (int l = 0; l < 2; ++l) {
                 s[v][l] = r.s0[g + 2 * v + l];
@@ -151,20 +219,21 @@ void DftRunPortable(const DftRun& r)
         }
         for (int j = 0; j < K; ++j) {
             // Lanes 0-1 take the even vectors, lanes 2-3 the odd ones.
-            v2d s01 = (s[0] + s[2]) + (s[4] + s[6]);
-            v2d s23 = (s[1] + s[3]) + (s[5] + s[7]);
-            v2d c01 = (c[0] + c[2]) + (c[4] + c[6]);
-            v2d c23 = (c[1] + c[3]) + (c[5] + c[7]);
+            v2d s01 = s[0], s23 = s[1], c01 = c[0], c23 = c[1];
+            _Pragma("GCC unroll 16")
+            for (int v = 2; v < V; v += 2) {
+                s01 += s[v];
+                s23 += s[v + 1];
+                c01 += c[v];
+                c23 += c[v + 1];
+            }
             double* qs = ps + 4 * static_cast<size_t>(j);
             double* qc = pc + 4 * static_cast<size_t>(j);
-            qs[0] += s01[0];
-            qs[1] += s01[1];
-            qs[2] += s23[0];
-            qs[3] += s23[1];
-            qc[0] += c01[0];
-            qc[1] += c01[1];
-            qc[2] += c23[0];
-            qc[3] += c23[1];
+            AddTo(qs, s01);
+            AddTo(qs + 2, s23);
+            AddTo(qc, c01);
+            AddTo(qc + 2, c23);
+            _Pragma("GCC unroll 16")
             for (int v = 0; v < V; ++v) {
                 v2d ns = s[v] * cd[v] + c[v] * sd[v];
                 v2d nc = c[v] * cd[v] - s[v] * sd[v];
@@ -176,7 +245,9 @@ void DftRunPortable(const DftRun& r)
     for (int j = 0; j < K; ++j) {
         const double* qs = ps + 4 * static_cast<size_t>(j);
         const double* qc = pc + 4 * static_cast<size_t>(j);
-        r.ss[j] = (qs[0] + qs[1]) + (qs[2] + qs[3]);
-        r.sc[j] = (qc[0] + qc[1]) + (qc[2] + qc[3]);
+        const double a = (qs[0] + qs[1]) + (qs[2] + qs[3]), b = (qc[0] + qc[1]) + (qc[2] + qc[3]);
+        r.ss[j] = a;
+        r.sc[j] = b;
+        r.amp[j] = std::sqrt(a * a + b * b);
     }
 }

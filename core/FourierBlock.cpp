@@ -35,17 +35,20 @@ public:
         freq_.resize(t);
         ss_.resize(t);
         sc_.resize(t);
+        amp_.resize(t);
     }
 
-    // The next grid record; true when it is the end marker.
-    bool Next(double& f, double& ss, double& sc)
+    // The next grid record (its frequency, sums and amplitude); true when it
+    // is the end marker.
+    bool Next(CSpectralRecord& rec)
     {
         if (pos_ == len_) Produce();
-        f = freq_[pos_];
-        ss = ss_[pos_];
-        sc = sc_[pos_];
+        rec.frequency = freq_[pos_];
+        rec.ss = ss_[pos_];
+        rec.sc = sc_[pos_];
+        rec.amplitude = amp_[pos_];
         ++pos_;
-        return f > high_;
+        return rec.frequency > high_;
     }
 
 private:
@@ -74,7 +77,7 @@ private:
                 k = i + 1;
                 while (k + 1 < len_ && freq_[k + 1] - freq_[k] == d) ++k;
             }
-            sums_.Accumulate(freq_[i], d, k - i + 1, &ss_[i], &sc_[i]);
+            sums_.Accumulate(freq_[i], d, k - i + 1, &ss_[i], &sc_[i], &amp_[i]);
             lastSpacing_ = d;
             i = k + 1;
         }
@@ -84,7 +87,7 @@ private:
     double high_, step_, next_;
     double lastSpacing_ = step_;
     bool markerMade_ = false;
-    std::vector<double> freq_, ss_, sc_;
+    std::vector<double> freq_, ss_, sc_, amp_;
     int len_ = 0, pos_ = 0;
 };
 
@@ -115,15 +118,6 @@ void CFourierBlock::ComputeAmplitudes()
         double ph = std::atan2(r.ss, r.sc) * kCyclesPerRadian;
         if (ph < 0.0) ph += 1.0;
         r.phase = ph;
-    }
-}
-
-void CFourierBlock::ComputeAmplitudesOnly(int n)
-{
-    n = std::min(n, count_);
-    for (int i = 0; i < n; ++i) {
-        CSpectralRecord& r = records_[i];
-        r.amplitude = std::sqrt(r.ss * r.ss + r.sc * r.sc);
     }
 }
 
@@ -232,17 +226,14 @@ SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, d
         double markerFrequency = 0.0;
         for (int j = 0; j < k; ++j) {
             CSpectralRecord& rec = block[j];
-            double f;
-            marker = grid.Next(f, rec.ss, rec.sc);
+            marker = grid.Next(rec);
             if (marker) {
+                markerFrequency = rec.frequency;
                 rec.frequency = -2.0;
-                markerFrequency = f;
                 break;
             }
-            rec.frequency = f;
             ++filled;
         }
-        block.ComputeAmplitudesOnly(marker ? filled + 1 : filled);
         bool stop = CheckInterrupt() != 0;
         if (stop) cancelled = true;
         use(block, filled, marker);

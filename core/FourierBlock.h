@@ -1,8 +1,10 @@
 // The block DFT: amplitudes of the selected points on an even grid of
 // frequencies, swept in blocks of K records with progress and cancel after
-// every block. The sums themselves come from CDftSums (DftKernel.h), which
-// works in tiles of its own size; the blocks only decide what is emitted,
-// when progress is shown and when a cancel is polled.
+// every block. The sums and amplitudes come from CDftSums (DftKernel.h),
+// which works in tiles of its own size; the blocks only decide what is
+// emitted, when progress is shown and when a cancel is polled. The sweep
+// leaves the records' phases alone: its sums are referred to an epoch inside
+// the data, and nothing downstream reads a phase.
 #pragma once
 #include <functional>
 #include <vector>
@@ -45,8 +47,6 @@ public:
     // amplitude := |(Ss, Sc)|, phase := atan2(Ss, Sc) in cycles in [0, 1),
     // for every record.
     void ComputeAmplitudes();
-    // Amplitudes only, for records 0..n-1 (the sweep has no use for phases).
-    void ComputeAmplitudesOnly(int n);
 
 private:
     CSpectralRecord* records_;

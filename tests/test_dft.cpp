@@ -249,7 +249,7 @@ double WorstRelativeError(const CFourier& s, const std::vector<RefPoint>& ref, i
         largest = std::max(largest, r);
         worst = std::max(worst, fabsl(r - s.GetPoint(i).amplitude));
     }
-    fprintf(stderr, "worst %.3Le\n", worst / largest); return static_cast<double>(worst / largest);
+    return static_cast<double>(worst / largest);
 }
 
 class DftAccuracy : public ::testing::Test {
