@@ -125,17 +125,12 @@ int CFourier::GetPointCount() const
 
 const CFourierPoint& CFourier::GetPoint(int i) const
 {
-    if (frozen_ || !points_.empty()) {
-        if (i < 0 || i >= static_cast<int>(points_.size()))
-            FatalExit(255, "List: " + std::to_string(i) + " is not in range of:[O," + std::to_string(points_.size()) +
-                               "] when calling entry()");
-        return points_[static_cast<size_t>(i)];
-    }
-    const CFourierPoint* p = entry(i);
-    if (!p)
-        FatalExit(255, "List: " + std::to_string(i) + " is not in range of:[O," + std::to_string(count()) +
+    const int n = GetPointCount();
+    if (i < 0 || i >= n)
+        FatalExit(255, "List: " + std::to_string(i) + " is not in range of:[O," + std::to_string(n) +
                            "] when calling entry()");
-    return *p;
+    if (frozen_ || !points_.empty()) return points_[static_cast<size_t>(i)];
+    return *entry(i);
 }
 
 void WriteFourierPoint(std::ostream& os, const CFourierPoint& p)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -234,22 +235,52 @@ std::vector<RefPoint> RefPoints(const std::vector<Raw>& raw, double zero, int mo
 }
 
 // Largest difference to the reference, relative to the largest reference
-// amplitude, over every stride-th point and the peak's neighbourhood.
-double WorstRelativeError(const CFourier& s, const std::vector<RefPoint>& ref, int stride)
+// amplitude, over every stride-th point and the peak's neighbourhood; one
+// value per spectrum, all of the same grid.
+std::vector<double> WorstRelativeErrors(const std::vector<const CFourier*>& spectra,
+                                        const std::vector<RefPoint>& ref, int stride)
 {
+    const CFourier& s = *spectra.front();
     std::vector<int> check;
     int peak = 0;
     for (int i = 0; i < s.GetPointCount(); ++i)
         if (s.GetPoint(i).amplitude > s.GetPoint(peak).amplitude) peak = i;
     for (int i = 0; i < s.GetPointCount(); ++i)
         if (i % stride == 0 || std::abs(i - peak) <= 2) check.push_back(i);
-    long double largest = 0, worst = 0;
+    long double largest = 0;
+    std::vector<long double> worst(spectra.size(), 0.0L);
     for (int i : check) {
         long double r = RefAmplitude(ref, s.GetPoint(i).frequency);
         largest = std::max(largest, r);
-        worst = std::max(worst, fabsl(r - s.GetPoint(i).amplitude));
+        for (size_t k = 0; k < spectra.size(); ++k) {
+            EXPECT_EQ(spectra[k]->GetPoint(i).frequency, s.GetPoint(i).frequency);
+            worst[k] = std::max(worst[k], fabsl(r - spectra[k]->GetPoint(i).amplitude));
+        }
     }
-    return static_cast<double>(worst / largest);
+    std::vector<double> out;
+    for (long double w : worst) out.push_back(static_cast<double>(w / largest));
+    return out;
+}
+
+// The same spectrum by every code path.
+struct PathSpectra {
+    std::vector<std::unique_ptr<CFourier>> owned;
+    std::vector<const CFourier*> spectra;
+    PathSpectra(CTimeString& ts, double zero, double from, double to, double step, int mode, int weights)
+    {
+        for (DftPath path : Paths()) {
+            TuningScope tuning(0, path);
+            owned.emplace_back(new CFourier("t", from, to, 0, step, mode, 0, weights));
+            EXPECT_EQ(owned.back()->ComputeSpectrum(ts, zero), SpectrumStatus::Done);
+            spectra.push_back(owned.back().get());
+        }
+    }
+};
+
+void ExpectAccurate(const PathSpectra& p, const std::vector<RefPoint>& ref, int stride)
+{
+    std::vector<double> errors = WorstRelativeErrors(p.spectra, ref, stride);
+    for (size_t k = 0; k < errors.size(); ++k) EXPECT_LT(errors[k], 1e-9) << PathName(Paths()[k]);
 }
 
 class DftAccuracy : public ::testing::Test {
@@ -278,18 +309,14 @@ CTimeString* DftAccuracy::ts_ = nullptr;
 TEST_F(DftAccuracy, EveryModeWithAndWithoutWeightsMatchesTheDirectSum)
 {
     ASSERT_EQ(ts_->GetSelectedCount(), 2000);
-    const double zero = 4.9;
-    for (DftPath path : Paths()) {
-        TuningScope tuning(0, path);
-        for (int mode = 0; mode <= 5; ++mode) {
-            for (int weights = 0; weights <= 1; ++weights) {
-                SCOPED_TRACE(std::string(PathName(path)) + " mode " + std::to_string(mode) + " weights " +
-                             std::to_string(weights));
-                CFourier s("t", 0.0, 50.0, 0, 0.0173, mode, 0, weights);
-                EXPECT_EQ(s.ComputeSpectrum(*ts_, zero), SpectrumStatus::Done);
-                ASSERT_EQ(s.GetPointCount(), static_cast<int>(Grid(0.0, 50.0, 0.0173).size()) - 1);
-                EXPECT_LT(WorstRelativeError(s, RefPoints(*raw_, zero, mode, weights != 0), 23), 1e-9);
-            }
+    const double zero = 4.9, step = 0.0373;
+    for (int mode = 0; mode <= 5; ++mode) {
+        for (int weights = 0; weights <= 1; ++weights) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " weights " + std::to_string(weights));
+            PathSpectra p(*ts_, zero, 0.0, 50.0, step, mode, weights);
+            ASSERT_EQ(p.spectra[0]->GetPointCount(), static_cast<int>(Grid(0.0, 50.0, step).size()) - 1);
+            // Every amplitude of one case, a sample of the others.
+            ExpectAccurate(p, RefPoints(*raw_, zero, mode, weights != 0), mode == 0 && weights == 0 ? 1 : 23);
         }
     }
 }
@@ -300,16 +327,10 @@ TEST_F(DftAccuracy, EveryModeWithAndWithoutWeightsMatchesTheDirectSum)
 // frequencies fall behind From + i * step quickly.
 TEST_F(DftAccuracy, FineStepAcrossAPowerOfTwo)
 {
-    std::vector<RefPoint> ref = RefPoints(*raw_, 5.0, 0, false);
     const double ulp = std::ldexp(1.0, -47);  // of frequencies in [32, 64)
     const double step = (std::floor(7e-6 / ulp) + 0.49) * ulp;
-    for (DftPath path : Paths()) {
-        SCOPED_TRACE(PathName(path));
-        TuningScope tuning(0, path);
-        CFourier s("t", 31.99, 32.012, 20, step, 0, 0, 0);
-        EXPECT_EQ(s.ComputeSpectrum(*ts_, 5.0), SpectrumStatus::Done);
-        EXPECT_LT(WorstRelativeError(s, ref, 41), 1e-9);
-    }
+    PathSpectra p(*ts_, 5.0, 31.99, 32.012, step, 0, 0);
+    ExpectAccurate(p, RefPoints(*raw_, 5.0, 0, false), 41);
 }
 
 TEST_F(DftAccuracy, MeanAmplitudeIsTheMeanOverTheGrid)
