@@ -231,6 +231,7 @@ bool CFourier::ApplyBodyLine(const std::string& line)
 std::istream& CFourier::ReadBody(std::istream& is)
 {
     std::string line;
+    skippedLines_ = 0;
     for (;;) {
         std::istream::int_type c;
         while ((c = is.peek()) != std::istream::traits_type::eof() &&
@@ -238,7 +239,10 @@ std::istream& CFourier::ReadBody(std::istream& is)
             is.get();
         if (c == std::istream::traits_type::eof() || c == '[') break;
         if (!ReadLine(is, line)) break;
-        if (!ApplyBodyLine(line)) SkippedLine(line);
+        if (!ApplyBodyLine(line)) {
+            SkippedLine(line);
+            ++skippedLines_;
+        }
     }
     // A stream that was already failed stays so; the reader adds nothing.
     Compact();

@@ -86,6 +86,8 @@ public:
     // with a number that cannot be read (or is not finite) is skipped with
     // a diagnostic; the stream is never left failed by the reader.
     std::istream& ReadBody(std::istream& is);
+    // Lines the last ReadBody skipped because a number could not be read.
+    int SkippedLines() const { return skippedLines_; }
 
     // Fills this new, empty spectrum from the selected points of the time
     // string and freezes it (also after a cancel). Refused input computes
@@ -109,6 +111,7 @@ private:
     int stepQuality_ = 0;
     int dataMode_ = 0;
     int peaksOnly_ = 0;
+    int skippedLines_ = 0;
     CFrequency peak_;
     CFourierGraph* graph_ = nullptr;
     CFourierTable* table_ = nullptr;

@@ -497,7 +497,12 @@ std::istream& CFrequency::Read(std::istream& in)
         if (SetDependency(word) != 0) return in;
     } else {
         double f;
-        if (!ScanDouble(word.c_str(), &f) || !std::isfinite(f)) return in;
+        if (!ScanDouble(word.c_str(), &f) || !std::isfinite(f)) {
+            // Nothing usable: the record stays as it was and the reader
+            // learns of it through the stream.
+            in.setstate(std::ios::failbit);
+            return in;
+        }
         ClearDependency();
         active = 1;
         frequency = f;

@@ -318,6 +318,10 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
         period.EnsureSlots(n - 1);
         std::istringstream line(body);
         period.Get(n - 1)->Read(line);
+        if (line.fail()) {
+            Report(messages, kUnknownLine + rest + "\nthe frequency cannot be read");
+            ++bad;
+        }
     }
     bad += period.RefuseBadCompositions(messages);
     period.UpdateDependentFrequencies();

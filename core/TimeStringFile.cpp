@@ -16,6 +16,7 @@
 
 #include "NumText.h"
 #include "TimeString.h"
+#include "FileCheck.h"
 
 namespace {
 
@@ -190,13 +191,14 @@ private:
     int lastId_ = 0;
 };
 
-// A readable file (not a directory), or null.
+// A readable regular file, or null.
 std::FILE* OpenForReading(const CMyString& name)
 {
+    if (!IsRegularFile(name.GetText())) return nullptr;
     std::FILE* f = std::fopen(name.GetText(), "rb");
     if (!f) return nullptr;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(f);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 // The document: construction, reset, files, the log and small accessors.
 #include "ProjectBase.h"
+#include "FileCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -139,7 +140,7 @@ bool CopyFileInto(const std::string& from, const std::string& to)
 
 int CProjectBase::FileReadable(CMyString name)
 {
-    if (name.Length() == 0 || IsDirectory(name.Str())) return 0;
+    if (!IsRegularFile(name.GetText())) return 0;
     std::ifstream in(name.GetText(), std::ios::binary);
     if (!in) return 0;
     in.peek();

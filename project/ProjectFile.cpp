@@ -7,6 +7,7 @@
 // read changes nothing. Reading is line-based: a line that cannot be used
 // is skipped and counted, and one warning after the load gives the count.
 #include "ProjectBase.h"
+#include "FileCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,10 +68,11 @@ protected:
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
     text.clear();
+    if (!IsRegularFile(path.c_str())) return false;
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return false;
     }

@@ -163,6 +163,7 @@ void CProjectBase::ReadSpectra(std::istream& in)
     spectra.addtail(spectrum);
     // The body ends before the next "[" or at the end of the input.
     spectrum->ReadBody(in);
+    CountUnreadLines(spectrum->SkippedLines());
 }
 
 void CProjectBase::WriteSpectra(std::ostream& out)

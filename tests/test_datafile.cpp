@@ -170,6 +170,12 @@ TEST_F(DataFile, ReadCountsAndNames)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ts.ReadFile(dir_.string()).ok);  // a directory is no data file
     ::testing::internal::GetCapturedStderr();
+    // Nor is a FIFO, which would block the open until a writer comes.
+    const std::string fifo = (dir_ / "pipe.dat").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ts.ReadFile(fifo).ok);
+    ::testing::internal::GetCapturedStderr();
     // A file that opens but cannot be read (memory at address 0) neither.
     if (fs::exists("/proc/self/mem")) {
         ::testing::internal::CaptureStderr();

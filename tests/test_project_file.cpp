@@ -3,6 +3,7 @@
 // what happens to bad input: unreadable files, bad lines, truncated files,
 // targets that cannot be written, and the questions before a project goes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/resource.h>
 
@@ -568,6 +569,24 @@ TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning)
     EXPECT_EQ(p.GetChanged(), 0);
 }
 
+TEST(ProjectFile, EverySectionCountsItsBadLines)
+{
+    CTempDir dir;
+    CScriptedProject p;
+    testing::internal::CaptureStderr();
+    const std::string file = LoadText(p, dir, "sections.pro",
+                                      "[Period]\nZeropoint=\t1\nF1\tnan\t0.1\t0.2\nF300\t1\t0.1\t0.2\n"
+                                      "[TimeString]\nData\t1\tinf\t2\t2\t0\ta\tb\tc\td\nSelect\n"
+                                      "[Fourier]\nTitle=\tS\nPoint\tnan\t1\nPoint\t1\t0.5\n"
+                                      "[Log]\nfine\n");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p.GetUnreadLines(), 4);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(4, file)});
+    ASSERT_EQ(p.SpectrumCount(), 1);
+    EXPECT_EQ(p.GetCurrentSpectrum()->GetPointCount(), 1);
+    EXPECT_EQ(p.Log(), "\nfine\n");
+}
+
 TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold)
 {
     CTempDir dir;
@@ -608,7 +627,9 @@ TEST(ProjectFile, LoadFailuresLeaveTheProjectAsItWas)
     const Case cases[] = {
         {dir.File("missing.pro"), "File " + dir.File("missing.pro") + " does not exist", {}},
         {dir.File("folder"), "Can not read from file " + dir.File("folder"), {{1, 0}, {0, 0}}},
+        {dir.File("pipe.pro"), "Can not read from file " + dir.File("pipe.pro"), {{1, 0}, {0, 0}}},
     };
+    ASSERT_EQ(mkfifo(dir.File("pipe.pro").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CScriptedProject p;

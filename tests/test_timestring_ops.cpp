@@ -115,7 +115,9 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
         EXPECT_EQ(ts().GetSelectedCount(), 4);
         EXPECT_EQ(Names(0), "A B ");
         EXPECT_EQ(p.IsBusy(), 0);
-        if (!p.busyCalls.empty()) EXPECT_EQ(p.busyCalls.back(), std::make_pair(0, 0));
+        if (!p.busyCalls.empty()) {
+            EXPECT_EQ(p.busyCalls.back(), std::make_pair(0, 0));
+        }
         p.ClearRecords();
     }
 }
