@@ -11,14 +11,6 @@
 namespace {
 
 // Case-insensitive comparison of ASCII keywords.
-bool SameWord(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
 
@@ -201,26 +193,26 @@ bool CFourier::ApplyBodyLine(const std::string& line)
     double x;
     int q;
     const char* end;
-    if (SameWord(word, "Title=")) {
+    if (EqualsIgnoringCase(word, "Title=")) {
         while (*rest && IsBlank(*rest)) ++rest;
         SetTitle(CMyString(rest));
-    } else if (SameWord(word, "From=")) {
+    } else if (EqualsIgnoringCase(word, "From=")) {
         if (!ScanFinite(rest, &x)) return false;
         SetFrom(x);
-    } else if (SameWord(word, "To=")) {
+    } else if (EqualsIgnoringCase(word, "To=")) {
         if (!ScanFinite(rest, &x)) return false;
         SetTo(x);
-    } else if (SameWord(word, "Stepping=")) {
+    } else if (EqualsIgnoringCase(word, "Stepping=")) {
         if (!ScanInt(rest, &q, &end) || !ScanFinite(end, &x)) return false;
         stepQuality_ = q;
         step_ = x;
-    } else if (SameWord(word, "Mode=")) {
+    } else if (EqualsIgnoringCase(word, "Mode=")) {
         if (!ScanInt(rest, &q)) return false;
         if (q >= 0 && q <= 5) dataMode_ = q;
-    } else if (SameWord(word, "Compact=")) {
+    } else if (EqualsIgnoringCase(word, "Compact=")) {
         if (!ScanInt(rest, &q)) return false;
         if (q == 0 || q == 1) peaksOnly_ = q;
-    } else if (SameWord(word, "Point")) {
+    } else if (EqualsIgnoringCase(word, "Point")) {
         CFourierPoint p;
         if (!ParseFourierPoint(rest, p)) return false;
         AddPoint(p);

@@ -26,15 +26,6 @@ bool ReadNumber(const std::string& text, double* value)
     return true;
 }
 
-bool SameWord(const std::string& a, const char* b)
-{
-    size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; i++)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The number that follows a keyword on its line; a line end, a section
 // or a word that is not a number is left in the stream.
@@ -285,9 +276,9 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
         std::string word;
         if (!(in >> word)) return;
         double x;
-        if (SameWord(word, "Zeropoint=")) {
+        if (EqualsIgnoringCase(word, "Zeropoint=")) {
             if (ReadKeywordNumber(in, &x)) period.zeroPoint = x;
-        } else if (SameWord(word, "Residuals=")) {
+        } else if (EqualsIgnoringCase(word, "Residuals=")) {
             if (ReadKeywordNumber(in, &x)) period.residualVariance = x * x;
         } else {
             std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
