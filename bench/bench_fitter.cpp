@@ -63,14 +63,17 @@ void StartModel(CPeriod& period, int frequencies, double offset)
     period.lambda = 0.001;
 }
 
-// Amplitude and phase per name for 5 frequencies by 50 names: P = 501.
-void SetUpVariations(CPeriod& period)
+// Amplitude and phase per name for n frequencies by 50 names: P = 1 + 100 n.
+void SetUpVariationsOf(CPeriod& period, int n)
 {
-    StartModel(period, 5, 0.0);
+    StartModel(period, n, 0.0);
     period.SelectAmplitudesAndPhases();
-    for (int j = 0; j < 5; ++j) period.Get(j)->SetVariationMode(1);
+    for (int j = 0; j < n; ++j) period.Get(j)->SetVariationMode(1);
     period.variationColumn = 2;
 }
+
+// 5 frequencies by 50 names: P = 501.
+void SetUpVariations(CPeriod& period) { SetUpVariationsOf(period, 5); }
 
 // Frequencies, amplitudes and phases of 20 frequencies: P = 61.
 void SetUpAllParameters(CPeriod& period)
@@ -107,10 +110,13 @@ std::chrono::steady_clock::time_point g_cancelFrom;
 
 int CancelAfter() { return std::chrono::steady_clock::now() >= g_cancelFrom ? 1 : 0; }
 
+// Argument: the number of frequencies (5 gives P = 501, 8 the largest
+// matrix a full fit builds, P = 801).
 void BM_CancelLatency(benchmark::State& state)
 {
+    const int n = static_cast<int>(state.range(0));
     CTimeString ts;
-    MakeData(ts, 5, 50);
+    MakeData(ts, n, 50);
     CPeriod period(64);
     ProgressHandlers handlers;
     handlers.checkInterrupt = CancelAfter;
@@ -118,7 +124,7 @@ void BM_CancelLatency(benchmark::State& state)
     double worst = 0.0;
     int delay = 0;
     for (auto _ : state) {
-        SetUpVariations(period);
+        SetUpVariationsOf(period, n);
         g_cancelFrom = std::chrono::steady_clock::now() + std::chrono::milliseconds(37 * (delay++ % 20));
         int result = period.Fit(ts);
         const auto end = std::chrono::steady_clock::now();
@@ -130,6 +136,6 @@ void BM_CancelLatency(benchmark::State& state)
     SetProgressHandlers(old);
     state.counters["worst_s"] = worst;
 }
-BENCHMARK(BM_CancelLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CancelLatency)->Arg(5)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -469,7 +469,12 @@ int CPeriod::MarquardtStep()
     }
     for (;;) {
         ScaleMatrix();
-        scaled.Invert();
+        // A large inversion takes long enough to poll inside it.
+        scaled.Invert([this] { return PollInterrupt() != 0; });
+        if (scaled.WasInterrupted()) {
+            RestoreSavedState(base);
+            return FitCancelled;
+        }
         if (scaled.WasSingular()) {
             RestoreSavedState(base);
             return FitSingular;

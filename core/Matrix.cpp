@@ -126,9 +126,12 @@ inline int LastAtMagnitude(const double* row, int from, int n, double m)
 }
 }  // namespace
 
-double CMatrix::Invert()
+double CMatrix::Invert() { return Invert(std::function<bool()>()); }
+
+double CMatrix::Invert(const std::function<bool()>& interrupted)
 {
     singular = false;
+    interruptedFlag = false;
     if (rows != cols) {
         singular = true;
         return 0.0;
@@ -145,6 +148,10 @@ double CMatrix::Invert()
     for (int r = 0; r < n; ++r) rowMax[r] = RowMaxAbs(A[r], 0, n);
 
     for (int k = 0; k < n; ++k) {
+        if (interrupted && k % 16 == 15 && interrupted()) {
+            interruptedFlag = true;
+            return 0.0;
+        }
         // The last element of largest magnitude in row-major order wins
         // (with only zeros, the last element).
         double bestAbs = 0.0;

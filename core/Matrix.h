@@ -1,6 +1,7 @@
 // CVector and CMatrix: dense doubles; CMatrix inverts in place by
 // Gauss-Jordan elimination with full pivoting and yields the determinant.
 #pragma once
+#include <functional>
 
 class CVector {
 public:
@@ -41,6 +42,11 @@ public:
     // read with WasSingular(). A non-square matrix also counts as singular.
     double Invert();
     bool WasSingular() const { return singular; }
+    // The same, asking interrupted() every few elimination steps; when it
+    // answers true the inversion stops, returns 0.0 and WasInterrupted()
+    // holds (the content is then of no use).
+    double Invert(const std::function<bool()>& interrupted);
+    bool WasInterrupted() const { return interruptedFlag; }
 
     int Rows() const { return rows; }
     int Cols() const { return cols; }
@@ -52,4 +58,5 @@ private:
     int cols = 0;
     CVector* rowArray = nullptr;
     bool singular = false;
+    bool interruptedFlag = false;
 };

@@ -538,3 +538,20 @@ TEST(Matrix, SameNumbersAsTheLiteralElimination)
             for (int c = 0; c < n; ++c) ASSERT_EQ(m[r][c], ref[r][c]) << trial << " " << r << "," << c;
     }
 }
+
+TEST(Matrix, InversionCanBeInterrupted)
+{
+    const int n = 64;
+    CMatrix m(n, n, 0.0);
+    for (int i = 0; i < n; ++i) m[i][i] = 2.0;
+    int polls = 0;
+    EXPECT_EQ(m.Invert([&] { return ++polls == 2; }), 0.0);
+    EXPECT_TRUE(m.WasInterrupted());
+    EXPECT_FALSE(m.WasSingular());
+    EXPECT_EQ(polls, 2);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) m[r][c] = r == c ? 2.0 : 0.0;
+    EXPECT_EQ(m.Invert([] { return false; }), std::pow(2.0, n));
+    EXPECT_FALSE(m.WasInterrupted());
+    EXPECT_EQ(m[5][5], 0.5);
+}
