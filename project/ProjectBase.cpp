@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,7 +25,9 @@ using namespace logtext;
 double ParseDouble(const CMyString& text)
 {
     double value = 0.0;
-    if (!ScanDouble(text.GetText(), &value)) return 0.0;
+    // "nan", "inf" or an overflow is no number the program can use: a zero
+    // point or a weight of that kind would spoil every later calculation.
+    if (!ScanDouble(text.GetText(), &value) || !std::isfinite(value)) return 0.0;
     return value;
 }
 
@@ -111,6 +114,17 @@ std::string BaseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The permissions a new version of path gets: those of the file it
+// replaces, or what the user's umask gives a new file.
+mode_t ModeFor(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 // Creates an empty temporary file beside path; its name, or "" when the
 // directory does not take one.
 std::string MakeTempBeside(const std::string& path)
@@ -120,7 +134,7 @@ std::string MakeTempBeside(const std::string& path)
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
     if (fd < 0) return "";
-    fchmod(fd, 0644);
+    fchmod(fd, ModeFor(path));
     close(fd);
     return std::string(buf.data());
 }
@@ -147,14 +161,41 @@ int CProjectBase::FileReadable(CMyString name)
     return in.bad() ? 0 : 1;
 }
 
+namespace {
+
+// Through a link, the file it points to is what gets replaced.
+std::string ResolvedPath(const std::string& path)
+{
+    if (path.empty()) return path;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    free(real);
+    return resolved;
+}
+
+// Puts the file's content on the disk before it replaces the old one.
+bool SyncFile(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+}  // namespace
+
 int CProjectBase::FileWritable(CMyString name)
 {
     if (name.Length() == 0) return 0;
-    std::string path = name.Str();
+    std::string path = ResolvedPath(name.Str());
     if (IsDirectory(path)) return 0;
     if (FileExists(name)) {
+        // Only regular files are written: a save must neither block on a
+        // FIFO nor replace a device or a socket by a file.
+        if (!IsRegularFile(path.c_str())) return 0;
         // Opened for writing without emptying it.
-        int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return 0;
         close(fd);
     }
@@ -169,19 +210,13 @@ int CProjectBase::WriteNamedFileSafely(const CMyString& name,
                                        const std::function<bool(const CMyString& path)>& write,
                                        int append, const CMyString* detail)
 {
-    std::string path = name.Str();
     // Through a link, the file it points to is replaced, not the link.
-    if (!path.empty()) {
-        char* real = realpath(path.c_str(), nullptr);
-        if (real) {
-            path = real;
-            free(real);
-        }
-    }
+    std::string path = ResolvedPath(name.Str());
     std::string temp = path.empty() || IsDirectory(path) ? "" : MakeTempBeside(path);
     bool ok = !temp.empty();
     if (ok && append && FileExists(CMyString(path))) ok = CopyFileInto(path, temp);
     if (ok) ok = write(CMyString(temp));
+    if (ok) ok = SyncFile(temp);
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         if (!temp.empty()) std::remove(temp.c_str());

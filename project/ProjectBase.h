@@ -17,7 +17,8 @@
 #include "TimeString.h"
 
 // The number that "%lf" reads from the start of the text (leading blanks
-// skipped, trailing characters ignored), or 0.0 when none can be read.
+// skipped, trailing characters ignored), or 0.0 when none can be read or
+// it is not finite.
 double ParseDouble(const CMyString& text);
 
 class CProjectBase {

@@ -262,6 +262,11 @@ void CProjectBase::SaveProject()
             return;
         }
         fileName = name;
+    } else if (!FileWritable(fileName)) {
+        // The file is replaced by a new one, which its folder would allow
+        // even when the file itself is write-protected.
+        Warning(("Cannot write to file " + fileName.Str()).c_str());
+        return;
     }
     std::ostringstream log;
     UseClassicLocale(log);

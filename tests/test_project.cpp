@@ -2,9 +2,11 @@
 // summary, the change counter, the accessors, file checks and safe writes,
 // busy refusal and the protocol-stream failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <sstream>
 
 #include "ProjectHarness.h"
@@ -109,6 +111,8 @@ TEST(ProjectBase, ParseDouble)
     } cases[] = {
         {"", 0.0},          {"abc 12", 0.0},   {"  -1.5e3 days", -1500.0}, {"12.5++", 12.5},
         {"+.25", 0.25},     {"7", 7.0},        {"\t3.0e-2x", 0.03},        {"e5", 0.0},
+        // Not finite: no usable number.
+        {"nan", 0.0},       {"-inf", 0.0},     {"1e999", 0.0},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDouble(CMyString(c.text)), c.value) << c.text;
 }
@@ -292,4 +296,76 @@ TEST(ProjectBase, SavesThroughALinkReplaceTheFileItPointsTo)
     EXPECT_EQ(CTempDir::Read(target), "F1\t2\t 0 \t 0 \n");
     EXPECT_EQ(other.Names(), std::vector<std::string>{"real.per"});
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nSaved frequencies in file " + link + "\n");
+}
+
+TEST(ProjectBase, SavesKeepTheModeAndWriteOnlyRegularFiles)
+{
+    CTempDir dir;
+    std::string target = dir.Write("kept.per", "old\n");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    CScriptedProject p;
+    p.SetFrequencyText(0, CMyString("2"));
+    p.SaveFrequencies(CMyString(target));
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(CTempDir::Read(target), "F1\t2\t 0 \t 0 \n");
+
+    // A FIFO without a reader would block the save for ever; it is refused
+    // at once and stays a FIFO.
+    std::string pipe = dir.File("pipe.per");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    p.ClearRecords();
+    p.SaveFrequencies(CMyString(pipe));
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + pipe});
+    EXPECT_EQ(p.Log(), "");
+    ASSERT_EQ(stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(ProjectBase, EveryChangeOfTheDataIsRefusedWhileBusy)
+{
+    CTempDir dir;
+    CScriptedProject p;
+    LoadFixture(p, dir);
+    std::string data = dir.Write("more.dat", "9 1 C z o3 r\n");
+    std::string freqs = dir.Write("f.per", "F1\t 2 \t 0.1 \t 0 \n");
+    int o1 = NameId(p, 2, "o1");
+    const CMyString none("");
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"load", [&] { p.LoadTimeString(CMyString(data), 0); }},
+        {"append", [&] { p.AppendTimeString(CMyString(data)); }},
+        {"subdivide", [&] { p.SubdivideTimeString(CMyString("1"), 0, 0, CMyString("N")); }},
+        {"rename", [&] { p.RenameSelection(0, CMyString("X")); }},
+        {"headings", [&] { p.RenameHeadings(CMyString("a"), CMyString("b"), CMyString("c"), CMyString("d")); }},
+        {"adjust", [&] { p.AdjustTimeString(2, 0, 1, &o1, 0); }},
+        {"restore", [&] { p.RestoreTimeString(); }},
+        {"residuals", [&] { p.RecalculateResiduals(CMyString("1")); }},
+        {"change name", [&] { p.ChangeNameAndWeight(2, o1, CMyString("o7"), CMyString("2")); }},
+        {"relabel", [&] { p.RelabelPoint(0, CMyString("Z"), none, none, none); }},
+        {"mark deleted", [&] { p.MarkPointDeleted(0); }},
+        {"deleted label", [&] { p.SetDeleteLabel(0, CMyString("bad")); }},
+        {"frequency", [&] { p.SetFrequencyText(0, CMyString("3.5+")); }},
+        {"amplitude", [&] { p.SetAmplitudeText(0, CMyString("0.5")); }},
+        {"phase", [&] { p.SetPhaseText(0, CMyString("0.5")); }},
+        {"load frequencies", [&] { p.LoadFrequencies(CMyString(freqs)); }},
+    };
+    p.readFormatCalls.clear();
+    p.SwitchBusy(1, 1);
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.first);
+        p.ClearRecords();
+        op.second();
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Please wait until the current calculation has finished."});
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_EQ(p.readFormatCalls.size(), 0u);
+    }
+    p.SwitchBusy(0, 0);
+    // The edits that write no log entry left nothing behind either.
+    EXPECT_EQ(p.GetTimeString().GetPointCount(), 4);
+    EXPECT_EQ(p.GetTimeString().GetDeleteColumn(), 3);
+    EXPECT_EQ(p.GetTimeString().GetDeleteLabel().Str(), "deleted");
+    EXPECT_EQ(p.GetPeriod().Get(0)->Amplitude(-1), 0.0);
+    EXPECT_EQ(p.GetPeriod().Get(0)->Phase(-1), 0.0);
+    EXPECT_EQ(p.GetPeriod().Get(0)->Frequency(), 0.0);
 }

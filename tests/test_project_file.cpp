@@ -362,19 +362,35 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
     }
 }
 
-TEST(ProjectFile, SaveIntoAReadOnlyFolderFails)
+TEST(ProjectFile, SaveToAReadOnlyTargetFails)
 {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    CTempDir dir;
-    const std::string old = dir.Write("p.pro", "previous\n");
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    CScriptedProject p;
-    BuildFixture(p);
-    p.fileNames.push_back(old);
-    p.SaveProject();
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + old});
-    EXPECT_EQ(p.GetChanged(), 1);
-    EXPECT_EQ(CTempDir::Read(old), "previous\n");
+    namespace fs = std::filesystem;
+    struct Case {
+        bool lockFolder;  // else the file itself is read-only
+        bool stored;      // the project's own name, or chosen in the dialog
+    };
+    for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.lockFolder ? "folder" : "file") + (c.stored ? " stored" : " chosen"));
+        CTempDir dir;
+        const std::string old = dir.Write("p.pro", "previous\n");
+        if (c.lockFolder)
+            fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        else
+            fs::permissions(old, fs::perms::owner_read);
+        const fs::perms mode = fs::status(old).permissions();
+        CTestProject p;
+        BuildFixture(p);
+        if (c.stored)
+            p.SetProjectFileName(old);
+        else
+            p.fileNames.push_back(old);
+        p.SaveProject();
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + old});
+        EXPECT_EQ(p.GetChanged(), 1);
+        EXPECT_EQ(CTempDir::Read(old), "previous\n");
+        EXPECT_EQ(fs::status(old).permissions(), mode);  // not replaced by a new file
+    }
 }
 
 TEST(ProjectFile, LoadSaveLoadGivesTheSameProject)
@@ -576,12 +592,19 @@ TEST(ProjectFile, EverySectionCountsItsBadLines)
     testing::internal::CaptureStderr();
     const std::string file = LoadText(p, dir, "sections.pro",
                                       "[Period]\nZeropoint=\t1\nF1\tnan\t0.1\t0.2\nF300\t1\t0.1\t0.2\n"
+                                      "F2\t=2f300\t0.1\t0.2\nF3\t=2f5\t0.1\t0.2\nF4\t2.5\t0.1\t0.2\nF5\t=3f4\t0.1\t0.2\n"
                                       "[TimeString]\nData\t1\tinf\t2\t2\t0\ta\tb\tc\td\nSelect\n"
                                       "[Fourier]\nTitle=\tS\nPoint\tnan\t1\nPoint\t1\t0.5\n"
                                       "[Log]\nfine\n");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(p.GetUnreadLines(), 4);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(4, file)});
+    EXPECT_EQ(p.GetUnreadLines(), 6);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(6, file)});
+    // No base beyond the table, no base that is composed itself; the
+    // lines after them are read.
+    EXPECT_EQ(p.GetPeriod().Get(1)->IsDependent(), 0);
+    EXPECT_EQ(p.GetPeriod().Get(2)->IsDependent(), 0);
+    EXPECT_EQ(p.DependencyText(4).Str(), "=3f4");
+    EXPECT_EQ(p.GetPeriod().Get(4)->Frequency(), 3 * 2.5);
     ASSERT_EQ(p.SpectrumCount(), 1);
     EXPECT_EQ(p.GetCurrentSpectrum()->GetPointCount(), 1);
     EXPECT_EQ(p.Log(), "\nfine\n");
@@ -763,6 +786,20 @@ TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines)
     EXPECT_EQ(p.Log(), "old entry\n rest of the keyword line\nwithtab and  control\n\nlast\n");
     EXPECT_EQ(p.GetChanged(), 0);  // no entries were opened
     EXPECT_GE(p.moveLogCalls, 1);
+}
+
+TEST(ProjectFileDeathTest, LogSectionWithoutAProtocolStreamIsFatal)
+{
+    struct CNoStream : CScriptedProject {
+        CNoStream() { protocol = nullptr; }
+    };
+    EXPECT_EXIT(
+        {
+            CNoStream p;
+            std::istringstream in("\nline\n");
+            p.ReadLogSection(in);
+        },
+        ::testing::ExitedWithCode(2), "Programm-error: protocol-stream was not qualified");
 }
 
 TEST(ProjectFile, EmptyAndForeignFiles)
