@@ -43,12 +43,21 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
         SwitchBusy(0, 0);
         return;
     }
+    // The file may have gone while the format dialog was open: the old
+    // data are emptied only when the new file can still be read.
+    if (!append && !FileReadable(name)) {
+        SwitchBusy(0, 0);
+        Warning(cannotRead.c_str());
+        return;
+    }
+    CMyString oldFormat = timeString.GetInputFormat();
     timeString.SetInputFormat(format);
     if (!append) timeString.Reset();
     int before = timeString.GetPointCount();
     // A read that breaks off takes back what it added.
     CReadResult result = timeString.ReadFile(name);
     if (!result.ok) {
+        timeString.SetInputFormat(oldFormat);
         SwitchBusy(0, 0);
         Warning(cannotRead.c_str());
         return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "NumText.h"
@@ -118,6 +119,31 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
         if (!p.busyCalls.empty()) {
             EXPECT_EQ(p.busyCalls.back(), std::make_pair(0, 0));
         }
+        p.ClearRecords();
+    }
+}
+
+TEST_F(TimeStringOps, AFileGoneWhileTheFormatDialogIsOpenChangesNothing)
+{
+    for (int append : {0, 1}) {
+        SCOPED_TRACE(append);
+        std::string file = dir.Write("gone.dat", "9 9 Z z z z\n");
+        p.readFormats = {"ot"};
+        p.during = [&file](const std::string& hook) {
+            if (hook == "AskReadFormat") std::remove(file.c_str());
+        };
+        testing::internal::CaptureStderr();
+        p.LoadTimeString(CMyString(file), append);
+        testing::internal::GetCapturedStderr();
+        p.during = nullptr;
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Can not read from file " + file});
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_EQ(ts().GetPointCount(), 4);
+        EXPECT_EQ(ts().GetSelectedCount(), 4);
+        EXPECT_EQ(Names(0), "A B ");
+        EXPECT_EQ(ts().GetInputFormat().Str(), "to1234");
+        EXPECT_EQ(p.GetDataFileName().Str(), dir.File("data.dat"));
+        EXPECT_EQ(p.IsBusy(), 0);
         p.ClearRecords();
     }
 }
