@@ -494,7 +494,11 @@ std::istream& CFrequency::Read(std::istream& in)
     const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
     bool hasNumber = false;
     if (!word.empty() && word[0] == '=') {
-        if (SetDependency(word) != 0) return in;
+        // A number that does not fit: unchanged, and the reader is told.
+        if (SetDependency(word) != 0) {
+            in.setstate(std::ios::failbit);
+            return in;
+        }
     } else {
         double f;
         if (!ScanDouble(word.c_str(), &f) || !std::isfinite(f)) {

@@ -32,6 +32,7 @@ CPeriod::CPeriod(int cap) : capacity(cap > 0 ? cap : 0)
 
 CPeriod::~CPeriod()
 {
+    ReleaseParameters();
     delete[] records;
     delete[] activeIndex;
 }
@@ -305,6 +306,9 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
         if (!word.empty() && word[0] == '=') {
             CComposition comp = ParseComposition(word, n - 1);
             std::string why = comp.message.Str();
+            // Typed into the list such a text resets the record; a line of
+            // a file that says nothing usable is skipped and counted.
+            if (comp.kind == CComposition::kReset) why = "the composition " + word + " cannot be used";
             for (const CDependency* d : {&comp.term1, &comp.term2})
                 if (comp.kind == CComposition::kComposed && d->index >= period.SlotLimit())
                     why = "there is no frequency F" + std::to_string(d->index + 1) + " (F1 to F" +

@@ -194,8 +194,10 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);
         if (!f->active) continue;
-        // A frequency of 0 has no extremum: "-" stands for the epoch.
-        std::string epoch = f->HasEpoch() ? G(f->Epoch(t, intensity), 6) : std::string("-");
+        // A frequency of 0 has no extremum: "-" stands for the epoch, also
+        // where f * t or 1 / f is beyond the range of a double.
+        double e = f->HasEpoch() ? f->Epoch(t, intensity) : 0.0;
+        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 6) : std::string("-");
         lines += Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " +
                  Right(epoch, 8) + "\n";
     }

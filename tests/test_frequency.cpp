@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Frequency.h"
@@ -20,10 +21,12 @@ std::string Line(const CFrequencyBase& r, int marks)
     return out.str();
 }
 
-void ReadBody(CFrequencyBase& r, const std::string& body)
+// True when the reader reported the body as unusable.
+bool ReadBody(CFrequencyBase& r, const std::string& body)
 {
     std::istringstream in(body);
     r.Read(in);
+    return in.fail();
 }
 
 void Set(CFrequencyBase& r, double f, double a, double p, int active = 1)
@@ -37,6 +40,11 @@ void Set(CFrequencyBase& r, double f, double a, double p, int active = 1)
 }  // namespace
 
 // ---------------------------------------------------------------- terms
+
+// Tables delete records through the base, and records point at each other.
+static_assert(std::has_virtual_destructor<CFrequencyBase>::value, "records are deleted through the base");
+static_assert(!std::is_copy_constructible<CFrequency>::value && !std::is_copy_assignable<CFrequency>::value,
+              "records are never copied by accident");
 
 TEST(FrequencyTerm, DefaultsAndEmptiness)
 {
@@ -480,17 +488,19 @@ TEST(FrequencyLine, ReadCases)
         SCOPED_TRACE(c.body);
         CFrequency r;
         Set(r, 99.0, 9.0, 0.9, 1);
-        ReadBody(r, c.body);
+        EXPECT_FALSE(ReadBody(r, c.body));
         EXPECT_DOUBLE_EQ(r.frequency, c.f);
         EXPECT_DOUBLE_EQ(r.amplitude, c.a);
         EXPECT_FALSE(std::signbit(r.amplitude) && r.amplitude == 0.0);
         EXPECT_DOUBLE_EQ(r.phase, c.p);
         EXPECT_EQ(r.active, c.active);
     }
-    for (const char* unreadable : {"abc 0.1 0.2", "", "( ", "inf 0.1 0.2", "nan"}) {
+    for (const char* unreadable : {"abc 0.1 0.2", "", "( ", "inf 0.1 0.2", "nan", "=2f99999999999 0.1 0.2"}) {
         CFrequency r;
+        r.index = 2;
         Set(r, 99.0, 9.0, 0.9, 0);
-        ReadBody(r, unreadable);
+        EXPECT_TRUE(ReadBody(r, unreadable)) << unreadable;
+        EXPECT_EQ(r.IsDependent(), 0) << unreadable;
         EXPECT_DOUBLE_EQ(r.frequency, 99.0) << unreadable;
         EXPECT_DOUBLE_EQ(r.amplitude, 9.0) << unreadable;
         EXPECT_EQ(r.active, 0) << unreadable;

@@ -243,6 +243,8 @@ TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)
     Set(1, "3.7", "1", "0.65");
     Set(3, "0", "1", "0");  // active with frequency 0: no extremum
     F(3)->active = 1;
+    Set(4, "1e-310", "1", "0");  // 1 / f is beyond the range of a double
+    F(4)->active = 1;
     const double t = 10.0;
     for (int intensity : {0, 1}) {
         SCOPED_TRACE(intensity);
@@ -260,8 +262,10 @@ TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)
             EXPECT_GT(e, lo - 1e-6);
             EXPECT_LE(e, hi + 1e-6);
         }
-        in >> label >> freq >> epoch;
-        EXPECT_EQ(epoch, "-");
+        for (int k = 0; k < 2; k++) {
+            in >> label >> freq >> epoch;
+            EXPECT_EQ(epoch, "-") << label;
+        }
         EXPECT_EQ(lines.substr(0, 33), intensity ? " F1                 0.5      9.3\n" : " F1                 0.5     10.3\n");
         EXPECT_EQ(p.NormalizedLog(), std::string("\nOn: <date>\nCalculating the epoch in ") +
                                          (intensity ? "intensity" : "magnitudes") +

@@ -440,6 +440,19 @@ TEST(PeriodFile, CompositionsInFiles)
     EXPECT_DOUBLE_EQ(p.Get(21)->frequency, 13.0);
     EXPECT_NE(messages.find("too large"), std::string::npos);
 
+    // Texts that name no usable composition (a plain copy, the record
+    // itself, a factor 0, no base) are skipped and counted, never read as
+    // frequency 0.
+    messages.clear();
+    Set(p.Get(29), 4.0, 0.5, 0.25);
+    Set(p.Get(30), 5.0, 0.5, 0.25);
+    bad = Read(p, "F30 =f1 0.1 0.1\nF30 =f1+f30 0.1 0.1\nF31 =0f1 0.1 0.1\nF31 =abc 0.1 0.1\n", &messages);
+    EXPECT_EQ(bad, 4) << messages;
+    EXPECT_DOUBLE_EQ(p.Get(29)->frequency, 4.0);
+    EXPECT_DOUBLE_EQ(p.Get(30)->frequency, 5.0);
+    EXPECT_EQ(p.Get(29)->IsDependent(), 0);
+    EXPECT_NE(messages.find("the composition =abc cannot be used"), std::string::npos) << messages;
+
     // A base slot that no line opens.
     CPeriod small(10);
     EXPECT_EQ(Read(small, "F1 =2f6 0.01 0.3\nF2 1 1 0\n"), 1);
@@ -481,6 +494,9 @@ TEST(PeriodFile, SaveAndLoadRoundTrip)
     EXPECT_EQ(c.Load(dir.File("missing.per").c_str()), -1);
     EXPECT_STREQ(c.GetFileName().GetText(), dir.File("missing.per").c_str());
     EXPECT_FALSE(a.p.Save(dir.File("no/such/dir.per").c_str()));
+    if (Exists("/dev/full")) {
+        EXPECT_FALSE(a.p.Save("/dev/full")) << "a write that fails is no save";
+    }
 }
 
 // ---------------------------------------------------------------- artificial data
@@ -550,4 +566,7 @@ TEST(PeriodArtificialData, RefusesWhatCannotBeWritten)
     }
     double step = 1.0;
     EXPECT_GT(p.WriteArtificialData(dir.File("no/such/dir.dat").c_str(), 0.0, 1.0, &step, 0.0, 0).Length(), 0);
+    if (Exists("/dev/full")) {  // opens, but takes no data
+        EXPECT_GT(p.WriteArtificialData("/dev/full", 0.0, 1.0, &step, 0.0, 0).Length(), 0);
+    }
 }
