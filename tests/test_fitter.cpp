@@ -284,7 +284,7 @@ double PhaseOf(const Vec& c, size_t k)
 
 void ExpectRelative(double got, double want, double tol, const char* what)
 {
-    EXPECT_LE(std::fabs(got - want), tol * std::max(1.0, std::fabs(want))) << what << ": " << got << " vs " << want;
+    EXPECT_LE(std::fabs(got - want), tol * std::fabs(want)) << what << ": " << got << " vs " << want;
 }
 
 }  // namespace
@@ -898,6 +898,56 @@ TEST(Fitter, CancelKeepsTheLastAcceptedState)
             EXPECT_DOUBLE_EQ(period.lambda, 1e-14) << "the fixture's first trial is rejected";
         }
     }
+}
+
+namespace {
+CDataPoint* g_spoiled = nullptr;
+int g_spoilCalls = 0;
+}  // namespace
+
+// A trial whose variance is not a number must count as rejected (NaN fails
+// every comparison and would pass as accepted), and a trial rejected even at
+// the largest damping ends the iteration instead of repeating. The fixture:
+// a point of weight 0 adds nothing to the normal equations, but once its
+// value turns NaN (done from the second CheckInterrupt, after the start
+// variance) every trial variance is NaN.
+TEST(Fitter, NonFiniteTrialIsRejected)
+{
+    std::vector<Sample> data = TwoSines(1, 47);
+    data[6].weight = 0.0;
+    CTimeString ts;
+    Load(ts, data);
+    CPeriod period(20);
+    TwoSineModel(period);
+    period.useWeights = 1;
+    g_spoiled = nullptr;
+    for (int k = 0; k < ts.GetSelectedCount(); ++k)
+        if (ts.GetSelected(k)->weight == 0.0) g_spoiled = ts.GetSelected(k);
+    ASSERT_NE(g_spoiled, nullptr);
+    // The start variance, straight from its definition.
+    Real s = 0, sw = 0;
+    for (const Sample& d : data) {
+        Real r = d.y - (5.0L + 0.3L * Sine(1.37, d.t, 0.1) + 0.12L * Sine(3.11, d.t, 0.6));
+        s += d.weight * r * r;
+        sw += d.weight;
+    }
+    g_spoilCalls = 0;
+    ProgressHandlers h;
+    h.checkInterrupt = [] {
+        if (++g_spoilCalls == 2) g_spoiled->observed = kNaN;
+        return 0;
+    };
+    ProgressHandlers old = SetProgressHandlers(h);
+    const int result = period.Fit(ts);
+    SetProgressHandlers(old);
+    EXPECT_EQ(result, CPeriod::FitDone);
+    EXPECT_DOUBLE_EQ(period.Get(0)->amplitude, 0.3) << "no trial was kept";
+    EXPECT_DOUBLE_EQ(period.Get(0)->phase, 0.1);
+    EXPECT_DOUBLE_EQ(period.Get(1)->amplitude, 0.12);
+    EXPECT_DOUBLE_EQ(period.zeroPoint, 5.0);
+    ExpectRelative(period.residualVariance, static_cast<double>(s / sw), 1e-12, "the start variance");
+    EXPECT_LE(period.lambda, CPeriod::kLambdaMax);
+    EXPECT_EQ(period.iterations, 2) << "the second iteration improves nothing";
 }
 
 TEST(Fitter, ParameterWithoutInfluenceIsSingular)
