@@ -66,8 +66,10 @@ int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing,
     double last = from;
     std::string problem = calcinput::SelectionProblem(timeString, useWeights);
     if (problem.empty()) problem = NoiseGridProblem(from, to, spacing, &n, &last);
-    // The last box reaches highest and is cut least at frequency 0.
+    // The last box reaches highest; the first one is the widest when it
+    // lies wholly below frequency 0 (the kernel turns it into 0 to 1).
     if (problem.empty()) problem = calcinput::SweepProblem(last - boxSize / 2, last + boxSize / 2, step);
+    if (problem.empty() && n > 0) problem = calcinput::SweepProblem(from - boxSize / 2, from + boxSize / 2, step);
     if (calcinput::Refuse(*this, problem)) return -1;
 
     SwitchBusy(1, 1);

@@ -179,6 +179,8 @@ TEST_F(NoiseOps, UnusableInputIsRefusedBeforeBusyMode)
         {"From NaN", true, kNaN, 10, 1.0, 1, 0, 0.1, "not valid numbers"},
         {"box NaN", true, 0, 10, 1.0, kNaN, 0, 0.1, "not valid numbers"},
         {"box too fine for the step", true, 0, 10, 1.0, 2e8, 0, 1.0, "100000000"},
+        // The last box is 0 to 0.1; the first lies below 0 and becomes 0 to 1.
+        {"first box too fine for the step", true, -10, 0.1, 1.0, 0.2, 0, 5e-9, "100000000"},
         {"step 0", true, 0, 10, 1.0, 1, 0, 0.0, "step is not positive"},
         {"frequency infinite", false, kInf, 0, 0, 1, 0, 0.1, "not valid numbers"},
         {"box infinite", false, 1, 0, 0, kInf, 0, 0.1, "not valid numbers"},

@@ -4,8 +4,10 @@
 // Amplitudes are checked against the DFT summed directly from its
 // definition.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -405,6 +407,30 @@ TEST_F(SpectrumOps, SaveSpectrumWritesThePointsThroughATemporaryFile)
     p.SaveSpectrum(0);
     EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
     EXPECT_EQ(p.Log(), "");
+}
+
+TEST_F(SpectrumOps, SaveSpectrumThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    Quick("S");
+    std::string file = dir.Write("s.fou", "old\n");
+    p.ClearRecords();
+    p.fileNames = {file};
+    // Files may grow to 64 bytes only: the temporary file can be made, but
+    // the points do not fit into it.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    p.SaveSpectrum(0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + file});
+    EXPECT_EQ(p.Log(), "");
+    EXPECT_EQ(CTempDir::Read(file), "old\n");
+    EXPECT_EQ(dir.Names().size(), 2u) << "no temporary file left behind";
 }
 
 TEST_F(SpectrumOps, PositionsOutsideTheListAreFatal)
