@@ -532,8 +532,15 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
 
 bool CTimeString::WriteFile(const CMyString& name) const
 {
-    int fd = ::open(name.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Opened without blocking, so that a FIFO nobody reads fails at once
+    // instead of waiting for a reader; the writes themselves block as usual.
+    int fd = ::open(name.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
     bool ok;
     {
         CFileOutBuf buf(fd);

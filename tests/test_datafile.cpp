@@ -294,6 +294,10 @@ TEST_F(DataFile, WriteFailuresAreReported)
     if (fs::exists("/dev/full")) {
         EXPECT_FALSE(ts.WriteFile("/dev/full"));
     }
+    // A FIFO without a reader fails instead of waiting for one.
+    const std::string fifo = Path("pipe.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(ts.WriteFile(fifo));
 
     mode_t old = umask(022);
     const std::string f = Path("mode.dat");
