@@ -21,9 +21,17 @@ CLogStreamBuf::~CLogStreamBuf()
     if (m_target) m_target->SetStreamBuf(nullptr);
 }
 
-void CLogStreamBuf::SetTarget(CLogWindow* window) { m_target = window; }
+void CLogStreamBuf::SetTarget(CLogWindow* window)
+{
+    if (window == m_target) return;
+    // Text not yet handed on was meant for the window that went away, or
+    // for none: it does not turn up in another one.
+    m_tail.clear();
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    m_target = window;
+}
 
-void CLogStreamBuf::Flush()
+void CLogStreamBuf::Flush(bool whole)
 {
     const size_t count = static_cast<size_t>(pptr() - pbase());
     std::string text;
@@ -31,7 +39,7 @@ void CLogStreamBuf::Flush()
     text.append(pbase(), count);
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     m_lastFlush = std::chrono::steady_clock::now();
-    const size_t tail = IncompleteUtf8Tail(text.data(), text.size());
+    const size_t tail = whole ? 0 : IncompleteUtf8Tail(text.data(), text.size());
     if (tail) {
         m_tail.assign(text, text.size() - tail, tail);
         text.resize(text.size() - tail);
@@ -92,7 +100,7 @@ void CLogWindow::OnText(wxCommandEvent& event)
 void CLogWindow::FlushPending()
 {
     m_flushRequested = false;
-    if (m_buf && m_buf->HasPending()) m_buf->Flush();
+    if (m_buf && m_buf->HasPending()) m_buf->Flush(true);
 }
 
 void CLogWindow::RequestFlush()

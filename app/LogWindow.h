@@ -20,12 +20,17 @@ public:
     CLogStreamBuf(const CLogStreamBuf&) = delete;
     CLogStreamBuf& operator=(const CLogStreamBuf&) = delete;
 
-    // The window that receives the text; null discards it.
+    // The window that receives the text; null discards it. A new target
+    // drops what is still pending.
     void SetTarget(CLogWindow* window);
     CLogWindow* GetTarget() const { return m_target; }
-    // Hands every complete character collected so far to the window.
-    void Flush();
-    bool HasPending() const { return pptr() != pbase(); }
+    // Hands every complete character collected so far to the window. With
+    // whole, also the start of a character that no later text completed
+    // (it shows as its Latin-1 characters): done whenever the program reads
+    // or clears the log, so that no byte is held back from a save or left
+    // over for the next log.
+    void Flush(bool whole = false);
+    bool HasPending() const { return pptr() != pbase() || !m_tail.empty(); }
 
 protected:
     int_type overflow(int_type c) override;

@@ -29,6 +29,16 @@ int AnswerId(int answer)
     }
 }
 
+// The project's file name outlives New (as it should); a test must not
+// inherit the one an earlier test of the same process loaded or saved.
+struct ProjectFileName : CProject {
+    static void Clear(CProject& project)
+    {
+        CMyString CProjectBase::*name = &ProjectFileName::fileName;
+        project.*name = CMyString("");
+    }
+};
+
 }  // namespace
 
 ExpectMessage::ExpectMessage(const std::string& text, const std::string& caption, int answer, long buttons)
@@ -127,6 +137,7 @@ void MainFrameTest::SetUp()
     // Start every test with an empty, unchanged project and an empty log.
     project().SetChanged(0);
     project().NewProject();
+    ProjectFileName::Clear(project());
     project().SetLogLimited(false);
 }
 

@@ -65,6 +65,18 @@ TEST_F(LogWindowTest, BytesThatAreNotUtf8AreKeptAsLatin1)
     EXPECT_EQ(log->GetLogText(), "Caf\xc3\xa9\n");
 }
 
+TEST_F(LogWindowTest, AnUnfinishedCharacterAtTheEndIsNeitherLostNorCarriedOver)
+{
+    // A lead byte that nothing completes is read (and saved) as Latin-1...
+    out << "two\xc3";
+    EXPECT_EQ(log->GetLogText(), "two\xc3\x83");
+    // ...and does not turn up in front of the next log after a clear.
+    out << "\xe2";
+    log->ClearLog();
+    out << "new\n";
+    EXPECT_EQ(log->GetLogText(), "new\n");
+}
+
 TEST_F(LogWindowTest, EditsByTheProgramAreNotUserEdits)
 {
     int edits = 0;

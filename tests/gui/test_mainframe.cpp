@@ -284,6 +284,30 @@ TEST_F(QuitTest, CloseWhileBusyIsRefusedWithoutAQuestion)
     frame->SetBusy(0, 0);
 }
 
+TEST_F(QuitTest, ForcedCloseWhileBusyStopsTheCalculationWithoutTouchingTheWindow)
+{
+    ASSERT_NE(Start(), nullptr);
+    frame->SetBusy(1, 1);
+    // A close that cannot be refused (the session ends) takes the window
+    // away under a running calculation.
+    EXPECT_NO_DIALOG(frame->Close(true));
+    FlushEvents();
+    ASSERT_EQ(theMainFrame, nullptr);
+    // Its next poll stops it, and what it does on the way out goes nowhere.
+    EXPECT_NE(CheckInterrupt(), 0);
+    SetBusyText("50 % done...");
+    project().SetBusy(0, 0);
+    project().BeginProtocolEntry() << "result\n";
+    std::ostringstream saved;
+    project().WriteLogText(saved);
+    EXPECT_EQ(saved.str(), "\n");
+    DetachProgressFromMainFrame();
+    EXPECT_EQ(CheckInterrupt(), 0);
+    // Nor does the entry turn up in the log of a window made later.
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(LogText(), "");
+}
+
 TEST_F(QuitTest, TypedLogTextCountsAsAChange)
 {
     ASSERT_NE(Start(), nullptr);
