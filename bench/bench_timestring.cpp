@@ -13,17 +13,24 @@
 
 namespace {
 
-// A "to1234" file: times ascending, one line in ten with the time of the
-// line before, 50 observers, a new date name every 1000 lines.
-std::string MakeFile(int lines)
+std::string FilePath(int lines, bool repeats)
 {
-    const std::string path = "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(lines) + ".dat";
+    return "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(lines) + (repeats ? "" : "_u") +
+           ".dat";
+}
+
+// A "to1234" file: times ascending, one line in ten with the time of the
+// line before (unless repeats is false: then every time is new), 50
+// observers, a new date name every 1000 lines.
+std::string MakeFile(int lines, bool repeats = true)
+{
+    const std::string path = FilePath(lines, repeats);
     std::ifstream probe(path);
     if (probe.good()) return path;
     std::ofstream out(path);
     double t = 2450000.0;
     for (int i = 0; i < lines; ++i) {
-        if (i % 10 != 9) t += 0.0137;
+        if (!repeats || i % 10 != 9) t += 0.0137;
         out << FormatG(t, 12) << ' ' << FormatG(10.0 + 0.001 * (i % 997), 12) << " d" << i / 1000 << " site"
             << i % 3 << " observer" << (i * 7) % 50 << " x\n";
     }
@@ -33,10 +40,8 @@ std::string MakeFile(int lines)
 struct RemoveFiles {
     ~RemoveFiles()
     {
-        for (int n : {1000000, 100000, 10000}) {
-            const std::string path = "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".dat";
-            std::remove(path.c_str());
-        }
+        for (int n : {1000000, 100000, 10000})
+            for (bool repeats : {true, false}) std::remove(FilePath(n, repeats).c_str());
     }
 } removeFiles;
 
@@ -75,10 +80,11 @@ void BM_LoadFileAndSelectAll(benchmark::State& state)
 }
 BENCHMARK(BM_LoadFileAndSelectAll)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Every point its own group: as many new names as points.
+// Every point its own group: distinct times and gap 0 give as many new
+// names as points.
 void BM_SubdivideEveryPoint(benchmark::State& state)
 {
-    const std::string path = MakeFile(static_cast<int>(state.range(0)));
+    const std::string path = MakeFile(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
         state.PauseTiming();
         CTimeString ts;
@@ -86,7 +92,7 @@ void BM_SubdivideEveryPoint(benchmark::State& state)
         ts.SelectAll();
         state.ResumeTiming();
         ts.Subdivide(0.0, 3, 1, "G");
-        benchmark::DoNotOptimize(ts.GetNameTable(3).Count());
+        state.counters["names"] = ts.GetNameTable(3).Count();
     }
 }
 BENCHMARK(BM_SubdivideEveryPoint)->Arg(100000)->Unit(benchmark::kMillisecond);
