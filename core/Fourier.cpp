@@ -67,7 +67,12 @@ CFourier::CFourier(const CMyString& title, double from, double to, int stepQuali
 
 CFourier::~CFourier() = default;
 
-void CFourier::SetFrom(double x) { from_ = x < 0.0 ? 0.0 : x; }
+void CFourier::SetFrom(double x)
+{
+    from_ = x < 0.0 ? 0.0 : x;
+    // To never lies below From: a From raised past it moves To as SetTo would.
+    if (to_ < from_) to_ = from_ + 1.0;
+}
 
 void CFourier::SetTo(double x) { to_ = x < from_ ? from_ + 1.0 : x; }
 

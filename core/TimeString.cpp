@@ -252,10 +252,10 @@ void CTimeString::Adjust(int column, int fromAdjusted, int count, const int* ids
         auto it = shifts.find(p->ids[column]);
         if (it == shifts.end()) continue;
         for (double m : it->second) {
-            if (fromAdjusted)
-                p->adjusted = p->adjusted - m;
-            else
-                p->adjusted = p->observed - m;
+            // Means of huge values can overflow; an adjusted value that is
+            // not a finite number would be lost on the next save.
+            const double v = fromAdjusted ? p->adjusted - m : p->observed - m;
+            if (std::isfinite(v)) p->adjusted = v;
         }
     }
 }

@@ -500,7 +500,10 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         }
         if (!v.hasTime) return;  // blank lines, headings, lines without a time
         v.Complete();
-        if (!v.hasObserved) {
+        // A value made from two others can overflow; such a line is
+        // counted as one without a readable value, not kept as infinity.
+        if (!v.hasObserved || !std::isfinite(v.observed) || !std::isfinite(v.adjusted) ||
+            !std::isfinite(v.calculated)) {
             ++result.droppedNoValue;
             return;
         }

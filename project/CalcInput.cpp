@@ -44,6 +44,18 @@ std::string SweepProblem(double low, double high, double step)
     return "";
 }
 
+std::string ProductProblem(const CTimeString& ts, double low, double high, double step)
+{
+    if (low < 0.0) low = 0.0;
+    if (low > high) high = low + 1.0;
+    double top = std::fmax(std::fmax(std::fabs(low), std::fabs(high)), std::fabs(step));
+    for (int k = 0; k < ts.GetSelectedCount(); k++) {
+        if (!std::isfinite(top * ts.GetSelected(k)->time))
+            return "The frequencies of the calculation are too large\nfor the times of the selected points.";
+    }
+    return "";
+}
+
 std::string SelectionProblem(const CTimeString& ts, int useWeights)
 {
     if (ts.GetSelectedCount() == 0) return kTooFewPoints;
@@ -55,7 +67,9 @@ std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double l
 {
     std::string problem = SelectionProblem(ts, useWeights);
     if (!problem.empty()) return problem;
-    return SweepProblem(low, high, step);
+    problem = SweepProblem(low, high, step);
+    if (!problem.empty()) return problem;
+    return ProductProblem(ts, low, high, step);
 }
 
 bool Refuse(CProjectBase& project, const std::string& problem)

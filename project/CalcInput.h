@@ -34,10 +34,16 @@ std::string WeightProblem(const CTimeString& ts, int useWeights);
 // and the grid no larger than kMaxFrequencies.
 std::string SweepProblem(double low, double high, double step);
 
+// The kernels take the fraction of frequency * time for every selected
+// point, and turn the step into rotations by step * time: for the sweep
+// low .. high (adjusted as above) those products must stay finite, or the
+// amplitudes would come out as nothing.
+std::string ProductProblem(const CTimeString& ts, double low, double high, double step);
+
 // At least one selected point, and the weights as above.
 std::string SelectionProblem(const CTimeString& ts, int useWeights);
 
-// The selection and the sweep together, in that order.
+// The selection, the sweep and the products together, in that order.
 std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high,
                                  double step);
 

@@ -70,6 +70,7 @@ int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing,
     // lies wholly below frequency 0 (the kernel turns it into 0 to 1).
     if (problem.empty()) problem = calcinput::SweepProblem(last - boxSize / 2, last + boxSize / 2, step);
     if (problem.empty() && n > 0) problem = calcinput::SweepProblem(from - boxSize / 2, from + boxSize / 2, step);
+    if (problem.empty()) problem = calcinput::ProductProblem(timeString, last - boxSize / 2, last + boxSize / 2, step);
     if (calcinput::Refuse(*this, problem)) return -1;
 
     SwitchBusy(1, 1);

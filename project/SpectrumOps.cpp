@@ -38,9 +38,11 @@ int IncludePeak(CProjectBase& project, const CFrequency& peak)
     }
     slot->Assign(peak);
     slot->ClearDependency();
-    slot->dependents.removeall();
     slot->active = 1;
     if (slot->frequency == 0.0) slot->active = 0;
+    // An empty slot may still be the base of composed frequencies: they
+    // stay composed from it and follow its new value.
+    period.UpdateDependentFrequencies();
     return k;
 }
 

@@ -107,6 +107,9 @@ TEST_F(DataFile, FormatLettersOfTheReader)
         {"to", "nan 1", false, X, X, X, X, ""},
         {"to2", "1 x site", false, X, X, X, X, ""},
         {"ta", "1 2", false, X, X, X, X, ""},
+        // Values made from two others that overflow.
+        {"tor", "1 1e308 -1e308", false, X, X, X, X, ""},
+        {"tcR", "1 1e308 1e308", false, X, X, X, X, ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.format) + " | " + k.line);

@@ -63,6 +63,9 @@ TEST(Fourier, RangeRules)
     s.SetFrom(20.0);
     s.SetTo(10.0);
     EXPECT_EQ(s.GetTo(), 21.0);
+    // A From raised past To moves To along.
+    s.SetFrom(30.0);
+    EXPECT_EQ(s.GetTo(), 31.0);
 }
 
 // ------------------------------------------------------------ points and peak

@@ -185,6 +185,9 @@ TEST_F(NoiseOps, UnusableInputIsRefusedBeforeBusyMode)
         {"frequency infinite", false, kInf, 0, 0, 1, 0, 0.1, "not valid numbers"},
         {"box infinite", false, 1, 0, 0, kInf, 0, 0.1, "not valid numbers"},
         {"custom step NaN", false, 1, 0, 0, 1, 0, kNaN, "not a valid number"},
+        // Finite frequencies whose product with the times overflows.
+        {"frequency times time overflows", false, 1e308, 0, 0, 1e300, 0, 1e300, "too large\nfor the times"},
+        {"last box times time overflows", true, 0, 1e308, 5e307, 1e300, 0, 1e300, "too large\nfor the times"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

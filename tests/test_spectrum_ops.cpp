@@ -216,6 +216,22 @@ TEST_F(SpectrumOps, IncludedPeakGoesIntoTheFirstEmptySlot)
     EXPECT_EQ(Entries(p.NormalizedLog()).back(), "and has been included as frequency 3\n");
 }
 
+TEST_F(SpectrumOps, IncludedPeakKeepsTheFrequenciesComposedFromItsSlot)
+{
+    // F1 is still empty, but F3 is composed from it.
+    p.SetFrequencyText(2, CMyString("=2f1"));
+    ASSERT_TRUE(p.warnings.empty());
+    p.yesNo = {1, 1};
+    p.CalculateFourier(CMyString("P"), 0.0, 3.0, 0, 0.01, 0, 1, 0);
+    double peak = Last().GetPeak().Frequency();
+    ASSERT_GT(peak, 1.0);
+    ASSERT_EQ(Period().Get(0)->frequency, peak);
+    const CFrequency& composed = *Period().Get(2);
+    EXPECT_EQ(composed.IsDependent(), 1);
+    EXPECT_EQ(composed.Frequency(), 2.0 * peak);
+    EXPECT_GE(Period().Get(0)->FindDependent(2), 0);
+}
+
 TEST_F(SpectrumOps, IncludingWithEverySlotInUseWarnsAndChangesNothing)
 {
     for (int i = 0; i < Period().GetUsed(); i++) SetFrequency(i, 0.01 * (i + 1), 0.001, 0.5);
@@ -269,6 +285,8 @@ TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
         {"To infinite", none, 0, kInf, 20, 0, 0, "not valid numbers"},
         {"step below the precision", none, 1e6, 1e6, 0, 1e-12, 0, "too small"},
         {"grid too large", none, 0, 1e9, 0, 1.0, 0, "100000000 frequencies"},
+        {"frequency times time overflows", none, 1e308, 1e308, 0, 1e300, 0, "too large\nfor the times"},
+        {"step times time overflows", none, 0, 1, 0, 1e308, 0, "too large\nfor the times"},
         {"total weight 0", [this] { SetWeight(2, "o1", 0.0); Period().useWeights = 1; }, 0, 1, 20, 0, 1,
          "total weight"},
     };

@@ -303,6 +303,20 @@ TEST(TimeString, AdjustShiftsSelectedPointsOfTheGivenNames)
     }
 }
 
+TEST(TimeString, AdjustKeepsTheValueWhenTheMeanOverflows)
+{
+    // The sum of the residuals of "ann" overflows; "bob" is shifted as usual.
+    CTimeString ts;
+    Fill(ts, {{1, 1.5e308, 1.5e308, 0, {"d", "o", "ann", "x"}},
+              {2, 1.5e308, 1.5e308, 0, {"d", "o", "ann", "x"}},
+              {3, 4.0, 4.0, 1.0, {"d", "o", "bob", "x"}}});
+    int ids[] = {ts.GetNameTable(2).FindName("ann"), ts.GetNameTable(2).FindName("bob")};
+    ts.Adjust(2, 0, 2, ids, 0);
+    std::vector<double> adjusted;
+    ts.GetPoints().forEach([&](const CDataPoint& p) { adjusted.push_back(p.adjusted); });
+    EXPECT_EQ(adjusted, (std::vector<double>{1.5e308, 1.5e308, 1.0}));
+}
+
 TEST(TimeString, SubdivideNamesGroupsAtGaps)
 {
     struct Case {
