@@ -24,6 +24,16 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 }
 
+# One compile job per core, but no more than the free memory holds: a
+# sanitizer build of a large test takes up to about 1.5 GB.
 jobs() {
-    nproc 2>/dev/null || echo 4
+    local cores mem_kb by_mem
+    cores="$(nproc 2>/dev/null || echo 4)"
+    mem_kb="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)"
+    if [ -n "$mem_kb" ]; then
+        by_mem=$((mem_kb / 1500000))
+        [ "$by_mem" -lt 1 ] && by_mem=1
+        [ "$by_mem" -lt "$cores" ] && cores="$by_mem"
+    fi
+    echo "$cores"
 }
