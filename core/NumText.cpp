@@ -57,6 +57,7 @@ bool ScanDouble(const char* text, double* value, const char** end)
     if (!text) return false;
     const char* p = text;
     const bool negative = SkipBlanksAndSign(p);
+    if (*p == '+' || *p == '-') return false;  // one sign only
     double v = 0.0;
     const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, std::chars_format::general);
@@ -86,6 +87,7 @@ bool ScanInt(const char* text, int* value, const char** end)
     if (!text) return false;
     const char* p = text;
     const bool negative = SkipBlanksAndSign(p);
+    if (*p == '+' || *p == '-') return false;
     long long v = 0;
     const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, 10);

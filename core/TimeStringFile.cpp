@@ -255,6 +255,7 @@ struct CLineValues {
     double ro = 0.0, ra = 0.0;
     bool hasTime = false, hasObserved = false, hasAdjusted = false, hasCalculated = false;
     bool hasRo = false, hasRa = false;
+    bool raLast = false;  // R was read after r
 
     // Fills in what the line did not give: the residual columns give the
     // observed or adjusted value from the calculated one, or the calculated
@@ -263,10 +264,14 @@ struct CLineValues {
     void Complete()
     {
         if (!hasCalculated) {
-            if (hasObserved && hasRo) {
+            // When both residuals can give it, the later column wins, as
+            // if the letters were applied in the order of the format.
+            const bool fromRo = hasObserved && hasRo;
+            const bool fromRa = hasAdjusted && hasRa;
+            if (fromRo && !(fromRa && raLast)) {
                 calculated = observed - ro;
                 hasCalculated = true;
-            } else if (hasAdjusted && hasRa) {
+            } else if (fromRa) {
                 calculated = adjusted - ra;
                 hasCalculated = true;
             }
@@ -483,12 +488,18 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         uint64_t hash;
         for (char letter : format) {
             switch (letter) {
-            case 't': v.hasTime = in.Number(&v.time); break;
-            case 'o': v.hasObserved = in.Number(&v.observed); break;
-            case 'a': v.hasAdjusted = in.Number(&v.adjusted); break;
-            case 'c': v.hasCalculated = in.Number(&v.calculated); break;
-            case 'r': v.hasRo = in.Number(&v.ro); break;
-            case 'R': v.hasRa = in.Number(&v.ra); break;
+            // A letter given twice whose second field cannot be read keeps
+            // the value of the first.
+            case 't': v.hasTime |= in.Number(&v.time); break;
+            case 'o': v.hasObserved |= in.Number(&v.observed); break;
+            case 'a': v.hasAdjusted |= in.Number(&v.adjusted); break;
+            case 'c': v.hasCalculated |= in.Number(&v.calculated); break;
+            case 'r':
+                if (in.Number(&v.ro)) v.hasRo = true, v.raLast = false;
+                break;
+            case 'R':
+                if (in.Number(&v.ra)) v.hasRa = true, v.raLast = true;
+                break;
             case '1':
             case '2':
             case '3':

@@ -87,6 +87,14 @@ TEST_F(DataFile, FormatLettersOfTheReader)
         {"tcrR", "10 4 1 2", true, 10, 5, 6, 4, "unknown"},
         {"torR", "10 5 1 2", true, 10, 5, 6, 4, "unknown"},
         {"roct", "1 4 3 7", true, 7, 4, 4, 3, "unknown"},
+        // Both residuals: the later column gives the calculated value.
+        {"toarR", "10 5 4 1 2", true, 10, 5, 4, 2, "unknown"},
+        {"toaRr", "10 5 4 2 1", true, 10, 5, 4, 4, "unknown"},
+        // A letter given twice keeps its first value when the second
+        // field is missing.
+        {"too", "1 2", true, 1, 2, 2, 0, "unknown"},
+        {"tot", "1 2", true, 1, 2, 2, 0, "unknown"},
+        {"tto", "1 x", false, X, X, X, X, ""},
         // Given values are kept as read, whatever their size.
         {"tcr", "10 0 0.5", true, 10, 0.5, 0.5, 0, "unknown"},
         {"toa", "10 5 -150", true, 10, 5, -150, 0, "unknown"},

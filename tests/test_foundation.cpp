@@ -427,6 +427,13 @@ TEST(NumText, FormattingIgnoresLocale)
     ASSERT_TRUE(ScanInt(" 42abc", &i, &end));
     EXPECT_EQ(i, 42);
     EXPECT_FALSE(ScanInt("99999999999", &i));
+    // One sign at most, as a stream reads numbers.
+    for (const char* twoSigns : {"--5", "+-5", "-+5", "++5"}) {
+        EXPECT_FALSE(ScanDouble(twoSigns, &v)) << twoSigns;
+        EXPECT_FALSE(ScanInt(twoSigns, &i)) << twoSigns;
+    }
+    ASSERT_TRUE(ScanInt("-7", &i));
+    EXPECT_EQ(i, -7);
 }
 
 TEST(NumText, ReadLineDropsCarriageReturn)
