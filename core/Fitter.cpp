@@ -278,7 +278,8 @@ void CPeriod::SetUpParameters(CTimeString& ts)
             }
         }
     }
-    // As many as CountParameters counts, less refused composed frequencies.
+    // As many as CountParameters counts, less refused composed frequencies
+    // and, with weights, names whose selected points weigh 0 in all.
     parameterCount = static_cast<int>(table.size());
     iterationLimit = 3 * parameterCount;
     if (iterationLimit < 20) iterationLimit = 20;

@@ -200,6 +200,8 @@ void CProjectBase::ChangeNameAndWeight(int column, int id, CMyString newName, CM
         });
         if (weight > 0.0) table.GetById(target).SetWeight(weight);
         timeString.DropUnusedNames();
+        // The points now follow the selection of the name they joined.
+        ApplySelectionChange();
         return;
     }
     if (weight > 0.0) table.GetById(id).SetWeight(weight);

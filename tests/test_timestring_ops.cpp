@@ -433,6 +433,21 @@ TEST_F(TimeStringOps, ChangingANameToAnExistingOneMergesTheGroups)
     EXPECT_EQ(ts().GetTotalWeight(), 8.0);
 }
 
+TEST_F(TimeStringOps, MergingIntoAnUnselectedNameDeselectsThePointsAndSaysSo)
+{
+    ts().GetNameTable(2).GetById(NameId(p, 2, "o1")).SetSelected(0);
+    p.SelectionChanged();
+    p.WriteSelectionSummary(p.log);
+    p.ClearRecords();
+    const int notifications = p.selectionNotifications;
+    p.ChangeNameAndWeight(2, NameId(p, 2, "o2"), CMyString("o1"), CMyString("1"));
+    EXPECT_EQ(ts().GetSelectedCount(), 0);
+    EXPECT_EQ(p.selectionNotifications, notifications + 1);
+    p.BeginProtocolEntry() << "next\n";
+    EXPECT_NE(p.NormalizedLog().find("0 out of 4 points selected\n\nOn: <date>\nnext\n"), std::string::npos)
+        << p.NormalizedLog();
+}
+
 TEST(TimeStringOpsDeathTest, ChangeNameWithABadColumnIsFatal)
 {
     EXPECT_EXIT(
