@@ -40,7 +40,9 @@ std::string SweepProblem(double low, double high, double step)
     double top = std::fmax(std::fabs(low), std::fabs(high));
     double ulp = std::nextafter(top, HUGE_VAL) - top;
     if (!(step >= ulp)) return "The frequency step is too small\nto advance the frequency.";
-    if ((high - low) / step + 1.0 > kMaxFrequencies) return kTooManyFrequencies;
+    // Each addition rounds to the nearest double, so it may advance by as
+    // little as step - ulp / 2: the grid is counted with that advance.
+    if ((high - low) / (step - 0.5 * ulp) + 1.0 > kMaxFrequencies) return kTooManyFrequencies;
     return "";
 }
 

@@ -162,6 +162,8 @@ TEST_F(NoiseOps, CancelReturnsMinusOneWithoutEntry)
 
 TEST_F(NoiseOps, UnusableInputIsRefusedBeforeBusyMode)
 {
+    const double kTwo33 = 8589934592.0;
+    const double kStep149Ulp = 1.49 * std::ldexp(1.0, -19);  // the unit in the last place of 2^33 is 2^-19
     struct Case {
         const char* name;
         bool spectrum;
@@ -185,6 +187,9 @@ TEST_F(NoiseOps, UnusableInputIsRefusedBeforeBusyMode)
         {"frequency infinite", false, kInf, 0, 0, 1, 0, 0.1, "not valid numbers"},
         {"box infinite", false, 1, 0, 0, kInf, 0, 0.1, "not valid numbers"},
         {"custom step NaN", false, 1, 0, 0, 1, 0, kNaN, "not a valid number"},
+        // A step of 1.49 units in the last place advances by one unit only.
+        {"box of rounded additions too large", false, kTwo33 + 200, 0, 0, 0.99e8 * kStep149Ulp, 0, kStep149Ulp,
+         "100000000"},
         // Finite frequencies whose product with the times overflows.
         {"frequency times time overflows", false, 1e308, 0, 0, 1e300, 0, 1e300, "too large\nfor the times"},
         {"last box times time overflows", true, 0, 1e308, 5e307, 1e300, 0, 1e300, "too large\nfor the times"},

@@ -263,6 +263,8 @@ TEST_F(SpectrumOps, CancelKeepsAndLogsThePartialSpectrum)
 
 TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
 {
+    const double kTwo33 = 8589934592.0;
+    const double kStep149Ulp = 1.49 * std::ldexp(1.0, -19);  // the unit in the last place of 2^33 is 2^-19
     struct Case {
         const char* name;
         std::function<void()> setUp;
@@ -285,6 +287,9 @@ TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
         {"To infinite", none, 0, kInf, 20, 0, 0, "not valid numbers"},
         {"step below the precision", none, 1e6, 1e6, 0, 1e-12, 0, "too small"},
         {"grid too large", none, 0, 1e9, 0, 1.0, 0, "100000000 frequencies"},
+        // A step of 1.49 units in the last place advances by one unit only.
+        {"grid of rounded additions too large", none, kTwo33, kTwo33 + 0.99e8 * kStep149Ulp, 0, kStep149Ulp, 0,
+         "100000000 frequencies"},
         {"frequency times time overflows", none, 1e308, 1e308, 0, 1e300, 0, "too large\nfor the times"},
         {"step times time overflows", none, 0, 1, 0, 1e308, 0, "too large\nfor the times"},
         {"total weight 0", [this] { SetWeight(2, "o1", 0.0); Period().useWeights = 1; }, 0, 1, 20, 0, 1,
