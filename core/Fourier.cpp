@@ -38,7 +38,7 @@ bool ScanFinite(const char* text, double* value, const char** end = nullptr)
 
 void SkippedLine(const std::string& line)
 {
-    std::cerr << "Skipped a line with an unreadable number in a [Fourier] section: " << line << std::endl;
+    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << line << std::endl;
 }
 
 int StreamPrecision(const std::ostream& os) { return static_cast<int>(os.precision()); }
@@ -221,6 +221,8 @@ bool CFourier::ApplyBodyLine(const std::string& line)
         CFourierPoint p;
         if (!ParseFourierPoint(rest, p)) return false;
         AddPoint(p);
+    } else {
+        return false;  // no keyword of a spectrum: counted, not dropped unseen
     }
     return true;
 }

@@ -21,6 +21,7 @@ public:
         double v;
         const char* end;
         if (failed_ || !ScanDouble(p_, &v, &end) || !std::isfinite(v)) {
+            if (!failed_ && ScanDouble(p_, &v, &end)) refused_ = true;
             failed_ = true;
             return false;
         }
@@ -28,10 +29,13 @@ public:
         *value = v;
         return true;
     }
+    // A number was there but was not finite ("nan", "inf", 1e999).
+    bool Refused() const { return refused_; }
 
 private:
     const char* p_;
     bool failed_ = false;
+    bool refused_ = false;
 };
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -492,6 +496,16 @@ std::istream& CFrequency::Read(std::istream& in)
     bool inactive;
     std::string word;
     const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
+    // Amplitude and phase first: a value there that is not a finite
+    // number makes the line unusable, and the record stays as it was.
+    NumberScanner numbers(after);
+    double a = 0.006, ph = 0.0;
+    numbers.Next(&a);
+    numbers.Next(&ph);
+    if (numbers.Refused()) {
+        in.setstate(std::ios::failbit);
+        return in;
+    }
     bool hasNumber = false;
     if (!word.empty() && word[0] == '=') {
         // A number that does not fit: unchanged, and the reader is told.
@@ -512,10 +526,6 @@ std::istream& CFrequency::Read(std::istream& in)
         frequency = f;
         hasNumber = true;
     }
-    NumberScanner numbers(after);
-    double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
     if (a == 0.0) a = 0.0;  // no negative zero
     (nameAmplitude && nameCount > 0 ? nameAmplitude[0] : amplitude) = a;
     (namePhase && nameCount > 0 ? namePhase[0] : phase) = std::fmod(ph, 1.0);

@@ -27,16 +27,19 @@ bool ReadNumber(const std::string& text, double* value)
 }
 
 
-// The number that follows a keyword on its line; a line end, a section
-// or a word that is not a number is left in the stream.
-bool ReadKeywordNumber(std::istream& in, double* value)
+// The number that follows a keyword on its line: 1 when it was read; 0
+// when a word that is no number follows, which is left in the stream (it
+// is counted there as unknown data); -1 when nothing follows on the line
+// or the number is not finite (the word is taken).
+int ReadKeywordNumber(std::istream& in, double* value)
 {
     while (in.peek() == ' ' || in.peek() == '\t') in.get();
     int c = in.peek();
-    if (c == std::char_traits<char>::eof() || !(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return false;
+    if (c == std::char_traits<char>::eof() || c == '\n' || c == '\r') return -1;
+    if (!(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return 0;
     std::string word;
     in >> word;
-    return ReadNumber(word, value);
+    return ReadNumber(word, value) ? 1 : -1;
 }
 
 }  // namespace
@@ -102,6 +105,10 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
     double value = x;
     if (steps != 0) {
         value = x + steps * aliasGap;
+        if (!std::isfinite(value)) {
+            Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
+            return;
+        }
         BeginProtocolEntry() << "Changed frequency " << (i + 1) << " by " << steps << " steps of " << G(aliasGap, 6)
                              << "\nfrom " << G(x, 9) << " to " << G(value, 9) << '\n';
     }
@@ -278,10 +285,17 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
         std::string word;
         if (!(in >> word)) return;
         double x;
-        if (EqualsIgnoringCase(word, "Zeropoint=")) {
-            if (ReadKeywordNumber(in, &x)) period.zeroPoint = x;
-        } else if (EqualsIgnoringCase(word, "Residuals=")) {
-            if (ReadKeywordNumber(in, &x)) period.residualVariance = x * x;
+        if (EqualsIgnoringCase(word, "Zeropoint=") || EqualsIgnoringCase(word, "Residuals=")) {
+            const int read = ReadKeywordNumber(in, &x);
+            if (read < 0) {
+                std::cerr << "Unreadable value in Period-part:\n" << word << '\n';
+                CountUnreadLines(1);
+            }
+            if (read <= 0) continue;
+            if (EqualsIgnoringCase(word, "Zeropoint="))
+                period.zeroPoint = x;
+            else
+                period.residualVariance = x * x;
         } else {
             std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
             CountUnreadLines(1);

@@ -481,7 +481,6 @@ TEST(FrequencyLine, ReadCases)
         {"12.5 -0 1.25", 12.5, 0.0, 0.25, 1},
         {"12.5 -0.3 -0.25", 12.5, -0.3, -0.25, 1},
         {"12.5 abc 0.3", 12.5, 0.006, 0.0, 1},
-        {"12.5 0.1 nan", 12.5, 0.1, 0.0, 1},
         {"1e1x 0.1 0.2", 10.0, 0.1, 0.2, 1},
     };
     for (const Case& c : cases) {
@@ -495,7 +494,9 @@ TEST(FrequencyLine, ReadCases)
         EXPECT_DOUBLE_EQ(r.phase, c.p);
         EXPECT_EQ(r.active, c.active);
     }
-    for (const char* unreadable : {"abc 0.1 0.2", "", "( ", "inf 0.1 0.2", "nan", "=2f99999999999 0.1 0.2"}) {
+    for (const char* unreadable : {"abc 0.1 0.2", "", "( ", "inf 0.1 0.2", "nan", "=2f99999999999 0.1 0.2",
+                                   // An amplitude or phase that is there but not finite.
+                                   "12.5 0.1 nan", "12.5 -inf 0.2", "=2f1 1e999 0.2"}) {
         CFrequency r;
         r.index = 2;
         Set(r, 99.0, 9.0, 0.9, 0);

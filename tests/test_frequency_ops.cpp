@@ -82,6 +82,13 @@ TEST_F(FrequencyOps, FrequencyEditsWithAliasSteps)
         p.SetFrequencyText(2, CMyString(text));
         EXPECT_EQ(F(2)->Frequency(), 12.5 + 2 * gap) << text;
     }
+    // Steps that would overflow warn and change nothing.
+    p.SetAliasGapText(CMyString("1e308"));
+    p.ClearRecords();
+    p.SetFrequencyText(2, CMyString("1.7e308++"));
+    EXPECT_EQ(F(2)->Frequency(), 12.5 + 2 * gap);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"The alias steps take the frequency\nbeyond the numbers that can be kept."});
+    EXPECT_EQ(p.NormalizedLog(), "");
 }
 
 TEST_F(FrequencyOps, CompositionsAndTheirRefusal)
@@ -390,8 +397,11 @@ TEST_F(FrequencyOps, PeriodSectionReader)
         // After the frequency lines the keyword is an unknown line there.
         {"F1\t3\t1\t0\nZeropoint=\t2.5\n", 0.0, 0.0, 3.0, "Zeropoint=", 1},
         {"Bogus 1\nZeropoint=\t4\n[Log]\n", 4.0, 0.0, 0.0, "Unknown Project-data in Period-part:\nBogus\n", 2},
-        // A keyword without a number leaves the value; the next one is read.
-        {"Zeropoint=\nResiduals= 3\n", 0.0, 9.0, 0.0, "", 0},
+        // A keyword without a usable number leaves the value and counts;
+        // the next one is read.
+        {"Zeropoint=\nResiduals= 3\n", 0.0, 9.0, 0.0, "Unreadable value in Period-part:\nZeropoint=\n", 1},
+        {"Zeropoint=\t-nan\nResiduals=\t1e999\nF1\t3\t1\t0\n", 0.0, 0.0, 3.0, "Residuals=", 2},
+        {"Residuals=\t+inf\n", 0.0, 0.0, 0.0, "Residuals=", 1},
         {"Zeropoint= x\n", 0.0, 0.0, 0.0, "Unknown Project-data in Period-part:\nx\n", 1},
         {"", 0.0, 0.0, 0.0, "", 0},
     };

@@ -593,12 +593,14 @@ TEST(ProjectFile, EverySectionCountsItsBadLines)
     const std::string file = LoadText(p, dir, "sections.pro",
                                       "[Period]\nZeropoint=\t1\nF1\tnan\t0.1\t0.2\nF300\t1\t0.1\t0.2\n"
                                       "F2\t=2f300\t0.1\t0.2\nF3\t=2f5\t0.1\t0.2\nF4\t2.5\t0.1\t0.2\nF5\t=3f4\t0.1\t0.2\n"
+                                      "F6\t1.5\tnan\t0.2\nZeropoint=\t-nan\n"
                                       "[TimeString]\nData\t1\tinf\t2\t2\t0\ta\tb\tc\td\nSelect\n"
-                                      "[Fourier]\nTitle=\tS\nPoint\tnan\t1\nPoint\t1\t0.5\n"
+                                      "[Fourier]\nTitle=\tS\nPoint\tnan\t1\nFrobnicate 1 2\nPoint\t1\t0.5\n"
                                       "[Log]\nfine\n");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(p.GetUnreadLines(), 6);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(6, file)});
+    EXPECT_EQ(p.GetUnreadLines(), 9);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(9, file)});
+    EXPECT_EQ(p.GetPeriod().Get(5)->frequency, 0.0);  // its amplitude was no number
     // No base beyond the table, no base that is composed itself; the
     // lines after them are read.
     EXPECT_EQ(p.GetPeriod().Get(1)->IsDependent(), 0);
