@@ -3,22 +3,25 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <locale>
+#include <string>
 #include <system_error>
 
 namespace {
 std::string Format(double value, std::chars_format fmt, int precision)
 {
-    char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, fmt, precision);
+    // Room for the largest fixed-point number at the precision asked for.
+    std::string s(static_cast<size_t>(precision) + 400, '\0');
+    auto res = std::to_chars(&s[0], &s[0] + s.size(), value, fmt, precision);
     if (res.ec != std::errc()) return "nan";
-    std::string s(buf, res.ptr);
-    // printf writes "inf"/"nan" with a sign for negatives; to_chars agrees
-    // except that it never writes "-nan"; that difference is harmless.
-    // printf pads the exponent to two digits, to_chars does too.
+    s.resize(static_cast<size_t>(res.ptr - s.data()));
+    // Like printf: "inf", "-inf", "nan" and "-nan"; the exponent has at
+    // least two digits.
     return s;
 }
 // Skips leading white space and one sign; true for '-'.
@@ -62,17 +65,14 @@ bool ScanDouble(const char* text, double* value, const char** end)
     const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
-        // Like strtod: overflow gives infinity, underflow a tiny value or 0.
-        const char* q = res.ptr;
-        bool big = false;
-        for (const char* c = p; c < q; ++c) {
-            if (*c == 'e' || *c == 'E') {
-                big = (c[1] != '-');
-                break;
-            }
-        }
-        if (q == p) return false;
-        v = big ? HUGE_VAL : 0.0;
+        // Overflow gives infinity, underflow a tiny value or 0, as strtod
+        // decides them (also for long digit strings such as 1 and 400
+        // zeros, or 400 digits and e-5): strtod in the C locale on the
+        // number that was found.
+        if (res.ptr == p) return false;
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        const std::string number(p, res.ptr);
+        v = cLocale ? strtod_l(number.c_str(), nullptr, cLocale) : 0.0;
     } else if (res.ec != std::errc()) {
         return false;
     }
