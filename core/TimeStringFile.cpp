@@ -399,7 +399,13 @@ private:
     int added_ = 0;
 };
 
-void AppendName(std::string& line, CNameTable& table, int id) { line += table.GetById(id).GetNameText(); }
+// A word of a data file ends at a blank; a name that holds blanks (the
+// tab-separated lines of a project file can carry one) is written with '_'
+// for each, so that the columns after it read back in place.
+void AppendName(std::string& line, CNameTable& table, int id)
+{
+    for (const char* c = table.GetById(id).GetNameText(); *c; ++c) line += IsBlank(*c) ? '_' : *c;
+}
 
 }  // namespace
 

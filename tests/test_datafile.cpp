@@ -327,7 +327,16 @@ TEST_F(DataFile, RoundTripsThroughTheFormats)
         "\t0\t2450000.25\t12.5\t12.25\t12.0\tn1\tsiteA\tann\tx\n"
         "\t0\t2450001.125\t-150.5\t-151.25\t0\tn2\tsiteB\tbob\ty\n"
         "\t0\t2450001.125\t3.5\t-250\t1.25\tn2\tsiteA\tcid\tx\n"
-        "\t0\t2450003\t0.001\t0.002\t0\tn3\tsiteB\tann\ty\n";
+        "\t0\t2450003\t0.001\t0.002\t0\tn3\tsiteB\tann\ty\n"
+        // Names with blanks (project files can hold them) are written with
+        // '_' for each blank, so the columns after them stay in place.
+        "\t0\t2450004\t1\t1\t0\tnight one\tLa Silla\tJ. Doe\tz\n";
+    const int kPoints = 5;
+    auto written = [](const std::string& name) {
+        std::string s = name;
+        std::replace(s.begin(), s.end(), ' ', '_');
+        return s;
+    };
     struct Case {
         const char* format;
         bool observed, adjusted, calculated, names;
@@ -350,7 +359,7 @@ TEST_F(DataFile, RoundTripsThroughTheFormats)
         while (src.ReadPoint(in)) {
         }
         src.SelectAll();
-        ASSERT_EQ(src.GetSelectedCount(), 4);
+        ASSERT_EQ(src.GetSelectedCount(), kPoints);
         src.SetOutputFormat(k.format);
         const std::string f = Path("round.dat");
         ASSERT_TRUE(src.WriteFile(f));
@@ -358,9 +367,9 @@ TEST_F(DataFile, RoundTripsThroughTheFormats)
         CTimeString dst;
         dst.SetInputFormat(k.format);
         CReadResult r = dst.ReadFile(f);
-        ASSERT_EQ(r.points, 4);
+        ASSERT_EQ(r.points, kPoints);
         dst.SelectAll();
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kPoints; ++i) {
             const CDataPoint& a = *src.GetSelected(i);
             const CDataPoint& b = *dst.GetSelected(i);
             auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-11 * std::max(1.0, std::fabs(x)); };
@@ -374,7 +383,7 @@ TEST_F(DataFile, RoundTripsThroughTheFormats)
             }
             for (int c = 0; c < 4 && k.names; ++c) {
                 if (std::string(k.format).find(static_cast<char>('1' + c)) != std::string::npos) {
-                    EXPECT_EQ(Name(src, a, c), Name(dst, b, c));
+                    EXPECT_EQ(written(Name(src, a, c)), Name(dst, b, c));
                 }
             }
         }
