@@ -399,10 +399,12 @@ private:
     int added_ = 0;
 };
 
+void AppendName(std::string& line, CNameTable& table, int id) { line += table.GetById(id).GetNameText(); }
+
 // A word of a data file ends at a blank; a name that holds blanks (the
-// tab-separated lines of a project file can carry one) is written with '_'
-// for each, so that the columns after it read back in place.
-void AppendName(std::string& line, CNameTable& table, int id)
+// tab-separated "Data" lines of a project file can carry one) is written
+// there with '_' for each, so that the columns after it read back in place.
+void AppendDataFileName(std::string& line, CNameTable& table, int id)
 {
     for (const char* c = table.GetById(id).GetNameText(); *c; ++c) line += IsBlank(*c) ? '_' : *c;
 }
@@ -445,7 +447,7 @@ bool WriteSelectedPoints(std::ostream& out, const CTimeString& constTs)
             case '1':
             case '2':
             case '3':
-            case '4': AppendName(line, ts.GetNameTable(letter - '1'), p.ids[letter - '1']); break;
+            case '4': AppendDataFileName(line, ts.GetNameTable(letter - '1'), p.ids[letter - '1']); break;
             default: break;
             }
             line += '\t';
