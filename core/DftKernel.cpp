@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -57,6 +58,10 @@ inline double FracCycles(double t, double f)
 // sin and cos of 2 pi r for r in [-0.5, 0.5] cycles.
 inline void SinCosCycles(double r, double& sn, double& cs)
 {
+    if (!(std::fabs(r) <= 0.5)) {  // not a number of cycles: no value
+        sn = cs = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     const double q = RoundNearest(4.0 * r);  // quarter turns, -2..2
     const double y = kTwoPi * (r - 0.25 * q);
     const double z = y * y;
@@ -110,9 +115,12 @@ void CDftSums::Prepare(const double* times, const double* coeffs, int n)
     if (n_ > 0) {
         auto mm = std::minmax_element(t_.begin(), t_.end());
         double lo = *mm.first, hi = *mm.second;
-        if (std::isfinite(lo) && std::isfinite(hi)) epoch_ = lo + (hi - lo) * 0.5;
+        // Halves first: the span itself may not be a finite number.
+        if (std::isfinite(lo) && std::isfinite(hi)) epoch_ = lo * 0.5 + hi * 0.5;
         for (double& t : t_) t -= epoch_;
     }
+    maxAbsT_ = 0.0;
+    for (double t : t_) maxAbsT_ = std::fmax(maxAbsT_, std::fabs(t));
     // Padding points have no amplitude and do not rotate.
     s0_.assign(padded_, 0.0);
     c0_.assign(padded_, 0.0);
@@ -144,9 +152,12 @@ void CDftSums::PrepareStep(double d)
 {
     // The spacing of the grid changes by a few units in the last place at
     // each power of two of the frequency: those nearby spacings are turned
-    // out of the first one by a small extra rotation.
+    // out of the first one by a small extra rotation, as long as its angle
+    // stays small for every point (the series of RotateSmall then holds to
+    // the last digit).
     const double diff = d - baseStep_;
-    if (haveBase_ && std::fabs(diff) <= std::fabs(baseStep_) * 9.5367431640625e-7) {  // 2^-20
+    if (haveBase_ && std::fabs(diff) <= std::fabs(baseStep_) * 9.5367431640625e-7 &&  // 2^-20
+        kTwoPi * maxAbsT_ * std::fabs(diff) <= 1e-3) {
         for (int p = 0; p < n_; ++p) RotateSmall(kTwoPi * t_[p] * diff, sdBase_[p], cdBase_[p], sd_[p], cd_[p]);
     } else {
         for (int p = 0; p < n_; ++p) SinCosCycles(FracCycles(t_[p], d), sd_[p], cd_[p]);

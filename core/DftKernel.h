@@ -41,6 +41,7 @@ private:
     int n_ = 0;
     int padded_ = 0;  // n rounded up to whole groups of points
     double epoch_ = 0.0;
+    double maxAbsT_ = 0.0;  // the largest |time - epoch|
     std::vector<double> t_, a_;
     std::vector<double> s0_, c0_, sd_, cd_;  // padded, per run
     std::vector<double> scratch_;

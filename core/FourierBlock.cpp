@@ -205,6 +205,9 @@ SpectrumStatus CheckSweep(const DftPoints& points, double low, double high, doub
     if (points.Count() == 0) return SpectrumStatus::NoPoints;
     if (!std::isfinite(low) || !std::isfinite(high)) return SpectrumStatus::BadRange;
     if (!(step > 0.0) || !std::isfinite(step)) return SpectrumStatus::BadStep;
+    // The grid goes one step past its upper end (raised to low + 1 when it
+    // lies below low): that frequency must be a number too.
+    if (!std::isfinite(std::fmax(std::fabs(low), std::fabs(high)) + 1.0 + step)) return SpectrumStatus::BadRange;
     // Below half a unit in the last place of the largest grid frequency the
     // sum stops growing there (at exactly half it may, by ties to even).
     double top = std::max(std::fabs(low), std::fabs(high));

@@ -35,6 +35,9 @@ std::string SweepProblem(double low, double high, double step)
                "or a positive custom step must be given.";
     if (low < 0.0) low = 0.0;
     if (low > high) high = low + 1.0;
+    // The grid goes one step past its upper end.
+    if (!std::isfinite(high + step))
+        return "The frequency range and the step go beyond\nthe numbers that can be kept.";
     // With a step of at least one unit in the last place of the largest
     // frequency, every addition of the grid moves it on.
     double top = std::fmax(std::fabs(low), std::fabs(high));

@@ -4,6 +4,7 @@
 // sums use, and refused input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -333,6 +334,37 @@ TEST_F(DftAccuracy, FineStepAcrossAPowerOfTwo)
     ExpectAccurate(p, RefPoints(*raw_, 5.0, 0, false), 41);
 }
 
+// Times far apart (a span of 3e11) with a step whose repeated sums change
+// their spacing: the extra rotation for a nearby spacing must stay exact
+// for every point. The reference takes the exact products t * g.
+TEST(DftAccuracyWideSpan, AmplitudesMatchTheExactProducts)
+{
+    const double t[3] = {0.0, 9e10, 3e11}, v[3] = {1.0, -2.0, 1.5};
+    DftPoints pts = MakeDftPoints(t, v, nullptr, 3, 0.0, 0, 0, 0.0);
+    for (DftPath path : Paths()) {
+        SCOPED_TRACE(PathName(path));
+        TuningScope tuning(0, path);
+        CFourier s("w", 18.0, 100000.0, 0, 76.72849010822236, 0, 0, 0);
+        ASSERT_EQ(s.ComputeSpectrum(pts), SpectrumStatus::Done);
+        ASSERT_GT(s.GetPointCount(), 1000);
+        long double worst = 0;
+        for (int i = 0; i < s.GetPointCount(); ++i) {
+            const double g = s.GetPoint(i).frequency;
+            long double sn = 0, cs = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double hi = t[k] * g, lo = std::fma(t[k], g, -hi);
+                long double x = (static_cast<long double>(hi) - roundl(hi)) + lo;
+                x -= roundl(x);
+                sn += v[k] * sinl(2 * kPiL * x);
+                cs += v[k] * cosl(2 * kPiL * x);
+            }
+            const long double ref = 2.0L / 3.0L * sqrtl(sn * sn + cs * cs);
+            worst = std::max(worst, fabsl(ref - s.GetPoint(i).amplitude));
+        }
+        EXPECT_LT(static_cast<double>(worst), 3e-9);  // the largest amplitude is at most 3
+    }
+}
+
 TEST_F(DftAccuracy, MeanAmplitudeIsTheMeanOverTheGrid)
 {
     std::vector<RefPoint> ref = RefPoints(*raw_, 5.0, 0, false);
@@ -501,6 +533,21 @@ TEST(DftEdges, SinglePointGivesTwoEverywhere)
     for (int i = 0; i < s.GetPointCount(); ++i) ASSERT_DOUBLE_EQ(s.GetPoint(i).amplitude, 2.0) << i;
 }
 
+// Times whose span is no number: the epoch between them still is. Every
+// product t * f is a whole number of cycles here.
+TEST(DftEdges, TimesAtBothEndsOfTheNumbers)
+{
+    const double t[2] = {-1e308, 1e308}, v[2] = {1.0, 2.0};
+    DftPoints pts = MakeDftPoints(t, v, nullptr, 2, 0.0, 0, 0, 0.0);
+    for (DftPath path : Paths()) {
+        TuningScope tuning(0, path);
+        CFourier s("e", 0.0, 1.0, 0, 0.5, 0, 0, 0);
+        ASSERT_EQ(s.ComputeSpectrum(pts), SpectrumStatus::Done);
+        ASSERT_EQ(s.GetPointCount(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.GetPoint(i).amplitude, 3.0, 1e-12) << PathName(path);
+    }
+}
+
 TEST(DftEdges, SpectralWindowIsOneAtFrequencyZero)
 {
     CTimeString ts;
@@ -598,6 +645,8 @@ TEST(DftRefused, NothingIsComputedAndTheStatusSaysWhy)
         {&good, 0, 1, nan, SpectrumStatus::BadStep},    {&good, 0, 1, inf, SpectrumStatus::BadStep},
         {&good, 1e6, 1e6 + 1, 1e-11, SpectrumStatus::BadStep},
         {&good, nan, 1, 0.1, SpectrumStatus::BadRange}, {&good, 0, inf, 0.1, SpectrumStatus::BadRange},
+        // The first frequency past the end would not be a number.
+        {&good, 1.7e308, 0, 1e307, SpectrumStatus::BadRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SpectrumStatusText(c.status)) + " " + std::to_string(c.step));

@@ -287,6 +287,7 @@ TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
         {"To infinite", none, 0, kInf, 20, 0, 0, "not valid numbers"},
         {"step below the precision", none, 1e6, 1e6, 0, 1e-12, 0, "too small"},
         {"grid too large", none, 0, 1e9, 0, 1.0, 0, "100000000 frequencies"},
+        {"grid end beyond the largest number", none, 1.7e308, 0, 0, 1e307, 0, "beyond\nthe numbers"},
         // A step of 1.49 units in the last place advances by one unit only.
         {"grid of rounded additions too large", none, kTwo33, kTwo33 + 0.99e8 * kStep149Ulp, 0, kStep149Ulp, 0,
          "100000000 frequencies"},
