@@ -22,7 +22,10 @@ std::string TitleLine(const CMyString& title)
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f) c = ' ';
     }
-    return s;
+    // The reader skips the blanks before the title: none are written.
+    size_t b = 0;
+    while (b < s.size() && IsBlank(s[b])) ++b;
+    return s.substr(b);
 }
 
 // A finite number at the start of text (after white space).

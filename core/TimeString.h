@@ -112,6 +112,9 @@ public:
     CMyString GetHeading(int column) const;
     // Ends the process (-3, "Get Name out of Bounds...") unless 0 <= column <= 3.
     static void CheckColumn(int column);
+    // The length of a name read from a file as the time string keeps it:
+    // up to a NUL byte (a name cannot hold one), without the blanks before it.
+    static size_t KeptNameLength(const char* word, size_t length);
     void SetInputFormat(const CMyString& text) { inputFormat_ = text; }
     CMyString GetInputFormat() const { return inputFormat_; }
     void SetOutputFormat(const CMyString& text) { outputFormat_ = text; }

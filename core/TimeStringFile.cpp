@@ -411,6 +411,15 @@ void AppendDataFileName(std::string& line, CNameTable& table, int id)
 
 }  // namespace
 
+size_t CTimeString::KeptNameLength(const char* word, size_t length)
+{
+    if (const void* nul = std::memchr(word, '\0', length)) {
+        length = static_cast<size_t>(static_cast<const char*>(nul) - word);
+        while (length > 0 && IsBlank(word[length - 1])) --length;
+    }
+    return length;
+}
+
 int ComparePointNumbers(const CPointNumberPair& a, const CPointNumberPair& b)
 {
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
@@ -639,10 +648,11 @@ bool CTimeString::ReadPoint(const std::string& rest)
     for (int c = 0; c < 4; ++c) {
         const char* word;
         size_t length;
-        if (in.Word(&word, &length))
-            ids[c] = names_[c].FindOrAdd(CMyString(std::string(word, length)));
-        else
+        if (in.Word(&word, &length)) {
+            ids[c] = names_[c].FindOrAdd(CMyString(std::string(word, KeptNameLength(word, length))));
+        } else {
             ids[c] = names_[c].FindOrAdd(CMyString("unknown"));
+        }
     }
     CDataPoint p(time, observed, adjusted, calculated, ids[0], ids[1], ids[2], ids[3], number);
     if (hasAdjusted) p.adjusted = adjusted;  // kept as written, also when <= -100

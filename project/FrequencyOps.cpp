@@ -286,7 +286,10 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
         if (!(in >> word)) return;
         double x;
         if (EqualsIgnoringCase(word, "Zeropoint=") || EqualsIgnoringCase(word, "Residuals=")) {
-            const int read = ReadKeywordNumber(in, &x);
+            int read = ReadKeywordNumber(in, &x);
+            // A residual whose square is no number could not be written
+            // back (it would be "inf").
+            if (read > 0 && EqualsIgnoringCase(word, "Residuals=") && !std::isfinite(x * x)) read = -1;
             if (read < 0) {
                 std::cerr << "Unreadable value in Period-part:\n" << word << '\n';
                 CountUnreadLines(1);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -170,6 +171,12 @@ private:
     size_t pos_ = 0;
 };
 
+// A name as the time string keeps it.
+std::string NameBeforeNul(const std::string& field)
+{
+    return field.substr(0, CTimeString::KeptNameLength(field.data(), field.size()));
+}
+
 // A whole field that is one integer, or one finite number.
 bool FieldInt(const std::string& field, int* value)
 {
@@ -292,7 +299,10 @@ void CProjectBase::SaveProject()
 
 void CProjectBase::WriteTimeStringSection(std::ostream& out)
 {
-    std::string text = "Filename=\t" + WithoutControls(timeString.GetFileName().Str()) + "\n";
+    // The reader skips the blanks before the names: none are written.
+    std::string files = WithoutControls(timeString.GetFileName().Str());
+    files.erase(0, std::min(files.find_first_not_of(" \t\v\f\r"), files.size()));
+    std::string text = "Filename=\t" + files + "\n";
     for (int c = 0; c < 4; ++c) {
         const std::string column = std::to_string(c);
         timeString.GetNameTable(c).ForEach([&](const CNameEntry& e) {
@@ -301,10 +311,12 @@ void CProjectBase::WriteTimeStringSection(std::ostream& out)
                 text += e.GetNameText();
                 text += '\n';
             }
-            if (e.GetWeight() != 1.0) {
+            // A weight that is written as 1 reads back as no weight.
+            const std::string weight = FormatG(e.GetWeight(), 6);
+            if (weight != "1") {
                 text += "Weight\t" + column + "\t";
                 text += e.GetNameText();
-                text += "\t" + FormatG(e.GetWeight(), 6) + "\n";
+                text += "\t" + weight + "\n";
             }
         });
     }
@@ -422,7 +434,7 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
             int column = 0;
             double value = 0.0;
             if (!fields.Next(&columnText) || !FieldInt(columnText, &column) || column < 0 || column > 3 ||
-                !fields.Next(&name) || name.empty() ||
+                !fields.Next(&name) || (name = NameBeforeNul(name)).empty() ||
                 (weight && (!fields.Next(&weightText) || !FieldNumber(weightText, &value)))) {
                 *bad = true;
                 return std::string::npos;

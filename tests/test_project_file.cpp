@@ -887,3 +887,36 @@ TEST(ProjectFile, ExampleProjectLoadsAndSurvivesARoundTrip)
     EXPECT_EQ(Describe(b), Describe(a));
     EXPECT_EQ(LogCore(b), LogCore(a));
 }
+
+// Whatever the first load made of a file, saving and loading it again
+// gives the same project: the second save has the bytes of the first.
+TEST(ProjectFile, SecondRoundKeepsTheBytes)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"data name cut at a NUL after a blank", "[TimeString]\nData\t1\t1\t1\t1\t1\ta \0\n"s},
+        {"name cut at a NUL after a carriage return", "[TimeString]\nData\t1\t1\t1\t1\t1\ta\r\0x\tb\n"s},
+        {"title after a control character", "[Fourier]\nTitle=\t\x01x\n"},
+        {"file names after a control character", "[TimeString]\nFilename=\t\x01 x\n"},
+        {"weight that prints as 1", "[TimeString]\nData 1 1 1 1 1 a\nWeight 0 a 1.0000001\n"},
+        {"weight just below 1", "[TimeString]\nData 1 1 1 1 1 a\nWeight 0 a 0.9999996\n"},
+        {"residual whose square overflows", "[Period]\nResiduals= 1e155\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir dir;
+        CScriptedProject a, b;
+        testing::internal::CaptureStderr();
+        LoadText(a, dir, "in.pro", c.text);
+        const std::string two = SaveAs(a, dir.File("two.pro"));
+        b.LoadProject(CMyString(dir.File("two.pro")));
+        const std::string three = SaveAs(b, dir.File("three.pro"));
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(b.warnings.empty());
+        EXPECT_EQ(three.substr(0, three.find("[Log]")), two.substr(0, two.find("[Log]")));
+    }
+}
