@@ -12,6 +12,8 @@
 
 namespace {
 
+const char* const kBeyondNumbers = "the combined frequency is beyond the numbers that can be kept";
+
 // A diagnostic of the frequency-file reader: the error stream, and the
 // caller's collection when it keeps one.
 void Report(std::string* messages, const std::string& text)
@@ -191,6 +193,18 @@ std::string CPeriod::BaseProblem(int i, int base) const
     return std::string();
 }
 
+// The value of the terms, with record `replaced` (if not -1) taken at
+// `value`; the bases are used slots (checked before).
+double CPeriod::ComposedValue(const CDependency& t1, const CDependency& t2, int replaced, double value) const
+{
+    double a = 0.0;
+    for (const CDependency* d : {&t1, &t2}) {
+        if (d->index < 0 || d->index >= used) continue;
+        a += d->factor * (d->index == replaced ? value : records[d->index].Frequency());
+    }
+    return a;
+}
+
 CMyString CPeriod::CheckComposition(int i, const CComposition& c) const
 {
     if (c.kind == CComposition::kRefused) return c.message;
@@ -206,7 +220,18 @@ CMyString CPeriod::CheckComposition(int i, const CComposition& c) const
         if (j != i && r.dependent && (r.term1.index == i || r.term2.index == i))
             return refused + "F" + std::to_string(j + 1) + " is composed from it, so it cannot be a combination frequency itself.";
     }
+    if (!std::isfinite(ComposedValue(c.term1, c.term2, -1, 0.0))) return refused + kBeyondNumbers + ".";
     return CMyString();
+}
+
+bool CPeriod::ComposedStayFinite(int i, double value) const
+{
+    for (int j = 0; j < used; ++j) {
+        const CFrequency& r = records[j];
+        if (j == i || !r.dependent || (r.term1.index != i && r.term2.index != i)) continue;
+        if (!std::isfinite(ComposedValue(r.term1, r.term2, i, value))) return false;
+    }
+    return true;
 }
 
 int CPeriod::SetComposition(int i, const CMyString& text, CMyString* message)
@@ -235,6 +260,7 @@ int CPeriod::RefuseBadCompositions(std::string* messages)
         std::string why;
         for (const CDependency* d : {&r.term1, &r.term2})
             if (why.empty() && d->index != -1) why = BaseProblem(i, d->index);
+        if (why.empty() && !std::isfinite(ComposedValue(r.term1, r.term2, -1, 0.0))) why = kBeyondNumbers;
         if (why.empty()) continue;
         Report(messages, "The composition " + r.DependencyText().Str() + " of F" + std::to_string(i + 1) +
                              " was dropped: " + why + ".");

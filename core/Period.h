@@ -55,6 +55,9 @@ public:
     int SetComposition(int i, const CMyString& text, CMyString* message = nullptr);
     // Why record i may not carry composition c, or "" when it may.
     CMyString CheckComposition(int i, const CComposition& c) const;
+    // Whether every record composed from record i stays a finite number
+    // when record i takes the frequency value.
+    bool ComposedStayFinite(int i, double value) const;
 
     // Reads a frequency file; returns the number of lines it could not
     // use, or -1 when the file cannot be opened. The name is stored in
@@ -166,8 +169,10 @@ private:
 
     // Why record i cannot be composed from record base, or "".
     std::string BaseProblem(int i, int base) const;
-    // Drops compositions that a file left pointing at unusable bases.
+    // Drops compositions that a file left pointing at unusable bases, or
+    // whose value is not a finite number.
     int RefuseBadCompositions(std::string* messages);
+    double ComposedValue(const CDependency& t1, const CDependency& t2, int replaced, double value) const;
 
     CFrequency* records;  // capacity records, owned
     int capacity;

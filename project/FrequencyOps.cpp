@@ -102,16 +102,18 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
     }
     double x;
     if (!ReadNumber(s, &x)) return;
-    double value = x;
-    if (steps != 0) {
-        value = x + steps * aliasGap;
-        if (!std::isfinite(value)) {
-            Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
-            return;
-        }
+    const double value = steps != 0 ? x + steps * aliasGap : x;
+    if (!std::isfinite(value)) {
+        Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
+        return;
+    }
+    if (!period.ComposedStayFinite(i, value)) {
+        Warning("A combination frequency composed from this one\nwould go beyond the numbers that can be kept.");
+        return;
+    }
+    if (steps != 0)
         BeginProtocolEntry() << "Changed frequency " << (i + 1) << " by " << steps << " steps of " << G(aliasGap, 6)
                              << "\nfrom " << G(x, 9) << " to " << G(value, 9) << '\n';
-    }
     f->ClearDependency();
     f->frequency = value;
     f->active = 1;

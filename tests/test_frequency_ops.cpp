@@ -128,6 +128,25 @@ TEST_F(FrequencyOps, CompositionsAndTheirRefusal)
     p.SetFrequencyText(2, CMyString("5"));
     EXPECT_EQ(p.DependencyText(2).Str(), "");
     EXPECT_EQ(F(0)->Dependents().count(), 1);  // only F4 is left
+
+    // A combined value beyond the numbers, by a new composition or by a
+    // new value of its base: warned, nothing changes.
+    Set(5, "1e308", "0.1", "0");
+    p.ClearRecords();
+    p.SetFrequencyText(6, CMyString("=2f6"));
+    ASSERT_EQ(p.warnings.size(), 1u);
+    EXPECT_NE(p.warnings[0].find("beyond the numbers"), std::string::npos) << p.warnings[0];
+    EXPECT_EQ(F(6)->IsDependent(), 0);
+    p.SetFrequencyText(6, CMyString("=2f1"));
+    ASSERT_EQ(F(6)->Frequency(), 4.0);
+    p.ClearRecords();
+    p.SetFrequencyText(0, CMyString("1.7e308"));  // 2 * 1.7e308 is no number
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"A combination frequency composed from this one\nwould go beyond the numbers that can be kept."});
+    EXPECT_EQ(F(0)->Frequency(), 2.0);
+    EXPECT_EQ(F(6)->Frequency(), 4.0);
+    p.SetFrequencyText(0, CMyString("1.7e308--"));  // the alias steps are checked the same way
+    EXPECT_EQ(F(0)->Frequency(), 2.0);
+    EXPECT_EQ(p.Log(), "");
 }
 
 TEST_F(FrequencyOps, AmplitudePhaseAndAliasGapEdits)

@@ -424,9 +424,13 @@ TEST(PeriodFile, CompositionsInFiles)
                    "F12 =2f3 0.01 0.3\n"   // F3 is composed
                    "F20 =2f21 0.01 0.3\n"  // a cycle: F20 is dropped,
                    "F21 =2f20 0.01 0.3\n"  // F21 then stands
-                   "F22 =f1+f2 0.01 0.2\n",
+                   "F22 =f1+f2 0.01 0.2\n"
+                   "F23 1e308 0.01 0.2\nF24 =2f23 0.01 0.2\n",  // a value beyond the numbers
                    &messages);
-    EXPECT_EQ(bad, 4) << messages;
+    EXPECT_EQ(bad, 5) << messages;
+    EXPECT_EQ(p.Get(23)->IsDependent(), 0);
+    EXPECT_EQ(p.Get(23)->frequency, 0.0);
+    EXPECT_NE(messages.find("beyond the numbers"), std::string::npos);
     EXPECT_DOUBLE_EQ(p.Get(9)->frequency, 1.0) << "a refused line leaves its slot";
     EXPECT_DOUBLE_EQ(p.Get(9)->amplitude, 0.5);
     EXPECT_EQ(p.Get(10)->IsEmpty(), 1);
