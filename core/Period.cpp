@@ -395,6 +395,11 @@ CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, doub
         if ((end - start) / dt >= maxLines)
             return "The artificial data would need more than " + FormatG(maxLines, 12) +
                    " lines; please choose a larger step.";
+        // frequency * time grows with |t|: the ends tell whether the model
+        // can be computed for every time between them.
+        if (!std::isfinite(ModelValue(start)) || !std::isfinite(ModelValue(end)))
+            return "The model cannot be computed for these times:\n"
+                   "frequency times time is beyond the numbers that can be kept.";
     }
     std::ofstream out(name.GetText(), append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
     if (!out.is_open()) return "Cannot open the file " + name.Str() + " for writing.";

@@ -192,6 +192,11 @@ CMyString CProjectBase::PredictAmplitude(CMyString time)
 {
     double t = ParseDouble(time);
     double value = period.ModelValue(t);
+    if (!std::isfinite(value)) {
+        Warning("The model cannot be computed for this time:\n"
+                "frequency times time is beyond the numbers that can be kept.");
+        return CMyString("");
+    }
     BeginProtocolEntry() << "Predicted amplitude for time " << G(t, 12) << " is " << G(value, 9) << '\n';
     return CMyString(G(value, 9));
 }

@@ -261,6 +261,13 @@ TEST_F(FrequencyOps, PredictAmplitudeFollowsTheModel)
     EXPECT_NEAR(ParseDouble(text), expected, 1e-8);
     EXPECT_EQ(text.Str(), FormatG(ParseDouble(text), 9));
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nPredicted amplitude for time 2451234.567 is " + text.Str() + "\n");
+
+    // Frequency times time beyond the numbers: warned, no entry.
+    p.ClearRecords();
+    Set(0, "1e200", "0.1", "0");
+    EXPECT_EQ(p.PredictAmplitude(CMyString("1e200")).Str(), "");
+    EXPECT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(p.Log(), "");
 }
 
 TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)

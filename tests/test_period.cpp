@@ -570,6 +570,13 @@ TEST(PeriodArtificialData, RefusesWhatCannotBeWritten)
     }
     double step = 1.0;
     EXPECT_GT(p.WriteArtificialData(dir.File("no/such/dir.dat").c_str(), 0.0, 1.0, &step, 0.0, 0).Length(), 0);
+    // A model that cannot be computed at these times (f * t overflows).
+    ProjectTable t;
+    Set(t.p.Get(0), 1e200, 0.1, 0.0);
+    step = 1e195;
+    EXPECT_NE(t.p.WriteArtificialData(file.c_str(), 1e200, 2e200, &step, 0.0, 0).Str().find("beyond the numbers"),
+              std::string::npos);
+    EXPECT_FALSE(Exists(file));
     if (Exists("/dev/full")) {  // opens, but takes no data
         EXPECT_GT(p.WriteArtificialData("/dev/full", 0.0, 1.0, &step, 0.0, 0).Length(), 0);
     }
