@@ -64,7 +64,19 @@ std::string ProductProblem(const CTimeString& ts, double low, double high, doubl
 std::string SelectionProblem(const CTimeString& ts, int useWeights)
 {
     if (ts.GetSelectedCount() == 0) return kTooFewPoints;
-    return WeightProblem(ts, useWeights);
+    std::string problem = WeightProblem(ts, useWeights);
+    if (!problem.empty()) return problem;
+    // Means, Fourier sums and their squares, and the sums of squares of a
+    // fit must stay finite: every value that can be used, by its weight,
+    // adds up to far below the square root of the largest number.
+    double total = 0.0;
+    for (int k = 0; k < ts.GetSelectedCount(); k++) {
+        const CDataPoint& p = *ts.GetSelected(k);
+        const double w = useWeights ? p.weight : 1.0;
+        total += w * (std::fabs(p.observed) + std::fabs(p.adjusted) + std::fabs(p.calculated));
+    }
+    if (!(total < 1e150)) return "The values of the selected points are too large\nfor the calculations.";
+    return "";
 }
 
 std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high,

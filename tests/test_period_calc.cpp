@@ -350,6 +350,20 @@ TEST_F(PeriodCalc, RefusedInput)
     EXPECT_EQ(Period().zeroPoint, 7.0);
     EXPECT_TRUE(p.busyCalls.empty());
 
+    // Values whose sums would not be numbers: refused before the mean is
+    // taken as the zero point.
+    SetWeight(2, "o1", 1.0);
+    Period().useWeights = 0;
+    CDataPoint& first = *Ts().GetPoints().entry(0);
+    const double kept = first.observed;
+    first.observed = 1e308;
+    p.ClearRecords();
+    p.CalculatePeriod(0);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"The values of the selected points are too large\nfor the calculations."});
+    EXPECT_EQ(Period().zeroPoint, 7.0);
+    EXPECT_TRUE(p.busyCalls.empty());
+    first.observed = kept;
+
     // No selected point.
     SetNameSelected(p, 2, "o1", 0);
     Ts().UpdateSelection();

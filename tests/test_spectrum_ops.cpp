@@ -295,6 +295,9 @@ TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
         {"step times time overflows", none, 0, 1, 0, 1e308, 0, "too large\nfor the times"},
         {"total weight 0", [this] { SetWeight(2, "o1", 0.0); Period().useWeights = 1; }, 0, 1, 20, 0, 1,
          "total weight"},
+        // Last: the value stays.
+        {"values too large for the sums", [this] { Ts().GetPoints().entry(1)->observed = 1e160; }, 0, 1, 20, 0, 0,
+         "values of the selected points are too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
