@@ -129,7 +129,8 @@ mode_t ModeFor(const std::string& path)
 // directory does not take one.
 std::string MakeTempBeside(const std::string& path)
 {
-    std::string templ = DirectoryOf(path) + "/." + BaseOf(path) + ".XXXXXX";
+    // A name of up to 255 bytes must leave room for the dot and the suffix.
+    std::string templ = DirectoryOf(path) + "/." + BaseOf(path).substr(0, 200) + ".XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     int fd = mkstemp(buf.data());

@@ -362,6 +362,27 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
     }
 }
 
+// Any name the file system takes can be saved to, up to 255 bytes; the
+// temporary file beside it is gone afterwards.
+TEST(ProjectFile, LongFileNamesCanBeSaved)
+{
+    for (size_t length : {1u, 200u, 247u, 248u, 255u}) {
+        SCOPED_TRACE(length);
+        CTempDir dir;
+        const std::string file = dir.File(std::string(length, 'n'));
+        CTestProject p;
+        BuildFixture(p);
+        EXPECT_EQ(p.FileWritable(CMyString(file)), 1);
+        const std::string saved = SaveAs(p, file);
+        EXPECT_TRUE(p.warnings.empty());
+        EXPECT_EQ(p.GetChanged(), 0);
+        EXPECT_NE(saved.find("[Log]"), std::string::npos);
+        int entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.File(""))) entries += e.is_regular_file();
+        EXPECT_EQ(entries, 1);
+    }
+}
+
 TEST(ProjectFile, SaveToAReadOnlyTargetFails)
 {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
