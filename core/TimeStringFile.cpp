@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 #include "NumText.h"
@@ -494,51 +495,58 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
     }
 
     CPointInserter inserter(points_);
-    bool readOk = ForEachLine(f, [&](const char* begin, const char* end) {
-        ++result.lines;
-        if (!unknownLetters.empty()) std::cerr << unknownLetters << std::flush;
-        CFieldReader in(begin, end, false);
-        CLineValues v;
-        int ids[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
-        const char* word;
-        size_t length;
-        uint64_t hash;
-        for (char letter : format) {
-            switch (letter) {
-            // A letter given twice whose second field cannot be read keeps
-            // the value of the first.
-            case 't': v.hasTime |= in.Number(&v.time); break;
-            case 'o': v.hasObserved |= in.Number(&v.observed); break;
-            case 'a': v.hasAdjusted |= in.Number(&v.adjusted); break;
-            case 'c': v.hasCalculated |= in.Number(&v.calculated); break;
-            case 'r':
-                if (in.Number(&v.ro)) v.hasRo = true, v.raLast = false;
-                break;
-            case 'R':
-                if (in.Number(&v.ra)) v.hasRa = true, v.raLast = true;
-                break;
-            case '1':
-            case '2':
-            case '3':
-            case '4':
-                if (in.Word(&word, &length, &hash)) ids[letter - '1'] = cache[letter - '1'].Id(word, length, hash);
-                break;
-            default: in.Word(&word, &length); break;
+    bool readOk = false;
+    try {
+        readOk = ForEachLine(f, [&](const char* begin, const char* end) {
+            ++result.lines;
+            if (!unknownLetters.empty()) std::cerr << unknownLetters << std::flush;
+            CFieldReader in(begin, end, false);
+            CLineValues v;
+            int ids[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
+            const char* word;
+            size_t length;
+            uint64_t hash;
+            for (char letter : format) {
+                switch (letter) {
+                // A letter given twice whose second field cannot be read keeps
+                // the value of the first.
+                case 't': v.hasTime |= in.Number(&v.time); break;
+                case 'o': v.hasObserved |= in.Number(&v.observed); break;
+                case 'a': v.hasAdjusted |= in.Number(&v.adjusted); break;
+                case 'c': v.hasCalculated |= in.Number(&v.calculated); break;
+                case 'r':
+                    if (in.Number(&v.ro)) v.hasRo = true, v.raLast = false;
+                    break;
+                case 'R':
+                    if (in.Number(&v.ra)) v.hasRa = true, v.raLast = true;
+                    break;
+                case '1':
+                case '2':
+                case '3':
+                case '4':
+                    if (in.Word(&word, &length, &hash)) ids[letter - '1'] = cache[letter - '1'].Id(word, length, hash);
+                    break;
+                default: in.Word(&word, &length); break;
+                }
             }
-        }
-        if (!v.hasTime) return;  // blank lines, headings, lines without a time
-        v.Complete();
-        // A value made from two others can overflow; such a line is
-        // counted as one without a readable value, not kept as infinity.
-        if (!v.hasObserved || !std::isfinite(v.observed) || !std::isfinite(v.adjusted) ||
-            !std::isfinite(v.calculated)) {
-            ++result.droppedNoValue;
-            return;
-        }
-        CDataPoint p(v.time, v.observed, v.adjusted, v.calculated, ids[0], ids[1], ids[2], ids[3], 0);
-        p.adjusted = v.adjusted;  // as read or completed, also when <= -100
-        inserter.Add(p);
-    });
+            if (!v.hasTime) return;  // blank lines, headings, lines without a time
+            v.Complete();
+            // A value made from two others can overflow; such a line is
+            // counted as one without a readable value, not kept as infinity.
+            if (!v.hasObserved || !std::isfinite(v.observed) || !std::isfinite(v.adjusted) ||
+                !std::isfinite(v.calculated)) {
+                ++result.droppedNoValue;
+                return;
+            }
+            CDataPoint p(v.time, v.observed, v.adjusted, v.calculated, ids[0], ids[1], ids[2], ids[3], 0);
+            p.adjusted = v.adjusted;  // as read or completed, also when <= -100
+            inserter.Add(p);
+        });
+    } catch (const std::bad_alloc&) {
+        // A file larger than the memory (or one endless line) is a file
+        // that cannot be read.
+        readOk = false;
+    }
     std::fclose(f);
 
     if (!readOk) {

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <istream>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -77,19 +78,24 @@ bool ReadWholeFile(const std::string& path, std::string& text)
         close(fd);
         return false;
     }
-    if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
     char chunk[1 << 16];
     bool ok = true;
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n > 0) {
-            text.append(chunk, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-            break;
+    try {
+        // A file larger than the memory is a file that cannot be read.
+        if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+        for (;;) {
+            ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                text.append(chunk, static_cast<size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                ok = false;
+                break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
     close(fd);
     if (!ok) {
@@ -350,22 +356,32 @@ void CProjectBase::LoadProject(CMyString name)
     }
     Reset();
     unreadLines = 0;
-    int sections;
-    {
+    int sections = 0;
+    bool whole = true;
+    try {
         CTextBuffer buffer(text);
         std::istream in(&buffer);
         UseClassicLocale(in);
         sections = ReadSections(in);
+    } catch (const std::bad_alloc&) {
+        whole = false;
     }
     // A file without any section is not a project: it does not become the
-    // project file, so that a later Save cannot overwrite it unasked.
-    if (sections > 0 || !HasContent(text))
+    // project file, so that a later Save cannot overwrite it unasked. Nor
+    // does one that was read only in part.
+    if (whole && (sections > 0 || !HasContent(text)))
         fileName = name;
     else
         fileName = "";
     current = spectra.count() > 0 ? *spectra.entry(0) : &placeholder;
-    changed = 0;
+    changed = whole ? 0 : 1;
     SwitchBusy(0, 0);
+    if (!whole) {
+        Warning(("The memory ran out while the project file " + name.Str() +
+                 "\nwas read: only a part of it has been loaded.")
+                    .c_str());
+        return;
+    }
     if (unreadLines > 0) {
         std::string count = std::to_string(unreadLines);
         Warning((unreadLines == 1

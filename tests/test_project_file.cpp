@@ -941,3 +941,46 @@ TEST(ProjectFile, SecondRoundKeepsTheBytes)
         EXPECT_EQ(three.substr(0, three.find("[Log]")), two.substr(0, two.find("[Log]")));
     }
 }
+
+// A file larger than the memory is a file that cannot be read: the load
+// warns and the project stays as it was, with its changes still counted.
+// (Not under AddressSanitizer, whose shadow memory needs the address space
+// that the limit takes away.)
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+// In the child: a project with changes, the address space limited to
+// 400 MB, then the load. 0 when the project was kept and warned about.
+int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isProject)
+{
+    CScriptedProject p;
+    if (!LoadData(p, dir, SmallData())) return 2;
+    p.AddChange();
+    const int changed = p.GetChanged();
+    rlimit limit;
+    limit.rlim_cur = limit.rlim_max = 400L << 20;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+    if (isProject) {
+        p.LoadProject(CMyString(file));
+    } else {
+        p.readFormats.push_back("to1234");
+        p.AppendTimeString(CMyString(file));
+    }
+    const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file} &&
+                      p.GetTimeString().GetPointCount() == 4 && p.GetChanged() == changed &&
+                      p.Log().find("points of data") == std::string::npos;
+    return kept ? 0 : 1;
+}
+}  // namespace
+
+TEST(ProjectFileDeathTest, FilesLargerThanTheMemoryCannotBeRead)
+{
+    CTempDir dir;
+    // 1 GB each, sparse: a project file, and a data file whose second line
+    // never ends.
+    const std::string project = dir.Write("big.pro", "[Log]\n");
+    const std::string data = dir.Write("big.dat", "1 2 A x o1 p\n");
+    for (const std::string& file : {project, data}) ASSERT_EQ(truncate(file.c_str(), 1L << 30), 0);
+    EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, project, true)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, data, false)), ::testing::ExitedWithCode(0), "");
+}
+#endif
