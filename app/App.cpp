@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <clocale>
+#include <new>
 #include <vector>
 
 #include <wx/utils.h>
@@ -56,4 +57,23 @@ int CMyApp::OnExit()
 {
     TheProject().CloseHelp();
     return wxApp::OnExit();
+}
+
+bool ReportExceptionInMainLoop()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        TheProject().Warning(
+            "The memory ran out: the last command could not be completed.\n"
+            "Please save the project under a new name.");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CMyApp::OnExceptionInMainLoop()
+{
+    return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop();
 }

@@ -9,7 +9,14 @@ public:
     CMyApp();
     bool OnInit() override;
     int OnExit() override;
+    bool OnExceptionInMainLoop() override;
 };
+
+// Called while an exception that left an event handler is being handled:
+// when the memory ran out, says so and lets the program go on, so that the
+// project can still be saved (true); anything else ends the program as the
+// library does (false).
+bool ReportExceptionInMainLoop();
 
 // What the library sets from the environment and what the program keeps
 // as it is: English texts of the library, '.' in numbers.

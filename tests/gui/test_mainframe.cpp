@@ -2,7 +2,9 @@
 // the "Change headings:" dialog and the About box.
 #include <clocale>
 #include <cstring>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "App.h"
 #include "BusyServices.h"
@@ -425,6 +427,27 @@ TEST_F(HookTest, WarningAndQuestions)
     EXPECT_EQ(answer, 0);
     wxTEST_DIALOG(answer = project().YesNoCancel("Save?"), ExpectMessage("Save?", "", wxCANCEL));
     EXPECT_EQ(answer, -1);
+}
+
+TEST_F(HookTest, RunningOutOfMemoryInACommandWarnsAndGoesOn)
+{
+    ASSERT_NE(Start(), nullptr);
+    bool goesOn = false;
+    try {
+        throw std::bad_alloc();
+    } catch (...) {
+        wxTEST_DIALOG(goesOn = ReportExceptionInMainLoop(),
+                      ExpectMessage("The memory ran out: the last command could not be completed.\n"
+                                    "Please save the project under a new name.",
+                                    "Warning:", wxOK, wxOK));
+    }
+    EXPECT_TRUE(goesOn);
+    // Anything else is left to the library, which ends the program.
+    try {
+        throw std::runtime_error("other");
+    } catch (...) {
+        EXPECT_FALSE(ReportExceptionInMainLoop());
+    }
 }
 
 TEST_F(HookTest, FileDialogOpensOrSavesAndGivesThePath)
