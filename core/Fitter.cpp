@@ -398,7 +398,9 @@ void CPeriod::ScaleMatrix()
         const double aii = normal[i][i];
         const double* a = normal[i].Data();
         double* b = scaled[i].Data();
-        for (int j = 0; j < parameterCount; ++j) b[j] = a[j] / std::sqrt(aii * normal[j][j]);
+        // The roots apart: the product of two small diagonal elements
+        // (small weights) would underflow.
+        for (int j = 0; j < parameterCount; ++j) b[j] = a[j] / (std::sqrt(aii) * std::sqrt(normal[j][j]));
         b[i] = 1.0 + lambda;
     }
 }
@@ -410,7 +412,11 @@ void CPeriod::ApplyStep()
         const double* b = scaled[i].Data();
         double step = 0.0;
         for (int j = 0; j < parameterCount; ++j)
-            step += b[j] * parameters[j].gradient / std::sqrt(aii * normal[j][j]);
+            step += b[j] * parameters[j].gradient / (std::sqrt(aii) * std::sqrt(normal[j][j]));
+        // A phase is a number of cycles: whole cycles of a step (huge ones
+        // come from a tiny amplitude) change nothing but would take the
+        // phase's digits.
+        if (parameters[i].kind == 2) step -= std::trunc(step);
         *parameters[i].value = parameters[i].saved + step;
     }
 }

@@ -950,6 +950,64 @@ TEST(Fitter, NonFiniteTrialIsRejected)
     EXPECT_EQ(period.iterations, 2) << "the second iteration improves nothing";
 }
 
+// A start amplitude close to 0 makes the first phase step huge: whole
+// cycles of it must not take the phase's digits.
+TEST(Fitter, TinyStartAmplitudesKeepThePhase)
+{
+    for (double origin : {0.0, 2450000.0}) {
+        for (double start : {1e-6, 1e-10, 1e-15}) {
+            SCOPED_TRACE(std::to_string(origin) + " " + std::to_string(start));
+            std::vector<Sample> data;
+            for (int i = 0; i < 30; ++i) {
+                const double t = origin + 0.37 * i;
+                data.push_back({t, static_cast<double>(10.0L + 3.0L * Sine(1.0L, t, 0.2L)), 0, 1.0});
+            }
+            CTimeString ts;
+            Load(ts, data);
+            CPeriod period(4);
+            SetTerm(period, 0, 1.0, start, 0.0);
+            period.zeroPoint = ts.MeanValue(0);
+            period.SelectAmplitudesAndPhases();
+            ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+            ExpectRelative(period.Get(0)->amplitude, 3.0, 1e-8, "amplitude");
+            EXPECT_LT(std::fabs(PhaseGap(period.Get(0)->phase, 0.2)), 1e-8);
+            ExpectRelative(period.zeroPoint, 10.0, 1e-8, "zero point");
+            EXPECT_LT(period.residualVariance, 1e-12);
+        }
+    }
+}
+
+// The fit does not depend on the scale of the weights: the same weight on
+// every point, however small, gives the fit of weight 1.
+TEST(Fitter, UniformWeightsOfAnyScaleGiveTheSameFit)
+{
+    Vec reference;
+    for (double w : {1.0, 1e-100, 1e-163, 1e-200, 1e-300}) {
+        SCOPED_TRACE(w);
+        std::vector<Sample> data = TwoSines(1, 11);
+        for (Sample& smp : data) smp.weight = w;
+        CTimeString ts;
+        Load(ts, data);
+        CPeriod period(4);
+        period.useWeights = 1;
+        SetTerm(period, 0, 1.3705, 0.25, 0.1);
+        SetTerm(period, 1, 3.11, 0.1, 0.6);
+        period.zeroPoint = ts.MeanValue(1);
+        period.SelectAllParameters();
+        ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+        const CFrequency &r0 = *period.Get(0), &r1 = *period.Get(1);
+        Vec got = {period.zeroPoint, r0.frequency, r0.amplitude, r0.phase, r1.frequency, r1.amplitude, r1.phase};
+        if (reference.empty()) {
+            reference = got;
+            ExpectRelative(period.Get(0)->frequency, 1.37, 1e-3, "the fit moved to the signal");
+            continue;
+        }
+        ASSERT_EQ(got.size(), reference.size());
+        for (size_t k = 0; k < got.size(); ++k)
+            ExpectRelative(static_cast<double>(got[k]), static_cast<double>(reference[k]), 1e-9, "parameter");
+    }
+}
+
 TEST(Fitter, ParameterWithoutInfluenceIsSingular)
 {
     // A phase fitted while its amplitude is 0.0 and not fitted: no point
