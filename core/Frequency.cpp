@@ -206,7 +206,9 @@ CComposition ParseComposition(const CMyString& text, int ownIndex)
         return c;
     }
     long long sum = k1 + k2;
-    if (sum == 0) return reset();
+    // Factor 1 of one base is a plain copy ("=f1"), not a composition: it
+    // could not be written so that it reads back.
+    if (sum == 0 || sum == 1) return reset();
     if (sum > INT_MAX || sum < INT_MIN) return refuse(std::to_string(sum));
     c.term1.factor = static_cast<int>(sum);
     return c;

@@ -257,6 +257,8 @@ TEST(Composition, ParserTable)
         {"= 2 * f 1", TERMS, 0, 2, -1, 0, "=2f1"},
         {"\t=2f1\n", TERMS, 0, 2, -1, 0, "=2f1"},
         {"=f1+f2", TERMS, 0, 1, 1, 1, "=f1+f2"},
+        {"=3f1-2f1", RESET},  // factor 1 of one base, as "=f1"
+        {"=2f1-f1", RESET},
         {"=F1-F2", TERMS, 0, 1, 1, -1, "=f1-f2"},
         {"=2f1-3f5", TERMS, 0, 2, 4, -3, "=2f1-3f5"},
         {"=-1f1+2f2", TERMS, 0, -1, 1, 2, "=-f1+2f2"},
