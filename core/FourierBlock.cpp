@@ -159,13 +159,22 @@ DftPoints BuildDftPoints(int n, At at, double zeroPoint, int dataMode, int useWe
         norm = 2.0 / n;
     }
     if (dataMode == 2) norm /= 2.0;
+    // Weights so small that 2 / total weight is no number: each point's
+    // share of the total is taken first.
+    const bool shares = useWeights && !std::isfinite(norm);
     pts.times.resize(n);
     pts.coeffs.resize(n);
     for (int i = 0; i < n; ++i) {
         double t, v, w;
         at(i, t, v, w);
-        double a = dataMode == 2 ? norm : (v - zeroPoint) * norm;
-        if (useWeights) a *= w;
+        double a;
+        if (shares) {
+            const double share = w / totalWeight;
+            a = dataMode == 2 ? share : (v - zeroPoint) * (2.0 * share);
+        } else {
+            a = dataMode == 2 ? norm : (v - zeroPoint) * norm;
+            if (useWeights) a *= w;
+        }
         pts.times[i] = t;
         pts.coeffs[i] = a;
     }

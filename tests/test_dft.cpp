@@ -548,6 +548,28 @@ TEST(DftEdges, TimesAtBothEndsOfTheNumbers)
     }
 }
 
+// Weights of any scale give the spectrum of equal weights, also when the
+// total weight is so small that 2 / total is no number.
+TEST(DftEdges, TinyUniformWeightsGiveTheUnweightedSpectrum)
+{
+    const double t[3] = {0.0, 0.37, 1.1}, v[3] = {1.0, 3.0, -2.0};
+    for (int mode : {0, 2}) {
+        DftPoints plain = MakeDftPoints(t, v, nullptr, 3, 0.5, mode, 0, 0.0);
+        CFourier reference("r", 0.0, 2.0, 0, 0.25, mode, 0, 0);
+        ASSERT_EQ(reference.ComputeSpectrum(plain), SpectrumStatus::Done);
+        for (double w : {1.0, 1e-200, 1e-310}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(w));
+            const double weights[3] = {w, w, w};
+            DftPoints weighted = MakeDftPoints(t, v, weights, 3, 0.5, mode, 1, 3.0 * w);
+            CFourier s("w", 0.0, 2.0, 0, 0.25, mode, 0, 1);
+            ASSERT_EQ(s.ComputeSpectrum(weighted), SpectrumStatus::Done);
+            ASSERT_EQ(s.GetPointCount(), reference.GetPointCount());
+            for (int i = 0; i < s.GetPointCount(); ++i)
+                EXPECT_NEAR(s.GetPoint(i).amplitude, reference.GetPoint(i).amplitude, 1e-12);
+        }
+    }
+}
+
 TEST(DftEdges, SpectralWindowIsOneAtFrequencyZero)
 {
     CTimeString ts;
