@@ -483,12 +483,32 @@ void CFrequency::SetImproveFlag(int bit)
     CFrequencyVar::SetImproveFlag(bit);
 }
 
+namespace {
+double ParseG(const std::string& text)
+{
+    double v = 0.0;
+    ScanDouble(text.c_str(), &v);
+    return v;
+}
+}  // namespace
+
 std::ostream& CFrequency::Write(std::ostream& out, int marks) const
 {
     std::string f = dependent ? DependencyText().Str() : FormatG(Frequency(), 15);
     if (marks && active && Improves(0)) f = "*" + f + "*";
     std::string tail = ValueColumns(*this, marks);
-    if (dependent) tail += "\t" + FormatG(Frequency(), 15);
+    if (dependent) {
+        // The value as the bases are written (15 digits), so that a file
+        // read back writes the same line again.
+        double value = 0.0;
+        bool bases = true;
+        for (const CDependency* d : {&term1, &term2}) {
+            if (d->index == -1) continue;
+            if (!d->pointer) bases = false;
+            else value += d->factor * ParseG(FormatG(d->pointer->Frequency(), 15));
+        }
+        tail += "\t" + FormatG(bases ? value : Frequency(), 15);
+    }
     return WriteLine(out, *this, f, tail);
 }
 

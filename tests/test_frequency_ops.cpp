@@ -397,7 +397,8 @@ TEST_F(FrequencyOps, PeriodSectionRoundTrip)
     EXPECT_EQ(out.str(),
               "Zeropoint=\t0.333333333333333\nResiduals=\t0.25\n"
               "F1\t12.3456789012346\t 0.0123 \t 0.25 \n"
-              "F3\t=2f1\t 0 \t 0 \t24.6913578024691\n\n");
+              // The composed value of the base as written, as a reader gets it.
+              "F3\t=2f1\t 0 \t 0 \t24.6913578024692\n\n");
 
     CScriptedProject q;
     std::istringstream in(out.str() + "[TimeString]\n");

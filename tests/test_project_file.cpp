@@ -927,6 +927,7 @@ TEST(ProjectFile, SecondRoundKeepsTheBytes)
         {"weight just below 1", "[TimeString]\nData 1 1 1 1 1 a\nWeight 0 a 0.9999996\n"},
         {"residual whose square overflows", "[Period]\nResiduals= 1e155\n"},
         {"composition of one base adding up to factor 1", "[Period]\nF1 2.5\nF2 =3f1-2f1\n"},
+        {"composed value of a base with more digits than are written", "[Period]\nF1 0.33333333333333333\nF2 =2f1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
