@@ -117,10 +117,12 @@ void CDftSums::Prepare(const double* times, const double* coeffs, int n)
         double lo = *mm.first, hi = *mm.second;
         // Halves first: the span itself may not be a finite number.
         if (std::isfinite(lo) && std::isfinite(hi)) epoch_ = lo * 0.5 + hi * 0.5;
-        for (double& t : t_) t -= epoch_;
     }
     maxAbsT_ = 0.0;
-    for (double t : t_) maxAbsT_ = std::fmax(maxAbsT_, std::fabs(t));
+    for (double& t : t_) {
+        t -= epoch_;
+        maxAbsT_ = std::fmax(maxAbsT_, std::fabs(t));
+    }
     // Padding points have no amplitude and do not rotate.
     s0_.assign(padded_, 0.0);
     c0_.assign(padded_, 0.0);

@@ -20,8 +20,9 @@ public:
     {
         double v;
         const char* end;
-        if (failed_ || !ScanDouble(p_, &v, &end) || !std::isfinite(v)) {
-            if (!failed_ && ScanDouble(p_, &v, &end)) refused_ = true;
+        const bool scanned = !failed_ && ScanDouble(p_, &v, &end);
+        if (!scanned || !std::isfinite(v)) {
+            if (scanned) refused_ = true;
             failed_ = true;
             return false;
         }

@@ -25,6 +25,16 @@ std::string WeightProblem(const CTimeString& ts, int useWeights)
            "The calculation cannot use the weights.";
 }
 
+namespace {
+// The range as the kernels sweep it: From below 0 becomes 0, and a To below
+// From becomes From + 1.
+void SweptRange(double& low, double& high)
+{
+    if (low < 0.0) low = 0.0;
+    if (low > high) high = low + 1.0;
+}
+}  // namespace
+
 std::string SweepProblem(double low, double high, double step)
 {
     if (!std::isfinite(low) || !std::isfinite(high)) return kInvalidNumbers;
@@ -33,8 +43,7 @@ std::string SweepProblem(double low, double high, double step)
         return "The frequency step is not positive.\n"
                "The selected points must span some time,\n"
                "or a positive custom step must be given.";
-    if (low < 0.0) low = 0.0;
-    if (low > high) high = low + 1.0;
+    SweptRange(low, high);
     // The grid goes one step past its upper end.
     if (!std::isfinite(high + step))
         return "The frequency range and the step go beyond\nthe numbers that can be kept.";
@@ -51,8 +60,7 @@ std::string SweepProblem(double low, double high, double step)
 
 std::string ProductProblem(const CTimeString& ts, double low, double high, double step)
 {
-    if (low < 0.0) low = 0.0;
-    if (low > high) high = low + 1.0;
+    SweptRange(low, high);
     double top = std::fmax(std::fmax(std::fabs(low), std::fabs(high)), std::fabs(step));
     for (int k = 0; k < ts.GetSelectedCount(); k++) {
         if (!std::isfinite(top * ts.GetSelected(k)->time))

@@ -292,20 +292,21 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
         std::string word;
         if (!(in >> word)) return;
         double x;
-        if (EqualsIgnoringCase(word, "Zeropoint=") || EqualsIgnoringCase(word, "Residuals=")) {
+        const bool residuals = EqualsIgnoringCase(word, "Residuals=");
+        if (residuals || EqualsIgnoringCase(word, "Zeropoint=")) {
             int read = ReadKeywordNumber(in, &x);
             // A residual whose square is no number could not be written
             // back (it would be "inf").
-            if (read > 0 && EqualsIgnoringCase(word, "Residuals=") && !std::isfinite(x * x)) read = -1;
+            if (read > 0 && residuals && !std::isfinite(x * x)) read = -1;
             if (read < 0) {
                 std::cerr << "Unreadable value in Period-part:\n" << word << '\n';
                 CountUnreadLines(1);
             }
             if (read <= 0) continue;
-            if (EqualsIgnoringCase(word, "Zeropoint="))
-                period.zeroPoint = x;
-            else
+            if (residuals)
                 period.residualVariance = x * x;
+            else
+                period.zeroPoint = x;
         } else {
             std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
             CountUnreadLines(1);
