@@ -1,4 +1,4 @@
-#include "App.h"
+#include "app/App.h"
 
 #include <clocale>
 #include <new>
@@ -6,9 +6,9 @@
 
 #include <wx/utils.h>
 
-#include "MainFrame.h"
-#include "PrintSettings.h"
-#include "Project.h"
+#include "app/MainFrame.h"
+#include "ui/PrintSettings.h"
+#include "app/Project.h"
 
 CMyApp::CMyApp()
 {

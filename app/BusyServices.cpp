@@ -1,4 +1,4 @@
-#include "BusyServices.h"
+#include "app/BusyServices.h"
 
 #include <cstdint>
 
@@ -6,10 +6,10 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
-#include "MainFrame.h"
-#include "Progress.h"
-#include "ProgressLine.h"
-#include "WxText.h"
+#include "app/MainFrame.h"
+#include "core/Progress.h"
+#include "ui/ProgressLine.h"
+#include "ui/WxText.h"
 
 void SetMark(wxWindow* window, long mark)
 {

@@ -1,9 +1,9 @@
-#include "LogWindow.h"
+#include "app/LogWindow.h"
 
 #include <wx/app.h>
 #include <wx/font.h>
 
-#include "WxText.h"
+#include "ui/WxText.h"
 
 namespace {
 // A sync within this time of the last flush leaves the text for a later

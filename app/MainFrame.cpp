@@ -1,4 +1,4 @@
-#include "MainFrame.h"
+#include "app/MainFrame.h"
 
 #include <algorithm>
 
@@ -7,16 +7,16 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
-#include "BusyServices.h"
-#include "FlowLayout.h"
-#include "LogWindow.h"
-#include "MenuBars.h"
-#include "MyDialog.h"
-#include "ProgressLine.h"
-#include "Project.h"
-#include "Prompt.h"
-#include "WxText.h"
-#include "lumivar7.xpm"
+#include "app/BusyServices.h"
+#include "ui/FlowLayout.h"
+#include "app/LogWindow.h"
+#include "ui/MenuBars.h"
+#include "ui/MyDialog.h"
+#include "ui/ProgressLine.h"
+#include "app/Project.h"
+#include "ui/Prompt.h"
+#include "ui/WxText.h"
+#include "app/lumivar7.xpm"
 
 CMainFrame* theMainFrame = nullptr;
 

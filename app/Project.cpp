@@ -1,17 +1,17 @@
-#include "Project.h"
+#include "app/Project.h"
 
 #include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "Fatal.h"
-#include "LogWindow.h"
-#include "MainFrame.h"
-#include "MenuBars.h"
-#include "NumText.h"
-#include "Prompt.h"
-#include "WxText.h"
+#include "core/Fatal.h"
+#include "app/LogWindow.h"
+#include "app/MainFrame.h"
+#include "ui/MenuBars.h"
+#include "core/NumText.h"
+#include "ui/Prompt.h"
+#include "ui/WxText.h"
 
 namespace {
 

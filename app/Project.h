@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "Help.h"
-#include "ProjectBase.h"
+#include "ui/Help.h"
+#include "project/ProjectBase.h"
 
 class CLogStreamBuf;
 class CLogWindow;

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "DftKernel.h"
-#include "Fourier.h"
-#include "FourierBlock.h"
+#include "core/DftKernel.h"
+#include "core/Fourier.h"
+#include "core/FourierBlock.h"
 
 namespace {
 

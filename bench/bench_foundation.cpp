@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Matrix.h"
-#include "NameTable.h"
+#include "core/Matrix.h"
+#include "core/NameTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../tests/ProjectHarness.h"
+#include "tests/support/ProjectHarness.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "NumText.h"
-#include "TimeString.h"
+#include "core/NumText.h"
+#include "core/TimeString.h"
 
 namespace {
 

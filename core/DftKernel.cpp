@@ -1,4 +1,4 @@
-#include "DftKernel.h"
+#include "core/DftKernel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "DftKernel.h"
+#include "core/DftKernel.h"
 
 namespace {
 

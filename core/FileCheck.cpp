@@ -1,4 +1,4 @@
-#include "FileCheck.h"
+#include "core/FileCheck.h"
 
 #include <sys/stat.h>
 

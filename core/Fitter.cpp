@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Period.h"
-#include "Progress.h"
-#include "TimeString.h"
+#include "core/Period.h"
+#include "core/Progress.h"
+#include "core/TimeString.h"
 
 namespace {
 

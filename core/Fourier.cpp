@@ -1,12 +1,12 @@
-#include "Fourier.h"
+#include "core/Fourier.h"
 
 #include <cctype>
 #include <cmath>
 #include <iostream>
 
-#include "Fatal.h"
-#include "NumText.h"
-#include "Progress.h"
+#include "core/Fatal.h"
+#include "core/NumText.h"
+#include "core/Progress.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "FourierBlock.h"
-#include "Frequency.h"
-#include "List.h"
-#include "MyString.h"
+#include "core/FourierBlock.h"
+#include "core/Frequency.h"
+#include "core/List.h"
+#include "core/MyString.h"
 
 class CTimeString;
 class CFourierGraph;

@@ -1,12 +1,12 @@
-#include "FourierBlock.h"
+#include "core/FourierBlock.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "DftKernel.h"
-#include "Progress.h"
-#include "TimeString.h"
+#include "core/DftKernel.h"
+#include "core/Progress.h"
+#include "core/TimeString.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Frequency.h"
+#include "core/Frequency.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <iostream>
 
-#include "NumText.h"
+#include "core/NumText.h"
 
 // ---------------------------------------------------------------- helpers
 

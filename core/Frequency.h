@@ -9,8 +9,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "List.h"
-#include "MyString.h"
+#include "core/List.h"
+#include "core/MyString.h"
 
 class CFrequency;
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "Fatal.h"
+#include "core/Fatal.h"
 
 template <class T>
 class CList {

@@ -1,4 +1,4 @@
-#include "Matrix.h"
+#include "core/Matrix.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "MyString.h"
+#include "core/MyString.h"
 
 #include <cstring>
 #include <ostream>

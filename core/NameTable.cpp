@@ -1,8 +1,8 @@
-#include "NameTable.h"
+#include "core/NameTable.h"
 
 #include <cmath>
 
-#include "Fatal.h"
+#include "core/Fatal.h"
 
 namespace {
 int g_pointCounter = 0;

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "List.h"
-#include "MyString.h"
+#include "core/List.h"
+#include "core/MyString.h"
 
 class CDataPoint {
 public:

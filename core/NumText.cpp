@@ -1,4 +1,4 @@
-#include "NumText.h"
+#include "core/NumText.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "Period.h"
+#include "core/Period.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "Fatal.h"
-#include "NumText.h"
-#include "TimeString.h"
+#include "core/Fatal.h"
+#include "core/NumText.h"
+#include "core/TimeString.h"
 
 namespace {
 

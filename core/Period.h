@@ -5,9 +5,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "Frequency.h"
-#include "Matrix.h"
-#include "MyString.h"
+#include "core/Frequency.h"
+#include "core/Matrix.h"
+#include "core/MyString.h"
 
 class CTimeString;
 

@@ -1,10 +1,10 @@
-#include "TimeString.h"
+#include "core/TimeString.h"
 
 #include <cmath>
 #include <unordered_map>
 
-#include "Fatal.h"
-#include "NumText.h"
+#include "core/Fatal.h"
+#include "core/NumText.h"
 
 // The entries of one name table by ID, for one walk over the points during
 // which no name is added or removed. IDs are handed out densely, so a plain

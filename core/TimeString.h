@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "MyString.h"
-#include "NameTable.h"
+#include "core/MyString.h"
+#include "core/NameTable.h"
 
 // Which value of a point the calculations use ("data in use", also the data
 // mode of spectra, DFT kernels and views).

@@ -15,9 +15,9 @@
 #include <new>
 #include <streambuf>
 
-#include "NumText.h"
-#include "TimeString.h"
-#include "FileCheck.h"
+#include "core/NumText.h"
+#include "core/TimeString.h"
+#include "core/FileCheck.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Input checks and shared texts of the document's calculations.
-#include "CalcInput.h"
+#include "project/CalcInput.h"
 
 #include <cmath>
 
-#include "LogText.h"
-#include "ProjectBase.h"
-#include "TimeString.h"
+#include "project/LogText.h"
+#include "project/ProjectBase.h"
+#include "core/TimeString.h"
 
 using namespace logtext;
 

@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "FourierBlock.h"
-#include "MyString.h"
+#include "core/FourierBlock.h"
+#include "core/MyString.h"
 
 class CProjectBase;
 class CTimeString;

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "LogText.h"
-#include "NumText.h"
-#include "ProjectBase.h"
+#include "project/LogText.h"
+#include "core/NumText.h"
+#include "project/ProjectBase.h"
 
 using namespace logtext;
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "MyString.h"
-#include "NumText.h"
+#include "core/MyString.h"
+#include "core/NumText.h"
 
 namespace logtext {
 

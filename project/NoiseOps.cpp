@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "CalcInput.h"
-#include "FourierBlock.h"
-#include "LogText.h"
-#include "ProjectBase.h"
+#include "project/CalcInput.h"
+#include "core/FourierBlock.h"
+#include "project/LogText.h"
+#include "project/ProjectBase.h"
 
 using namespace logtext;
 

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "CalcInput.h"
-#include "LogText.h"
-#include "ProjectBase.h"
+#include "project/CalcInput.h"
+#include "project/LogText.h"
+#include "project/ProjectBase.h"
 
 using namespace logtext;
 

@@ -1,6 +1,6 @@
 // The document: construction, reset, files, the log and small accessors.
-#include "ProjectBase.h"
-#include "FileCheck.h"
+#include "project/ProjectBase.h"
+#include "core/FileCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "Fatal.h"
-#include "LogText.h"
-#include "NumText.h"
+#include "core/Fatal.h"
+#include "project/LogText.h"
+#include "core/NumText.h"
 
 using namespace logtext;
 
@@ -368,6 +368,13 @@ CMyString CProjectBase::FirstTimeText()
     int n = timeString.GetSelectedCount();
     if (n == 0) return CMyString("");
     return CMyString(G(timeString.GetSelected(0)->time, 12));
+}
+
+std::array<std::string, 4> CProjectBase::GetHeadings()
+{
+    std::array<std::string, 4> headings;
+    for (int column = 0; column < 4; ++column) headings[column] = GetHeading(column).Str();
+    return headings;
 }
 
 CMyString CProjectBase::LastTimeText()

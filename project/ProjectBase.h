@@ -6,15 +6,17 @@
 // questions, file names, busy mode, the log window) is a virtual hook; the
 // graphical project implements the abstract ones.
 #pragma once
+#include <array>
+#include <string>
 #include <functional>
 #include <iosfwd>
 #include <vector>
 
-#include "Fourier.h"
-#include "List.h"
-#include "MyString.h"
-#include "Period.h"
-#include "TimeString.h"
+#include "core/Fourier.h"
+#include "core/List.h"
+#include "core/MyString.h"
+#include "core/Period.h"
+#include "core/TimeString.h"
 
 // The number that "%lf" reads from the start of the text (leading blanks
 // skipped, trailing characters ignored), or 0.0 when none can be read or
@@ -102,6 +104,8 @@ public:
 
     // ---- small accessors for panels and dialogs ----
     CMyString GetHeading(int column);
+    // The four headings, for menus that are labelled with them.
+    std::array<std::string, 4> GetHeadings();
     CMyString DependencyText(int i);
     CMyString FirstTimeText();
     CMyString LastTimeText();

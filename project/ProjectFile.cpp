@@ -6,8 +6,8 @@
 // first and only then replaces the current one, so a file that cannot be
 // read changes nothing. Reading is line-based: a line that cannot be used
 // is skipped and counted, and one warning after the load gives the count.
-#include "ProjectBase.h"
-#include "FileCheck.h"
+#include "project/ProjectBase.h"
+#include "core/FileCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,8 +27,8 @@
 #include <streambuf>
 #include <string>
 
-#include "Fatal.h"
-#include "NumText.h"
+#include "core/Fatal.h"
+#include "core/NumText.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "CalcInput.h"
-#include "Fatal.h"
-#include "LogText.h"
-#include "ProjectBase.h"
+#include "project/CalcInput.h"
+#include "core/Fatal.h"
+#include "project/LogText.h"
+#include "project/ProjectBase.h"
 
 using namespace logtext;
 

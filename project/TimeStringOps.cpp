@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "LogText.h"
-#include "ProjectBase.h"
+#include "project/LogText.h"
+#include "project/ProjectBase.h"
 
 using namespace logtext;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "NumText.h"
-#include "TimeString.h"
+#include "core/NumText.h"
+#include "core/TimeString.h"
 
 namespace fs = std::filesystem;
 

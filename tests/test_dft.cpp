@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "DftKernel.h"
-#include "Fourier.h"
-#include "FourierBlock.h"
-#include "Progress.h"
-#include "TimeString.h"
+#include "core/DftKernel.h"
+#include "core/Fourier.h"
+#include "core/FourierBlock.h"
+#include "core/Progress.h"
+#include "core/TimeString.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <random>
 #include <sstream>
 
-#include "List.h"
-#include "Matrix.h"
-#include "MyString.h"
-#include "NameTable.h"
-#include "NumText.h"
-#include "Progress.h"
+#include "core/List.h"
+#include "core/Matrix.h"
+#include "core/MyString.h"
+#include "core/NameTable.h"
+#include "core/NumText.h"
+#include "core/Progress.h"
 
 // ---------------------------------------------------------------- strings
 

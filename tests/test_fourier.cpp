@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Fourier.h"
+#include "core/Fourier.h"
 
 namespace {
 

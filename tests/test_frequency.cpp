@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Frequency.h"
+#include "core/Frequency.h"
 
 namespace {
 

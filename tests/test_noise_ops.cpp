@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "CalcTestSupport.h"
-#include "FourierBlock.h"
-#include "LogText.h"
+#include "tests/support/CalcTestSupport.h"
+#include "core/FourierBlock.h"
+#include "project/LogText.h"
 
 using namespace calctest;
 using logtext::G;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Period.h"
-#include "TimeString.h"
+#include "core/Period.h"
+#include "core/TimeString.h"
 
 namespace {
 

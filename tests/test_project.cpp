@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-#include "ProjectHarness.h"
+#include "tests/support/ProjectHarness.h"
 
 namespace {
 

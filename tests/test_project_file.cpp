@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "NumText.h"
-#include "ProjectHarness.h"
+#include "core/NumText.h"
+#include "tests/support/ProjectHarness.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "CalcTestSupport.h"
-#include "LogText.h"
+#include "tests/support/CalcTestSupport.h"
+#include "project/LogText.h"
 
 using namespace calctest;
 using logtext::G;

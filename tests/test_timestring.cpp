@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TimeString.h"
+#include "core/TimeString.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "NumText.h"
-#include "ProjectHarness.h"
+#include "core/NumText.h"
+#include "tests/support/ProjectHarness.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "App.h"
-#include "FourierBlock.h"
-#include "LogWindow.h"
-#include "MainFrame.h"
-#include "Progress.h"
-#include "Project.h"
+#include "app/App.h"
+#include "core/FourierBlock.h"
+#include "app/LogWindow.h"
+#include "app/MainFrame.h"
+#include "core/Progress.h"
+#include "app/Project.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 
 #include <cstdio>
 #include <fstream>
@@ -8,8 +8,8 @@
 
 #include <wx/filename.h>
 
-#include "App.h"
-#include "LogWindow.h"
+#include "app/App.h"
+#include "app/LogWindow.h"
 
 namespace {
 

@@ -29,8 +29,8 @@ protected:
         wx_hook.CheckUnmetExpectations();                             \
     }
 
-#include "MainFrame.h"
-#include "Project.h"
+#include "app/MainFrame.h"
+#include "app/Project.h"
 
 // A message box with the given text and caption, answered with answer
 // (wxYES, wxNO, wxOK, wxCANCEL). An empty caption is not checked.

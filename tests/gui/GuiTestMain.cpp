@@ -4,9 +4,9 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "App.h"
-#include "GuiTest.h"
-#include "Project.h"
+#include "app/App.h"
+#include "tests/gui/GuiTest.h"
+#include "app/Project.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <vector>
 
-#include "BusyServices.h"
-#include "GuiTest.h"
-#include "MenuBars.h"
-#include "ProgressLine.h"
-#include "Progress.h"
+#include "app/BusyServices.h"
+#include "tests/gui/GuiTest.h"
+#include "ui/MenuBars.h"
+#include "ui/ProgressLine.h"
+#include "core/Progress.h"
 
 using BusyTest = MainFrameTest;
 

@@ -6,9 +6,9 @@
 #include <wx/filename.h>
 #include <wx/html/helpdata.h>
 
-#include "GuiTest.h"
-#include "Help.h"
-#include "MenuBars.h"
+#include "tests/gui/GuiTest.h"
+#include "ui/Help.h"
+#include "ui/MenuBars.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "GuiTest.h"
-#include "LogWindow.h"
-#include "WxText.h"
+#include "tests/gui/GuiTest.h"
+#include "app/LogWindow.h"
+#include "ui/WxText.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "App.h"
-#include "BusyServices.h"
-#include "GuiTest.h"
-#include "LogWindow.h"
-#include "MenuBars.h"
-#include "MyDialog.h"
-#include "PrintSettings.h"
-#include "Progress.h"
+#include "app/App.h"
+#include "app/BusyServices.h"
+#include "tests/gui/GuiTest.h"
+#include "app/LogWindow.h"
+#include "ui/MenuBars.h"
+#include "ui/MyDialog.h"
+#include "ui/PrintSettings.h"
+#include "core/Progress.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "GuiTest.h"
-#include "MenuBars.h"
-#include "WxText.h"
+#include "tests/gui/GuiTest.h"
+#include "ui/MenuBars.h"
+#include "ui/WxText.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(MenuTest, WindowMenuBars)
     ExpectMenu(fourier->GetMenu(2), kZoomRows, "Zoom");
     ExpectMenu(fourier->GetMenu(3), kHelpRows, "Help");
 
-    std::unique_ptr<wxMenuBar> graph(CreateTimeStringGraphMenuBar());
+    std::unique_ptr<wxMenuBar> graph(CreateTimeStringGraphMenuBar(TheProject().GetHeadings()));
     ExpectTitles(graph.get(), {"File", "Colors", "Data", "Zoom", "Help"});
     ExpectMenu(graph->GetMenu(0), kWindowFileRows, "File");
     ExpectMenu(graph->GetMenu(1),
@@ -184,7 +184,7 @@ TEST_F(MenuTest, HeadingsInTheColorsMenuAreShownLiterally)
     // Headings are user text: '&' must not become a mnemonic, a tab not an
     // accelerator. The help string keeps the heading as it is.
     TheProject().RenameHeadings("R&D", "Site\tA", "100%", "Other");
-    std::unique_ptr<wxMenu> menu(CreateColorsMenu());
+    std::unique_ptr<wxMenu> menu(CreateColorsMenu(TheProject().GetHeadings()));
     const struct {
         int id;
         const char* shown;
@@ -204,7 +204,7 @@ TEST_F(MenuTest, HeadingsInTheColorsMenuAreShownLiterally)
     // A bar built before a renaming keeps the labels it was built with.
     TheProject().RenameHeadings("Date", "Observatory", "Observer", "Other");
     EXPECT_EQ(menu->FindItem(401)->GetItemLabelText().utf8_string(), "R&D");
-    std::unique_ptr<wxMenu> fresh(CreateColorsMenu());
+    std::unique_ptr<wxMenu> fresh(CreateColorsMenu(TheProject().GetHeadings()));
     EXPECT_EQ(fresh->FindItem(401)->GetItemLabelText().utf8_string(), "Date");
 }
 

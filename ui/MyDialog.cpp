@@ -1,4 +1,4 @@
-#include "MyDialog.h"
+#include "ui/MyDialog.h"
 
 CMyDialog::CMyDialog(wxWindow* parent, const wxString& title, const wxString& name)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,

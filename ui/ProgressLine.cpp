@@ -1,4 +1,4 @@
-#include "ProgressLine.h"
+#include "ui/ProgressLine.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>

@@ -1,4 +1,4 @@
-#include "MenuBars.h"
+#include "ui/MenuBars.h"
 
 #include <initializer_list>
 #include <string>
@@ -6,8 +6,7 @@
 
 #include <wx/msgdlg.h>
 
-#include "Project.h"
-#include "WxText.h"
+#include "ui/WxText.h"
 
 namespace {
 
@@ -154,11 +153,11 @@ wxMenu* CreateDisplayMenu()
     return BuildMenu(rows);
 }
 
-wxMenu* CreateColorsMenu()
+wxMenu* CreateColorsMenu(const std::array<std::string, 4>& headings)
 {
     wxMenu* menu = new wxMenu();
     for (int column = 0; column < 4; ++column) {
-        const std::string heading = TheProject().GetHeading(column).Str();
+        const std::string& heading = headings[column];
         // The help string is shown as it is; only a label can carry
         // mnemonics and accelerators.
         menu->AppendCheckItem(kCmdColorsFirst + column, MenuLabelText(heading),
@@ -197,10 +196,10 @@ wxMenuBar* CreateFourierGraphMenuBar()
                      {CreateHelpMenu(), "Help"}});
 }
 
-wxMenuBar* CreateTimeStringGraphMenuBar()
+wxMenuBar* CreateTimeStringGraphMenuBar(const std::array<std::string, 4>& headings)
 {
     return BuildBar({{CreateWindowFileMenu(), "File"},
-                     {CreateColorsMenu(), "Colors"},
+                     {CreateColorsMenu(headings), "Colors"},
                      {CreateDataMenu(), "Data"},
                      {CreateZoomMenu(), "Zoom"},
                      {CreateHelpMenu(), "Help"}});

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ProjectBase.h"
+#include "project/ProjectBase.h"
 
 class CScriptedProject : public CProjectBase {
 public:

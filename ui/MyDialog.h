@@ -4,7 +4,7 @@
 #pragma once
 #include <wx/dialog.h>
 
-#include "FlowLayout.h"
+#include "ui/FlowLayout.h"
 
 class CMyDialog : public wxDialog {
 public:

@@ -1,4 +1,4 @@
-#include "PrintSettings.h"
+#include "ui/PrintSettings.h"
 
 #include <wx/generic/prntdlgg.h>
 

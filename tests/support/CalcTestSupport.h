@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "NumText.h"
-#include "ProjectHarness.h"
-#include "Progress.h"
+#include "core/NumText.h"
+#include "tests/support/ProjectHarness.h"
+#include "core/Progress.h"
 
 namespace calctest {
 

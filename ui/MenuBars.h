@@ -2,6 +2,9 @@
 // the window that owns a bar handles them. Each builder makes new objects;
 // the frame that gets the bar owns it.
 #pragma once
+#include <array>
+#include <string>
+
 #include <wx/menu.h>
 
 enum CommandId {
@@ -67,9 +70,9 @@ wxMenu* CreateHelpMenu();
 wxMenu* CreateWindowFileMenu();
 wxMenuBar* CreateFourierGraphMenuBar();
 wxMenu* CreateDisplayMenu();
-wxMenuBar* CreateTimeStringGraphMenuBar();
-// Labelled with the current headings of the project's name columns.
-wxMenu* CreateColorsMenu();
+// The "Colors" menu is labelled with the headings of the four name columns.
+wxMenuBar* CreateTimeStringGraphMenuBar(const std::array<std::string, 4>& headings);
+wxMenu* CreateColorsMenu(const std::array<std::string, 4>& headings);
 wxMenu* CreateDataMenu();
 wxMenu* CreateZoomMenu();
 wxMenuBar* CreateTableMenuBar();
