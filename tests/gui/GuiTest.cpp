@@ -6,7 +6,11 @@
 
 #include <unistd.h>
 
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include "app/App.h"
 #include "app/LogWindow.h"
@@ -160,4 +164,34 @@ void MainFrameTest::TearDown()
     EXPECT_EQ(theMainFrame, nullptr);
     project().SetChanged(0);
     project().NewProject();
+}
+
+std::string SaveScreenshot(wxWindow* window, const std::string& name)
+{
+    if (!window) return "";
+    wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    if (top && !top->IsShown()) top->Show();
+    window->Show();
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    // Give the window manager-less server time to map and paint.
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    const wxRect rect = window->GetScreenRect();
+    if (rect.width <= 0 || rect.height <= 0) return "";
+    wxBitmap bitmap(rect.width, rect.height);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const std::string dir = LUMIVAR7_SCREENS_DIR;
+    wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string path = dir + "/" + name + ".png";
+    if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return "";
+    return path;
 }

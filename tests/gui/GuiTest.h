@@ -128,3 +128,8 @@ protected:
     CProject& project() { return TheProject(); }
     CMainFrame* frame = nullptr;
 };
+
+// Shows the window (a dialog too, without making it modal), lets it draw,
+// and saves its picture as build/screens/<name>.png, for a person to look
+// at. Returns the path, or "" when no picture could be taken.
+std::string SaveScreenshot(wxWindow* window, const std::string& name);

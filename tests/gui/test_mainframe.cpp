@@ -77,6 +77,7 @@ TEST_F(StartupTest, WithoutArgumentShowsTheEmptyProject)
 
     EXPECT_EQ(project().GetChanged(), 0);
     EXPECT_EQ(GetPrinterOrientation(), 1);
+    EXPECT_NE(SaveScreenshot(frame, "mainframe"), "");
     // Log entries go to the log window from now on.
     MakeChange();
     EXPECT_NE(LogText().find("something was done\n"), std::string::npos);
