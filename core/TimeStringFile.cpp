@@ -323,7 +323,12 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
                 default: in.Word(&word, &length); break;
                 }
             }
-            if (!v.hasTime) return;  // blank lines, headings, lines without a time
+            // A field that is there but is not a number makes the line
+            // unreadable, as a line without a time is (headings too).
+            if (in.Bad() || !v.hasTime) {
+                if (IsBlankText(begin, end)) ++result.blank;
+                return;
+            }
             v.Complete();
             // A value made from two others can overflow; such a line is
             // counted as one without a readable value, not kept as infinity.
@@ -395,7 +400,7 @@ void CTimeString::WritePoints(std::ostream& out, const char* prefix) const
         line += std::to_string(p.number);
         for (double v : {p.time, p.observed, p.adjusted, p.calculated}) {
             line += '\t';
-            line += FormatG(v, 15);
+            line += FormatGReadable(v, 15);
         }
         for (int c = 0; c < 4; ++c) {
             line += '\t';
@@ -414,7 +419,11 @@ bool CTimeString::ReadPoint(std::istream& in)
     return ReadPoint(rest);
 }
 
-bool CTimeString::ReadPoint(const std::string& rest) { return ParsePoint(rest, false).fields == 9; }
+bool CTimeString::ReadPoint(const std::string& rest)
+{
+    const CPointRead read = ParsePoint(rest, false);
+    return read.fields == 9 && !read.tooMany;
+}
 
 CPointRead CTimeString::ReadPointChecked(const std::string& rest) { return ParsePoint(rest, true); }
 
@@ -437,6 +446,7 @@ CPointRead CTimeString::ParsePoint(const std::string& rest, bool checked)
     size_t lengths[4];
     for (int c = 0; c < 4; ++c)
         if (in.Word(&words[c], &lengths[c])) ++read.fields;
+    read.tooMany = read.fields == 9 && !in.AtEnd();
     if (checked && !read.Usable()) return read;
     int ids[4];
     for (int c = 0; c < 4; ++c) {

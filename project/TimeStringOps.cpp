@@ -86,7 +86,7 @@ void CProjectBase::SaveTimeString(CMyString name)
         if (name.Length() == 0) return;
     }
     if (!FileWritable(name)) {
-        Warning(("Cannot write to file " + name.Str()).c_str());
+        WarnCannotWrite(name);
         return;
     }
     if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return timeString.WriteFile(path); }))
@@ -104,7 +104,7 @@ void CProjectBase::SubdivideTimeString(CMyString gapText, int column, int useCou
         Warning(kTooFewPoints);
         return;
     }
-    if (!CheckNameText(prefix, 1)) return;
+    if (!CheckNameText(prefix, 1) || RefuseDecimalComma(gapText)) return;
     double gap = ParseDouble(gapText);
     timeString.Subdivide(gap, column, useCounter, prefix);
     BeginProtocolEntry() << "Subdivided the current selection\nIn column:        " << timeString.GetHeading(column)
@@ -171,7 +171,7 @@ void CProjectBase::RestoreTimeString()
 
 void CProjectBase::RecalculateResiduals(CMyString zeroPointText)
 {
-    if (RefuseWhileBusy()) return;
+    if (RefuseWhileBusy() || RefuseDecimalComma(zeroPointText)) return;
     period.zeroPoint = ParseDouble(zeroPointText);
     period.CalculateValues(timeString);
     timeString.UpdateStatistics();
@@ -187,7 +187,7 @@ void CProjectBase::ChangeNameAndWeight(int column, int id, CMyString newName, CM
     CTimeString::CheckColumn(column);
     CNameTable& table = timeString.GetNameTable(column);
     CNameEntry& entry = table.GetById(id);
-    if (!CheckNameText(newName, 1)) return;
+    if (!CheckNameText(newName, 1) || RefuseDecimalComma(weightText)) return;
     double weight = ParseDouble(weightText);
     BeginProtocolEntry() << "Changed name and weights in " << timeString.GetHeading(column) << "\nfrom "
                          << entry.GetNameText() << " (" << G(entry.GetWeight(), 6) << ") to " << newName << " ("

@@ -239,7 +239,7 @@ TEST_F(FrequencyOps, SaveFrequencies)
     p.ClearRecords();
     std::string bad = dir.File("no/dir.per");
     p.SaveFrequencies(CMyString(bad));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
     std::vector<std::string> names = dir.Names();
     std::sort(names.begin(), names.end());
@@ -357,7 +357,7 @@ TEST_F(FrequencyOps, ArtificialDataThatCannotBeWrittenKeepsTheOldFile)
     p.ClearRecords();
     std::string bad = dir.File("no/art.dat");
     p.CreateArtificialData(CMyString(bad), CMyString("0"), CMyString("1"), CMyString("1"), CMyString("0"), 1);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
 }
 

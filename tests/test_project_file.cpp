@@ -329,15 +329,16 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
         std::string target;
         bool stored;  // the project's own name, or chosen in the dialog
         Trouble trouble;
+        std::string reason;  // the second line of the warning
     };
     const Case cases[] = {
-        {old, true, DiskFull},  // the file cannot grow past 200 bytes
-        {old, false, DiskFull},
-        {old, true, BrokenLog},  // the log cannot be given whole
-        {dir.File("folder"), true, None},
-        {dir.File("folder"), false, None},
-        {dir.File("missing/p.pro"), true, None},
-        {dir.File("missing/p.pro"), false, None},
+        {old, true, DiskFull, "\nFile too large"},  // the file cannot grow past 200 bytes
+        {old, false, DiskFull, "\nFile too large"},
+        {old, true, BrokenLog, ""},  // the log cannot be given whole
+        {dir.File("folder"), true, None, "\nIs a directory"},
+        {dir.File("folder"), false, None, "\nIs a directory"},
+        {dir.File("missing/p.pro"), true, None, "\nNo such file or directory"},
+        {dir.File("missing/p.pro"), false, None, "\nNo such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target + (c.stored ? " stored " : " chosen ") + std::to_string(c.trouble));
@@ -355,7 +356,7 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
         } else {
             p.SaveProject();
         }
-        EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + c.target});
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + c.target + c.reason});
         EXPECT_EQ(p.GetChanged(), 3);
         EXPECT_EQ(CTempDir::Read(old), "previous contents\n");
         EXPECT_EQ(dir.Names().size(), 2u);  // old.pro and folder: no temporary file left
@@ -505,7 +506,7 @@ TEST(ProjectFile, HandWrittenFileInAnyCase)
     EXPECT_EQ(Entry(ts, 2, "bob").GetWeight(), 0.75);
     ASSERT_EQ(p.SpectrumCount(), 1);
     EXPECT_EQ(p.GetCurrentSpectrum()->GetTitle().Str(), "Hand made");
-    EXPECT_EQ(p.Log(), "\nhello\n");
+    EXPECT_EQ(p.Log(), "hello");
     EXPECT_EQ(p.GetChanged(), 0);
 }
 
@@ -524,12 +525,12 @@ TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection)
                                       "[Notes] lost up to the next bracket\n"
                                       "[Period]\n"
                                       "Zeropoint= 1.5\n");
-    EXPECT_EQ(p.warnings,
-              (std::vector<std::string>{"Onknown project keyword: Header", "Onknown project keyword: [Bogus]",
-                                        "Onknown project keyword: [Notes]"}));
+    // One warning for the load, with the count and the first words.
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Onknown project keyword: Header\n"
+                                                   "and 2 more unknown keywords: [Bogus], [Notes]"});
     EXPECT_EQ(p.GetTimeString().GetPointCount(), 1);
     EXPECT_EQ(p.GetTimeString().GetSelectedCount(), 1);  // the SelectAll before the bracket ran
-    EXPECT_EQ(p.Log(), "\nkept\n");
+    EXPECT_EQ(p.Log(), "kept\n");  // ended by a '[' line: its line end stays
     EXPECT_EQ(p.GetPeriod().zeroPoint, 1.5);
     EXPECT_EQ(p.GetFileName().Str(), file);
 
@@ -537,7 +538,7 @@ TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection)
     CScriptedProject q;
     LoadText(q, dir, "tail.pro", "[Log]\nx\n[tail] and\nno more sections\n");
     EXPECT_EQ(q.warnings, std::vector<std::string>{"Onknown project keyword: [tail]"});
-    EXPECT_EQ(q.Log(), "\nx\n");
+    EXPECT_EQ(q.Log(), "x\n");
 }
 
 TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject)
@@ -565,7 +566,7 @@ TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject)
     ASSERT_EQ(p.SpectrumCount(), 2);
     EXPECT_EQ((*p.GetSpectra().entry(1))->GetTitle().Str(), "Two");
     EXPECT_EQ(p.GetCurrentSpectrum()->GetTitle().Str(), "One");
-    EXPECT_EQ(p.Log(), "\none\n\ntwo\n");
+    EXPECT_EQ(p.Log(), "one\ntwo");
 }
 
 TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning)
@@ -630,7 +631,7 @@ TEST(ProjectFile, EverySectionCountsItsBadLines)
     EXPECT_EQ(p.GetPeriod().Get(4)->Frequency(), 3 * 2.5);
     ASSERT_EQ(p.SpectrumCount(), 1);
     EXPECT_EQ(p.GetCurrentSpectrum()->GetPointCount(), 1);
-    EXPECT_EQ(p.Log(), "\nfine\n");
+    EXPECT_EQ(p.Log(), "fine");
 }
 
 TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold)
@@ -806,7 +807,8 @@ TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines)
     p.log << "old entry\n";
     p.log.seekp(0);  // the caret somewhere else in the log
     LoadText(p, dir, "log.pro", "[Log] rest of the keyword line\nwith\ttab and \x01 control\n\nlast\n");
-    EXPECT_EQ(p.Log(), "old entry\n rest of the keyword line\nwithtab and  control\n\nlast\n");
+    // The last line end of the file is the writer's, not the log's.
+    EXPECT_EQ(p.Log(), "old entry\n rest of the keyword line\nwithtab and  control\n\nlast");
     EXPECT_EQ(p.GetChanged(), 0);  // no entries were opened
     EXPECT_GE(p.moveLogCalls, 1);
 }
@@ -840,11 +842,18 @@ TEST(ProjectFile, EmptyAndForeignFiles)
         EXPECT_EQ(p.GetChanged(), 0);
     }
     {
-        // A data file taken for a project: it is not adopted as the project
-        // file, so that Save asks for a name instead of overwriting it.
+        // A data file taken for a project: refused before anything changes,
+        // and not adopted as the project file, so that Save asks for a name
+        // instead of overwriting it.
         CScriptedProject p;
+        BuildFixture(p);
+        const int points = p.GetTimeString().GetPointCount();
         const std::string file = LoadText(p, dir, "data.dat", "2451000.1 10.25 a b\n2451000.2 10.5 a b\n");
-        EXPECT_EQ(p.warnings, std::vector<std::string>{"Onknown project keyword: 2451000.1"});
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"The file " + file +
+                                                       " is not a project file:\nit holds none of the sections "
+                                                       "[Period], [TimeString], [Fourier] and [Log].\n"
+                                                       "The project stays as it was."});
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), points);
         EXPECT_EQ(p.GetFileName().Str(), "");
     }
     {
@@ -854,7 +863,7 @@ TEST(ProjectFile, EmptyAndForeignFiles)
         const std::string file = LoadText(p, dir, "log.pro", "[Log]\nonly the log\n");
         EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
         EXPECT_EQ(p.GetFileName().Str(), file);
-        EXPECT_EQ(p.Log().substr(p.Log().size() - 14), "\nonly the log\n");
+        EXPECT_EQ(p.Log().substr(p.Log().size() - 13), "\nonly the log");
     }
 }
 

@@ -193,7 +193,7 @@ TEST_F(TimeStringOps, SaveStopsAtACancelOrAnUnwritableFile)
     std::string bad = dir.File("no/such/dir.dat");
     p.writeFormats = {"t"};
     p.SaveTimeString(CMyString(bad));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(p.GetChanged(), 1);  // only the load
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.dat"});
