@@ -29,7 +29,7 @@ std::string TitleLine(const CMyString& title)
 
 void SkippedLine(const std::string& line)
 {
-    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << line << std::endl;
+    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << VisibleText(line) << std::endl;
 }
 
 int StreamPrecision(const std::ostream& os) { return static_cast<int>(os.precision()); }

@@ -158,7 +158,7 @@ std::string VisibleText(const std::string& text)
     for (size_t i = 0; i < n;) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            if (c == '\t') out += "\\t";
+            if (c == '\t') out += '\t';  // harmless, and the lines of the files hold them
             else if (c == '\r') out += "\\r";
             else if (c == '\n') out += "\\n";
             else if (c < 0x20 || c == 0x7f) escape(c);

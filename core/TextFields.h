@@ -101,9 +101,10 @@ private:
     bool bad_ = false;
 };
 
-// A text for a diagnostic on the terminal: control characters (and bytes
-// that are no UTF-8, and the C1 controls) written as visible escapes ("\t",
-// "\x1b"), so that a file cannot retitle or recolour the terminal.
+// A text for a diagnostic on the terminal: control characters but the tab
+// (and bytes that are no UTF-8, and the C1 controls) written as visible
+// escapes ("\r", "\x1b"), so that a file cannot retitle or recolour the
+// terminal.
 std::string VisibleText(const std::string& text);
 
 // The number typed at the start of the text is followed by a comma and a

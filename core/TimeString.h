@@ -162,6 +162,11 @@ public:
     // ---- data files and project lines
     // Appends the points of a data file read with the input format.
     CReadResult ReadFile(const CMyString& name);
+    // Takes every point of other (read into it, for instance, so that a
+    // failed read never touches this one) with its numbers and names, and
+    // other's file names; other is left without points. Meant for a time
+    // string that was just reset.
+    void TakePointsOf(CTimeString& other);
     // Writes the selected points with the output format; false when the file
     // cannot be opened or written completely.
     bool WriteFile(const CMyString& name) const;

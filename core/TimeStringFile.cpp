@@ -8,6 +8,9 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/NumText.h"
 #include "core/TextFields.h"
@@ -267,7 +270,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
     CReadResult result;
     std::FILE* f = OpenForReading(name.GetText());
     if (!f) {
-        std::cerr << "Problems opening file:" << name << "- does it exist?" << std::endl;
+        std::cerr << "Problems opening file:" << VisibleText(name.Str()) << "- does it exist?" << std::endl;
         return result;
     }
 
@@ -283,7 +286,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         case '1': case '2': case '3': case '4': case 'i': case 'n': break;
         default:
             unknownLetters += "entry ";
-            unknownLetters += format[k];
+            unknownLetters += VisibleText(std::string(1, format[k]));
             unknownLetters += "\n in Formatstring not know...\nignoring column " + std::to_string(k) + "\n";
         }
     }
@@ -350,7 +353,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
 
     if (!readOk) {
         // A failed read adds nothing: its points and names go again.
-        std::cerr << "Problems reading file:" << name << std::endl;
+        std::cerr << "Problems reading file:" << VisibleText(name.Str()) << std::endl;
         inserter.TakeBack();
         DropUnusedNames();
         return CReadResult();
@@ -366,6 +369,33 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         fileNames_ += ", " + name;
     DropUnusedNames();
     return result;
+}
+
+void CTimeString::TakePointsOf(CTimeString& other)
+{
+    for (int c = 0; c < 4; ++c) {
+        // In the order of their IDs, so that the names get the same IDs here
+        // when this table is as fresh as the other one was.
+        std::vector<std::pair<int, CMyString>> names;
+        other.names_[c].ForEach([&](CNameEntry& e) { names.emplace_back(e.id, e.GetName()); });
+        std::sort(names.begin(), names.end(),
+                  [](const std::pair<int, CMyString>& a, const std::pair<int, CMyString>& b) { return a.first < b.first; });
+        std::unordered_map<int, int> to;
+        bool same = true;
+        for (const auto& n : names) {
+            const int id = names_[c].FindOrAdd(n.second);
+            to[n.first] = id;
+            same = same && id == n.first;
+        }
+        if (!same) other.points_.forEach([&](CDataPoint& p) { p.ids[c] = to[p.ids[c]]; });
+    }
+    points_.takeall(other.points_);
+    if (fileNames_.Length() == 0)
+        fileNames_ = other.fileNames_;
+    else if (other.fileNames_.Length() > 0)
+        fileNames_ += ", " + other.fileNames_;
+    other.ClearSelection();
+    DropUnusedNames();
 }
 
 bool CTimeString::WriteFile(const CMyString& name) const

@@ -51,11 +51,32 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
         return;
     }
     CMyString oldFormat = timeString.GetInputFormat();
-    timeString.SetInputFormat(format);
-    if (!append) timeString.Reset();
     int before = timeString.GetPointCount();
-    // A read that breaks off takes back what it added.
-    CReadResult result = timeString.ReadFile(name);
+    CReadResult result;
+    if (append) {
+        // A read that breaks off takes back what it added.
+        timeString.SetInputFormat(format);
+        result = timeString.ReadFile(name);
+    } else {
+        // Read into a fresh time string, taken only when the whole file was
+        // read: a read that breaks off leaves the old data as they were.
+        // Its points are numbered from 1, as after a reset.
+        const int counter = CDataPoint::PointCounter();
+        int next = counter;
+        {
+            CTimeString incoming;
+            incoming.SetInputFormat(format);
+            result = incoming.ReadFile(name);
+            if (result.ok) {
+                next = CDataPoint::PointCounter();
+                timeString.SetInputFormat(format);
+                timeString.Reset();
+                timeString.TakePointsOf(incoming);
+            }
+        }
+        CDataPoint::SetPointCounter(result.ok ? next : counter);
+        before = 0;
+    }
     if (!result.ok) {
         timeString.SetInputFormat(oldFormat);
         SwitchBusy(0, 0);
@@ -72,6 +93,13 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
     timeString.SelectAll();
     ApplySelectionChange();
     SwitchBusy(0, 0);
+    // Lines that held something but gave no point: the user hears of them
+    // too, not only the log.
+    const int skipped = result.dropped - result.blank;
+    if (skipped > 0)
+        Warning(("Skipped " + I(skipped) + (skipped == 1 ? " line" : " lines") + " of the file " + name.Str() +
+                 "\nwithout a readable time and value.")
+                    .c_str());
 }
 
 void CProjectBase::AppendTimeString(CMyString name) { LoadTimeString(name, 1); }

@@ -961,7 +961,7 @@ TEST(ProjectFile, SecondRoundKeepsTheBytes)
 namespace {
 // In the child: a project with changes, the address space limited to
 // 400 MB, then the load. 0 when the project was kept and warned about.
-int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isProject)
+int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isProject, int append = 1)
 {
     CScriptedProject p;
     if (!LoadData(p, dir, SmallData())) return 2;
@@ -974,7 +974,7 @@ int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isPro
         p.LoadProject(CMyString(file));
     } else {
         p.readFormats.push_back("to1234");
-        p.AppendTimeString(CMyString(file));
+        p.LoadTimeString(CMyString(file), append);
     }
     const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file} &&
                       p.GetTimeString().GetPointCount() == 4 && p.GetChanged() == changed &&
@@ -993,5 +993,126 @@ TEST(ProjectFileDeathTest, FilesLargerThanTheMemoryCannotBeRead)
     for (const std::string& file : {project, data}) ASSERT_EQ(truncate(file.c_str(), 1L << 30), 0);
     EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, project, true)), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, data, false)), ::testing::ExitedWithCode(0), "");
+    // A load (not an append) that breaks off keeps the old points too.
+    EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, data, false, 0)), ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+// Small damaged or foreign forms of one project, each with what it must
+// give: the readers take every line end and the byte-order mark, a number
+// is a number only as a whole field, and lines run together are no line.
+TEST(ProjectFile, DamagedFormsOfAProject)
+{
+    const std::string good =
+        "[Period]\nZeropoint=\t1\nF1\t7.341\t 0.1 \t 0.2 \n\n"
+        "[TimeString]\nFilename=\ta.dat\n"
+        "Data\t1\t2460001.72\t10\t10\t0\ta\tb\tc\td\n"
+        "Data\t2\t2460002.5\t11\t11\t0\ta\tb\tc\td\n"
+        "Select\n[Log]\n\nOn: x\nentry\n\n";
+    auto replaced = [&good](const std::string& what, const std::string& with) {
+        std::string t = good;
+        t.replace(t.find(what), what.size(), with);
+        return t;
+    };
+    auto lineEnds = [&good](const std::string& end) {
+        std::string t;
+        for (char c : good) t += c == '\n' ? end : std::string(1, c);
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int points, frequencies, unread;
+    } cases[] = {
+        {"LF", good, 2, 1, 0},
+        {"CR only", lineEnds("\r"), 2, 1, 0},
+        {"CR LF", lineEnds("\r\n"), 2, 1, 0},
+        {"byte-order mark", "\xEF\xBB\xBF" + good, 2, 1, 0},
+        {"byte-order mark, CR only", "\xEF\xBB\xBF" + lineEnds("\r"), 2, 1, 0},
+        {"stray byte in a time", replaced("2460001.72", "2460001.@72"), 1, 1, 1},
+        {"letter in a time", replaced("2460001.72", "1r2.3636"), 1, 1, 1},
+        {"decimal comma in a frequency", replaced("7.341", "7,341"), 2, 0, 1},
+        {"letter in an amplitude", replaced(" 0.1 ", " 0.1q "), 2, 0, 1},
+        {"two Data lines run together", replaced("\td\nData\t2", "\td Data\t2"), 0, 1, 1},
+    };
+    CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedProject p;
+        testing::internal::CaptureStderr();
+        const std::string file = LoadText(p, dir, "damaged.pro", c.text);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), c.points);
+        EXPECT_EQ(p.GetPeriod().CountActive(), c.frequencies);
+        EXPECT_EQ(p.GetUnreadLines(), c.unread);
+        EXPECT_EQ(p.warnings,
+                  c.unread ? std::vector<std::string>{UnreadWarning(c.unread, file)} : std::vector<std::string>{});
+        EXPECT_EQ(p.GetTimeString().GetFileName().Str(), "a.dat");
+        EXPECT_EQ(p.Log(), "\nOn: x\nentry\n");
+        if (c.frequencies) {
+            EXPECT_EQ(p.GetPeriod().Get(0)->frequency, 7.341);
+        }
+    }
+}
+
+// A file that holds no section (binary, UTF-16, a data file) is refused
+// before anything changes; a flood of unknown keywords gives one warning.
+TEST(ProjectFile, ForeignFilesAreRefusedAndKeywordsCounted)
+{
+    CTempDir dir;
+    std::string binary;
+    for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 7919 + (i >> 3)) & 0xff);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string(kFixtureFile)) utf16 += std::string(1, c) + '\0';
+    for (const std::string& text : {binary, utf16}) {
+        CTestProject p;
+        BuildFixture(p);
+        const std::string before = Describe(p);
+        const std::string log = p.Log();
+        p.SetProjectFileName(dir.File("mine.pro"));
+        const std::string file = LoadText(p, dir, "foreign.pro", text);
+        ASSERT_EQ(p.warnings.size(), 1u);
+        EXPECT_EQ(p.warnings[0].substr(0, p.warnings[0].find(':')), "The file " + file + " is not a project file");
+        EXPECT_EQ(Describe(p), before);
+        EXPECT_EQ(p.Log(), log);
+        EXPECT_EQ(p.GetChanged(), 1);
+        EXPECT_EQ(p.GetFileName().Str(), dir.File("mine.pro"));
+    }
+
+    std::string flood = "[Log]\nkept\n";
+    for (int i = 0; i < 100000; ++i) flood += "[ ";
+    CScriptedProject p;
+    LoadText(p, dir, "flood.pro", flood);
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"Onknown project keyword: [\nand 99999 more unknown keywords: [, [, [, ..."});
+    EXPECT_EQ(p.Log(), "kept\n");
+}
+
+// A project loaded and saved again keeps its log's bytes, round after
+// round; the other sections keep theirs too.
+TEST(ProjectFile, RoundTripsKeepTheLog)
+{
+    CTempDir dir;
+    CScriptedProject first;
+    BuildFixture(first);
+    const std::string saved = SaveAs(first, dir.File("round.pro"));
+    for (int round = 0; round < 10; ++round) {
+        CScriptedProject p;
+        p.LoadProject(CMyString(dir.File("round.pro")));
+        ASSERT_TRUE(p.warnings.empty());
+        EXPECT_EQ(SaveAs(p, dir.File("round.pro")), saved) << "round " << round;
+    }
+}
+
+// Diagnostics on standard error never pass the file's control bytes on.
+TEST(ProjectFile, DiagnosticsEscapeTheFilesBytes)
+{
+    CTempDir dir;
+    CScriptedProject p;
+    testing::internal::CaptureStderr();
+    LoadText(p, dir, "esc.pro", "[TimeString]\n\x1b]0;owned\x07\n[Period]\nx\x1b[31m\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_NE(err.find("\\x1b]0;owned\\x07"), std::string::npos) << err;
+    EXPECT_NE(err.find("x\\x1b[31m"), std::string::npos) << err;
+}
