@@ -2,21 +2,26 @@
 // lines, subdividing, and the scaling of the selection rebuild and of the
 // name clean-up.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "core/NumText.h"
 #include "core/TimeString.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
+// The files are made once per run and go with the folder at its end.
+const CTempDir& Folder()
+{
+    static const CTempDir dir;
+    return dir;
+}
+
 std::string FilePath(int lines, bool repeats)
 {
-    return "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(lines) + (repeats ? "" : "_u") +
-           ".dat";
+    return Folder().File("ts_" + std::to_string(lines) + (repeats ? "" : "_u") + ".dat");
 }
 
 // A "to1234" file: times ascending, one line in ten with the time of the
@@ -36,14 +41,6 @@ std::string MakeFile(int lines, bool repeats = true)
     }
     return path;
 }
-
-struct RemoveFiles {
-    ~RemoveFiles()
-    {
-        for (int n : {1000000, 100000, 10000})
-            for (bool repeats : {true, false}) std::remove(FilePath(n, repeats).c_str());
-    }
-} removeFiles;
 
 // The reference: read every line and parse its two numbers, nothing else.
 void BM_BareReadAndParse(benchmark::State& state)

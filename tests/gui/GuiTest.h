@@ -31,6 +31,7 @@ protected:
 
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "tests/support/TempDir.h"
 
 // A message box with the given text and caption, answered with answer
 // (wxYES, wxNO, wxOK, wxCANCEL). An empty caption is not checked.
@@ -102,20 +103,15 @@ T* Find(wxWindow* parent, const char* name)
     return dynamic_cast<T*>(w);
 }
 
-// A temporary folder removed with its files at the end of the test.
-class TempDir {
+// The tests' temporary folder (tests/support/TempDir.h), with the names the
+// GUI tests use: Path(name) is the path of a file in it, path() the folder.
+class TempDir : public CTempDir {
 public:
-    TempDir();
-    ~TempDir();
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-    std::string Write(const std::string& name, const std::string& text) const;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
+    std::string Path(const std::string& name) const { return File(name); }
+    const std::string& path() const { return CTempDir::Path(); }
 };
 
-std::string ReadFile(const std::string& path);
+inline std::string ReadFile(const std::string& path) { return CTempDir::Read(path); }
 
 // A fresh, empty project and a new main frame for every test; whatever the
 // test leaves is thrown away without questions.
