@@ -100,8 +100,7 @@ CMainFrame::CMainFrame()
     m_cancelButton->SetSize(working->GetSize().x, -1);
     flow.SetX(100);
     flow.Add(m_cancelButton);
-    m_cancelButton->Bind(wxEVT_BUTTON,
-                         [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
+    m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
     SetMark(m_cancelButton, 0);
     m_cancelButton->Hide();
     m_busyPanel->SetCursor(wxCursor(wxCURSOR_WAIT));

@@ -131,12 +131,9 @@ int CProject::YesNo(const char* text)
 int CProject::YesNoCancel(const char* text)
 {
     switch (wxMessageBox(ToWx(text), wxString(), wxYES_NO | wxCANCEL | wxCENTRE, nullptr)) {
-    case wxYES:
-        return 1;
-    case wxNO:
-        return 0;
-    default:
-        return -1;
+    case wxYES: return 1;
+    case wxNO: return 0;
+    default: return -1;
     }
 }
 

@@ -36,8 +36,8 @@ std::string MakeFile(int lines, bool repeats = true)
     double t = 2450000.0;
     for (int i = 0; i < lines; ++i) {
         if (!repeats || i % 10 != 9) t += 0.0137;
-        out << FormatG(t, 12) << ' ' << FormatG(10.0 + 0.001 * (i % 997), 12) << " d" << i / 1000 << " site"
-            << i % 3 << " observer" << (i * 7) % 50 << " x\n";
+        out << FormatG(t, 12) << ' ' << FormatG(10.0 + 0.001 * (i % 997), 12) << " d" << i / 1000 << " site" << i % 3
+            << " observer" << (i * 7) % 50 << " x\n";
     }
     return path;
 }
@@ -106,8 +106,12 @@ void BM_UpdateSelection(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_UpdateSelection)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_UpdateSelection)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // Column 3 with a name for every time (nine names in ten points).
 void BM_DropUnusedNames(benchmark::State& state)
@@ -123,7 +127,11 @@ void BM_DropUnusedNames(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_DropUnusedNames)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_DropUnusedNames)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,16 +14,11 @@ namespace {
 int AnswerId(int answer)
 {
     switch (answer) {
-    case wxYES:
-        return wxID_YES;
-    case wxNO:
-        return wxID_NO;
-    case wxCANCEL:
-        return wxID_CANCEL;
-    case wxOK:
-        return wxID_OK;
-    default:
-        return answer;
+    case wxYES: return wxID_YES;
+    case wxNO: return wxID_NO;
+    case wxCANCEL: return wxID_CANCEL;
+    case wxOK: return wxID_OK;
+    default: return answer;
     }
 }
 

@@ -22,11 +22,11 @@ protected:
 };
 
 // Runs the code and fails the test if it shows any modal dialog.
-#define EXPECT_NO_DIALOG(codeToRun)                                   \
-    {                                                                 \
-        GTestModalHook wx_hook(__FILE__, __LINE__, __func__);         \
-        codeToRun;                                                    \
-        wx_hook.CheckUnmetExpectations();                             \
+#define EXPECT_NO_DIALOG(codeToRun)                           \
+    {                                                         \
+        GTestModalHook wx_hook(__FILE__, __LINE__, __func__); \
+        codeToRun;                                            \
+        wx_hook.CheckUnmetExpectations();                     \
     }
 
 #include "app/MainFrame.h"
@@ -37,8 +37,7 @@ protected:
 // (wxYES, wxNO, wxOK, wxCANCEL). An empty caption is not checked.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
-    ExpectMessage(const std::string& text, const std::string& caption, int answer = wxOK,
-                  long buttons = 0);
+    ExpectMessage(const std::string& text, const std::string& caption, int answer = wxOK, long buttons = 0);
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override;

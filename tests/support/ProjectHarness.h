@@ -24,8 +24,8 @@ public:
         std::string caption, defaultName, extension, filter;
         bool operator==(const FileDialogCall& o) const
         {
-            return load == o.load && caption == o.caption && defaultName == o.defaultName &&
-                   extension == o.extension && filter == o.filter;
+            return load == o.load && caption == o.caption && defaultName == o.defaultName && extension == o.extension &&
+                   filter == o.filter;
         }
         friend std::ostream& operator<<(std::ostream& os, const FileDialogCall& c)
         {
@@ -208,8 +208,8 @@ private:
 
 // Loads a data file of the given text (format "to1234") through the
 // document and forgets what that recorded. False when it did not load.
-inline bool LoadData(CScriptedProject& p, const CTempDir& dir, const std::string& text,
-                     const char* name = "data.dat", int append = 0)
+inline bool LoadData(CScriptedProject& p, const CTempDir& dir, const std::string& text, const char* name = "data.dat",
+                     int append = 0)
 {
     std::string file = dir.Write(name, text);
     p.readFormats.push_back("to1234");
