@@ -5,41 +5,14 @@
 #include <cmath>
 #include <iostream>
 
+#include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 // ---------------------------------------------------------------- helpers
 
 namespace {
 
-// Numbers of a frequency line read one after the other; once one cannot
-// be read, none after it is (as with a stream that has failed).
-class NumberScanner {
-public:
-    explicit NumberScanner(const char* text) : p_(text) {}
-    bool Next(double* value)
-    {
-        double v;
-        const char* end;
-        const bool scanned = !failed_ && ScanDouble(p_, &v, &end);
-        if (!scanned || !std::isfinite(v)) {
-            if (scanned) refused_ = true;
-            failed_ = true;
-            return false;
-        }
-        p_ = end;
-        *value = v;
-        return true;
-    }
-    // A number was there but was not finite ("nan", "inf", 1e999).
-    bool Refused() const { return refused_; }
-
-private:
-    const char* p_;
-    bool failed_ = false;
-    bool refused_ = false;
-};
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsF(char c) { return c == 'f' || c == 'F'; }
 
@@ -126,7 +99,7 @@ CComposition ParseComposition(const CMyString& text, int ownIndex)
     CComposition c;
     std::string s;
     for (const char* q = text.GetText(); *q; ++q)
-        if (!IsBlank(*q)) s += *q;
+        if (!IsWhiteSpace(*q)) s += *q;
     if (s.empty() || s[0] != '=') return c;
 
     auto at = [&](size_t i) { return i < s.size() ? s[i] : '\0'; };
@@ -262,11 +235,11 @@ std::istream& CFrequencyBase::Read(std::istream& in)
     while (IsBlank(*p)) ++p;
     bool inactive = *p == '(';
     if (inactive) ++p;
-    NumberScanner numbers(p);
-    numbers.Next(&frequency);
+    CFieldReader numbers(p, rest.c_str() + rest.size(), FieldMode::Blanks);
+    numbers.Number(&frequency);
     double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
+    numbers.Number(&a);
+    numbers.Number(&ph);
     amplitude = std::fabs(a);
     phase = std::fmod(ph, 1.0);
     active = (inactive || frequency == 0.0) ? 0 : 1;
@@ -521,10 +494,10 @@ std::istream& CFrequency::Read(std::istream& in)
     const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
     // Amplitude and phase first: a value there that is not a finite
     // number makes the line unusable, and the record stays as it was.
-    NumberScanner numbers(after);
+    CFieldReader numbers(after, rest.c_str() + rest.size(), FieldMode::Blanks);
     double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
+    numbers.Number(&a);
+    numbers.Number(&ph);
     if (numbers.Refused()) {
         in.setstate(std::ios::failbit);
         return in;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Fatal.h"
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TimeString.h"
 
@@ -360,20 +361,21 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
 
 int CPeriod::Load(const CMyString& name)
 {
-    std::ifstream in(name.GetText());
+    std::string text;
     int bad = -1;
-    if (in.is_open()) bad = ReadPeriod(in, *this);
+    if (ReadWholeFile(name.Str(), text)) {
+        NormalizeLineEnds(text);
+        std::istringstream in(std::move(text));
+        UseClassicLocale(in);
+        bad = ReadPeriod(in, *this);
+    }
     fileName = name;
     return bad;
 }
 
 bool CPeriod::Save(const CMyString& name) const
 {
-    std::ofstream out(name.GetText(), std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return false;
-    WritePeriod(out, *this);
-    out.close();
-    return !out.fail();
+    return WriteToFile(name.GetText(), [this](std::ostream& out) { return bool(WritePeriod(out, *this)); });
 }
 
 CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, double end, double* step,
