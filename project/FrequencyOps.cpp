@@ -237,9 +237,9 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);
         if (!f->active) continue;
-        char fm = marks && f->Improves(0) ? '*' : ' ';
-        char am = marks && f->Improves(1) ? '*' : ' ';
-        char pm = marks && f->Improves(2) ? '*' : ' ';
+        char fm = marks && f->Improves(FitFrequency) ? '*' : ' ';
+        char am = marks && f->Improves(FitAmplitude) ? '*' : ' ';
+        char pm = marks && f->Improves(FitPhase) ? '*' : ' ';
         std::string number = "F" + Left(I(i + 1), 3) + " ";
         if (f->IsDependent()) {
             out << number << fm << Right(f->DependencyText().Str(), 15) << fm << ' ' << am
