@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "ui/PrintSettings.h"
 #include "app/Project.h"
+#include "views/ViewHooks.h"
 
 CMyApp::CMyApp()
 {
@@ -27,8 +28,25 @@ void UseProgramLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+void InstallViewHooks()
+{
+    ViewHooks hooks;
+    hooks.project = []() -> CProjectBase* { return &TheProject(); };
+    hooks.refreshPanels = []() {
+        if (theMainFrame) theMainFrame->RefreshPanels();
+    };
+    hooks.help = [](const char* keyword) {
+        if (keyword)
+            TheProject().HelpKeyword(keyword);
+        else
+            TheProject().HelpContents();
+    };
+    SetViewHooks(hooks);
+}
+
 CMainFrame* StartProgram(int argc, const wxString* argv)
 {
+    InstallViewHooks();
     wxString afmPath;
     if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
     CMainFrame* frame = new CMainFrame();

@@ -16,6 +16,7 @@
 #include "app/Project.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 
 CMainFrame* theMainFrame = nullptr;
@@ -128,6 +129,9 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // Every table and graph window goes with the main window: the program
+    // would otherwise keep running while one of them is open.
+    CloseAllViews();
     theMainFrame = nullptr;
     // A calculation that still runs under a closed window is stopped by
     // its next poll, which reports a cancel while no main frame exists.
