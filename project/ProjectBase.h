@@ -130,6 +130,10 @@ public:
     void SetChanged(int value) { changed = value; }
     void AddChange() { changed = changed + 1; }
     int IsBusy() const { return busy; }
+    // While busy (a calculation lets window events in), operations that
+    // change the data it walks are refused: warns and returns 1. Windows
+    // that edit the data call it before they start an edit.
+    int RefuseWhileBusy();
 
     // ---- project file ----
     void SaveProject();
@@ -225,9 +229,6 @@ public:
 protected:
     // Busy mode through the hook, remembered for IsBusy().
     void SwitchBusy(int on, int cancellable);
-    // While busy (a calculation lets window events in), operations that
-    // change the data it walks are refused: warns and returns 1.
-    int RefuseWhileBusy();
     // A name the user typed must fit the file formats (no blank, tab or
     // other control character). Warns and returns 0 when it does not; an
     // empty text passes only with allowEmpty.
