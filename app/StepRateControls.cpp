@@ -50,6 +50,7 @@ int CStepRateControls::SelectedQuality() const
 
 void CStepRateControls::OnChoice()
 {
+    if (TheProject().IsBusy()) return;
     double custom = 0.0;
     if (!ReadStep(&custom)) custom = 0.0;
     Show(SelectedQuality(), custom);
