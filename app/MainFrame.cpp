@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
+#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
@@ -115,6 +116,9 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // Every table and graph window goes with the main window: the program
+    // would otherwise keep running while one of them is open.
+    CloseAllViews();
     theMainFrame = nullptr;
     // A calculation that still runs under a closed window is stopped by
     // its next poll, which reports a cancel while no main frame exists.

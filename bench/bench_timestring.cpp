@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TimeString.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,7 @@
 #include "views/ViewHooks.h"
 
 #include "core/Fatal.h"
+#include "project/ProjectBase.h"
 
 namespace {
 ViewHooks g_hooks;
@@ -26,3 +27,5 @@ void ShowViewHelp(const char* keyword)
 {
     if (g_hooks.help) g_hooks.help(keyword);
 }
+
+bool PointEditsAllowed() { return ViewProject().RefuseWhileBusy() == 0; }

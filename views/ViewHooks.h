@@ -24,3 +24,6 @@ CProjectBase& ViewProject();
 void RefreshPanelsFromView();
 // Shows the help; nothing without a hook.
 void ShowViewHelp(const char* keyword);
+// Whether a view may edit points now: not while a calculation walks the
+// data (the document then shows its busy warning and this gives false).
+bool PointEditsAllowed();
