@@ -296,6 +296,26 @@ struct CLineValues {
     }
 };
 
+}  // namespace
+
+bool CTimeString::FormatCanGivePoints(const CMyString& format)
+{
+    // The letters as CLineValues::Complete combines them.
+    const std::string f = format.Str();
+    auto has = [&f](char letter) { return f.find(letter) != std::string::npos; };
+    const bool calculated = has('c') || (has('a') && has('R'));
+    return has('t') && (has('o') || (has('r') && calculated));
+}
+
+const char* CTimeString::NoPointFormatText()
+{
+    return "With this format no line gives a point:\n"
+           "a column must be the Time, and one the Observed value\n"
+           "(or Residuals(Obs) with the Calculated value).";
+}
+
+namespace {
+
 // Output that goes straight to a file descriptor and remembers a failed write.
 class CFileOutBuf : public std::streambuf {
 public:
