@@ -8,6 +8,7 @@
 #include "core/Fatal.h"
 #include "app/LogWindow.h"
 #include "app/MainFrame.h"
+#include "app/dialogs/FormatDialogs.h"
 #include "ui/MenuBars.h"
 #include "core/NumText.h"
 #include "ui/Prompt.h"
@@ -89,13 +90,15 @@ void CProject::SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*t
     g_deleteTable = table;
 }
 
-CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
+CMyString CProject::AskReadFormat(CMyString guessed, CMyString fileName)
 {
-    // Until the format dialog exists the guessed format is taken.
-    return guessed;
+    return CMyString(AskReadFormatDialog(guessed.Str(), fileName.Str(), GetHeadings()));
 }
 
-CMyString CProject::AskWriteFormat(CMyString current) { return current; }
+CMyString CProject::AskWriteFormat(CMyString current)
+{
+    return CMyString(AskWriteFormatDialog(current.Str(), GetHeadings()));
+}
 
 int CProject::AskSpecialSelection()
 {
