@@ -15,6 +15,7 @@
 #include "ui/ProgressLine.h"
 #include "app/Project.h"
 #include "app/panels/TimeStringPanel.h"
+#include "app/dialogs/TimeStringDialogs.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
 #include "app/lumivar7.xpm"
@@ -231,8 +232,25 @@ void CMainFrame::OnMenuCommand(int id)
     case kCmdQuit:
         if (AskQuit()) Destroy();
         break;
+    case kCmdSubdivide:
+        SubdivideDialog();
+        RefreshPanels();
+        break;
+    case kCmdAdjust:
+        // Open views show the adjusted values anew.
+        AdjustDialog();
+        RefreshPanels();
+        break;
     case kCmdRestoreAdjustments:
         project.RestoreTimeString();
+        RefreshPanels();
+        break;
+    case kCmdRename:
+        RenameDialog();
+        RefreshPanels();
+        break;
+    case kCmdDeleteDefaultLabel:
+        DeletedPointsDialog();
         break;
     case kCmdRenameHeadings:
         ChangeHeadings();

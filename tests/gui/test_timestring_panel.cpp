@@ -68,7 +68,7 @@ protected:
 // Answers one "Change names" box: checks what it shows, types the texts
 // given (null leaves a field) and presses the button, or closes the box.
 ExpectDialog<wxDialog> AnswerName(const std::string& name, const std::string& weight, const char* newName,
-                                  const char* newWeight, const char* button)
+                                  const char* newWeight, const char* button, const char* screenshot = nullptr)
 {
     return ExpectDialog<wxDialog>([=](wxDialog* dialog) {
         EXPECT_EQ(dialog->GetTitle(), "Change names");
@@ -80,6 +80,9 @@ ExpectDialog<wxDialog> AnswerName(const std::string& name, const std::string& we
         EXPECT_EQ(weightField->GetValue().utf8_string(), weight);
         if (newName) nameField->SetValue(wxString::FromUTF8(newName));
         if (newWeight) weightField->SetValue(wxString::FromUTF8(newWeight));
+        if (screenshot) {
+            EXPECT_NE(SaveScreenshot(dialog, screenshot), "");
+        }
         if (button) {
             Click(Find<wxButton>(dialog, button));
         } else {
@@ -203,7 +206,7 @@ TEST_F(TimeStringPanelTest, EditGoesThroughTheSelectedNamesOneByOne)
     frame->RefreshPanels();
     // All three observers are selected, as after a load.
     wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")),
-                  AnswerName("obs1", "1", "alice", "2", "changeButton"),
+                  AnswerName("obs1", "1", "alice", "2", "changeButton", "change_names_dialog"),
                   AnswerName("obs2", "0.333333", "bob", nullptr, "changeButton"),
                   AnswerName("obs3", "1", "carol", "5", "keepButton"));
     EXPECT_EQ(Name(2, "alice").GetWeight(), 2.0);
