@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/Project.h"
 #include "app/dialogs/HeadingsDialog.h"
+#include "app/dialogs/TimeStringDialogs.h"
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
@@ -88,8 +89,12 @@ const CommandRow kMainCommands[] = {
     {kCmdImportFrequencies, [](CMainFrame&) { Doc().LoadFrequencies(""); }, PanelRefresh::kAfter},
     {kCmdExportFrequencies, &ExportFrequencies, PanelRefresh::kNone},
     {kCmdQuit, &Quit, PanelRefresh::kNone},
-    // "Timestring"
-    {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kNone},
+    // "Timestring"; open views show the adjusted values anew after 201, 202.
+    {kCmdSubdivide, [](CMainFrame&) { SubdivideDialog(); }, PanelRefresh::kAfter},
+    {kCmdAdjust, [](CMainFrame&) { AdjustDialog(); }, PanelRefresh::kAfter},
+    {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kAfter},
+    {kCmdRename, [](CMainFrame&) { RenameDialog(); }, PanelRefresh::kAfter},
+    {kCmdDeleteDefaultLabel, [](CMainFrame&) { DeletedPointsDialog(); }, PanelRefresh::kNone},
     {kCmdRenameHeadings, &ChangeHeadings, PanelRefresh::kNone},
     // "Fit"
     {kCmdRecalculateResiduals, &RecalculateResiduals, PanelRefresh::kNone},

@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
+#include "app/panels/TimeStringPanel.h"
 #include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
@@ -54,12 +55,12 @@ CMainFrame::CMainFrame()
     m_logWindow->SetUserEditHandler([]() { TheProject().AddChange(); });
     TheProject().SetProtocol(m_logWindow);
 
-    m_timeStringPanel = MakePage(m_tabView, "timeStringPanel");
+    m_timeStringPanel = new CTimeStringPanel(m_tabView, 0, 0, 800, 800);
     m_frequenciesPanel = MakePage(m_tabView, "frequenciesPanel");
     m_fourierPanel = MakePage(m_tabView, "fourierPanel");
 
     wxSize page(0, 0);
-    for (wxPanel* panel : {m_timeStringPanel, m_frequenciesPanel, m_fourierPanel}) {
+    for (wxPanel* panel : {static_cast<wxPanel*>(m_timeStringPanel), m_frequenciesPanel, m_fourierPanel}) {
         const wxSize size = FittedSize(panel);
         page.x = std::max(page.x, size.x);
         page.y = std::max(page.y, size.y);
@@ -137,6 +138,7 @@ int CMainFrame::GetSelectedTab() const { return kTabTimeString - m_tabView->GetS
 void CMainFrame::RefreshPanels()
 {
     // The three data panels refresh here, in tab order, once they exist.
+    if (m_timeStringPanel) m_timeStringPanel->RefreshPanel();
 }
 
 void CMainFrame::SetBusy(int on, int cancellable)

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 class CLogWindow;
+class CTimeStringPanel;
 class CProgressLine;
 
 // Tab ids, in the order of the tabs.
@@ -45,6 +46,7 @@ public:
     CProgressLine* GetProgressText() const { return m_progressText; }
     wxButton* GetCancelButton() const { return m_cancelButton; }
     CLogWindow* GetLogWindow() const { return m_logWindow; }
+    CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
     // The size of a tab page (the largest of the three panels).
     wxSize GetPageSize() const { return m_pageSize; }
 
@@ -58,7 +60,7 @@ private:
     wxButton* m_cancelButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     int m_busy = 0;
-    wxPanel* m_timeStringPanel = nullptr;
+    CTimeStringPanel* m_timeStringPanel = nullptr;
     wxPanel* m_frequenciesPanel = nullptr;
     wxPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;

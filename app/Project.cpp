@@ -7,6 +7,7 @@
 
 #include "app/LogWindow.h"
 #include "app/MainFrame.h"
+#include "app/dialogs/FormatDialogs.h"
 #include "core/Fatal.h"
 #include "core/NumText.h"
 #include "ui/MenuBars.h"
@@ -81,13 +82,15 @@ CProject::~CProject()
     CloseHelp();
 }
 
-CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
+CMyString CProject::AskReadFormat(CMyString guessed, CMyString fileName)
 {
-    // Until the format dialog exists the guessed format is taken.
-    return guessed;
+    return CMyString(AskReadFormatDialog(guessed.Str(), fileName.Str(), GetHeadings()));
 }
 
-CMyString CProject::AskWriteFormat(CMyString current) { return current; }
+CMyString CProject::AskWriteFormat(CMyString current)
+{
+    return CMyString(AskWriteFormatDialog(current.Str(), GetHeadings()));
+}
 
 int CProject::AskSpecialSelection()
 {
