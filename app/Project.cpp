@@ -160,7 +160,14 @@ int CProject::AskRemoveOldTimeString()
 CMyString CProject::FileDialog(int load, const char* caption, CMyString defaultName, const char* extension,
                                const char* filter)
 {
-    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return ChooseFile(load, caption, defaultName, extension, filter, true);
+}
+
+CMyString CProject::ChooseFile(int load, const char* caption, CMyString defaultName, const char* extension,
+                               const char* filter, bool overwritePrompt)
+{
+    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST)
+                           : (overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
     CFileSelector selector(ToWx(caption), ToWx(defaultName.Str()), ToWx(filter), flags);
     // As the library's file selector does, the filter of the default
     // extension is the one first offered. The name is taken as chosen: an
