@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/LogWindow.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/MainFrame.h"
 #include "core/Fatal.h"
 #include "core/NumText.h"
@@ -89,22 +90,11 @@ CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
 
 CMyString CProject::AskWriteFormat(CMyString current) { return current; }
 
-int CProject::AskSpecialSelection()
-{
-    MenuWarning();
-    return 0;
-}
+int CProject::AskSpecialSelection() { return SpecialSelectionDialog(*this); }
 
-int* CProject::AskVariations(int*, int*, int*)
-{
-    MenuWarning();
-    return nullptr;
-}
+int* CProject::AskVariations(int* count, int* column, int* mode) { return VariationsDialog(*this, count, column, mode); }
 
-void CProject::ShowVariationsResult(const char* text)
-{
-    wxMessageBox(ToWx(text), "Variations", wxOK | wxCENTRE, nullptr);
-}
+void CProject::ShowVariationsResult(const char* text) { VariationsResultDialog(text); }
 
 void CProject::DeleteGraphWindow(CFourierGraph* window)
 {

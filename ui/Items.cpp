@@ -15,9 +15,9 @@ wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString
 
 wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString& name)
 {
-    wxStaticText* message = new wxStaticText(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                             wxST_NO_AUTORESIZE, name);
-    message->SetLabelText(text);
-    message->SetSize(message->GetBestSize());
+    // Sized by the text it is made with; its later texts keep that size.
+    wxStaticText* message = new wxStaticText(parent, wxID_ANY, wxControl::EscapeMnemonics(text), wxDefaultPosition,
+                                             wxDefaultSize, wxST_NO_AUTORESIZE, name);
+    message->SetSize(message->GetTextExtent(text).x + 2, message->GetBestSize().y);
     return message;
 }

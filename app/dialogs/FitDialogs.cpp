@@ -123,6 +123,7 @@ int* VariationsDialog(CProjectBase& project, int* count, int* column, int* mode)
                                      wxDefaultValidator, "columnChoice");
     for (int c = 0; c < 4; ++c) columns->Append(ToWx(project.GetHeading(c).Str()));
     columns->SetSelection(0);
+    columns->SetSize(columns->GetBestSize());
     flow.AddLabelled("Subdivisions to be used:", columns);
     flow.NewLine();
     flow.Add(new wxStaticText(&dialog, wxID_ANY, "All the frequencies shown below"));
@@ -136,6 +137,7 @@ int* VariationsDialog(CProjectBase& project, int* count, int* column, int* mode)
                                   wxDefaultValidator, "kindChoice");
     for (const char* text : kinds) kind->Append(text);
     kind->SetSelection(0);
+    kind->SetSize(kind->GetBestSize());
     flow.AddLabelled("Now select those with ", kind);
     flow.NewLine();
     wxListBox* list = NewList(&dialog, wxSize(300, 200), wxLB_EXTENDED, "frequencyList");
@@ -173,7 +175,7 @@ void VariationsResultDialog(const char* text)
     dialog.SetSize(520, 290);
     UseFixedPitchFont(&dialog);
     CFlowLayout& flow = dialog.Flow();
-    wxListBox* list = NewList(&dialog, wxSize(500, 250), wxLB_SINGLE, "resultList");
+    wxListBox* list = NewList(&dialog, wxSize(500, 250), wxLB_SINGLE | wxLB_HSCROLL, "resultList");
     flow.Add(list);
     flow.NewLine();
     wxButton* ok = NewButton(&dialog, "OK", "okButton");
@@ -198,7 +200,7 @@ void EpochDialog(CProjectBase& project)
     flow.Add(intensity);
     flow.NewLine();
     flow.SetLabelsAbove(true);
-    wxListBox* list = NewList(&dialog, wxSize(400, 250), wxLB_SINGLE, "epochList");
+    wxListBox* list = NewList(&dialog, wxSize(400, 250), wxLB_SINGLE | wxLB_HSCROLL, "epochList");
     flow.AddLabelled("Freq. Frequency         Epoch", list);
     flow.SetLabelsAbove(false);
     flow.NewLine();
