@@ -6,8 +6,10 @@
 
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/HeadingsDialog.h"
 #include "app/dialogs/TimeStringDialogs.h"
+#include "app/dialogs/PredictionDialogs.h"
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
@@ -40,8 +42,8 @@ void ImportTimeString(CMainFrame&)
 
 void ExportFrequencies(CMainFrame& frame)
 {
-    // The refresh shows the period's own values again, so edits not yet
-    // applied in the frequency list are not saved.
+    // The main frame has applied the edits typed into the frequency list,
+    // so the file holds what the list shows.
     frame.RefreshPanels();
     Doc().SaveFrequencies("");
 }
@@ -99,6 +101,9 @@ const CommandRow kMainCommands[] = {
     // "Fit"
     {kCmdRecalculateResiduals, &RecalculateResiduals, PanelRefresh::kNone},
     {kCmdSetAliasGap, &SetAliasGap, PanelRefresh::kNone},
+    {kCmdEpochs, [](CMainFrame&) { EpochDialog(Doc()); }, PanelRefresh::kNone},
+    {kCmdPredictAmplitude, [](CMainFrame&) { PredictDialog(Doc()); }, PanelRefresh::kNone},
+    {kCmdArtificialData, [](CMainFrame&) { ArtificialDataDialog(Doc()); }, PanelRefresh::kNone},
     // "Noise"
     // "Help"
     {kCmdAbout, &ShowAbout, PanelRefresh::kNone},
