@@ -7,8 +7,8 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
-#include "ui/PrintSettings.h"
 #include "app/Project.h"
+#include "ui/PrintSettings.h"
 #include "views/ViewHooks.h"
 
 CMyApp::CMyApp()
@@ -28,19 +28,31 @@ void UseProgramLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+namespace {
+
+CProjectBase* ViewHookProject() { return &TheProject(); }
+
+void ViewHookRefreshPanels()
+{
+    if (theMainFrame) theMainFrame->RefreshPanels();
+}
+
+void ViewHookHelp(const char* keyword)
+{
+    if (keyword)
+        TheProject().HelpKeyword(keyword);
+    else
+        TheProject().HelpContents();
+}
+
+}  // namespace
+
 void InstallViewHooks()
 {
     ViewHooks hooks;
-    hooks.project = []() -> CProjectBase* { return &TheProject(); };
-    hooks.refreshPanels = []() {
-        if (theMainFrame) theMainFrame->RefreshPanels();
-    };
-    hooks.help = [](const char* keyword) {
-        if (keyword)
-            TheProject().HelpKeyword(keyword);
-        else
-            TheProject().HelpContents();
-    };
+    hooks.project = &ViewHookProject;
+    hooks.refreshPanels = &ViewHookRefreshPanels;
+    hooks.help = &ViewHookHelp;
     SetViewHooks(hooks);
 }
 

@@ -5,18 +5,16 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "core/Fatal.h"
 #include "app/LogWindow.h"
 #include "app/MainFrame.h"
-#include "ui/MenuBars.h"
+#include "core/Fatal.h"
 #include "core/NumText.h"
+#include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/SpectrumViews.h"
 
 namespace {
-
-void (*g_deleteGraph)(CFourierGraph*) = nullptr;
-void (*g_deleteTable)(CFourierTable*) = nullptr;
 
 const char* const kShortenQuestion =
     "On this operating system the log is limited \nto a certain maximum length.\n"
@@ -83,12 +81,6 @@ CProject::~CProject()
     CloseHelp();
 }
 
-void CProject::SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*))
-{
-    g_deleteGraph = graph;
-    g_deleteTable = table;
-}
-
 CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
 {
     // Until the format dialog exists the guessed format is taken.
@@ -116,12 +108,12 @@ void CProject::ShowVariationsResult(const char* text)
 
 void CProject::DeleteGraphWindow(CFourierGraph* window)
 {
-    if (window && g_deleteGraph) g_deleteGraph(window);
+    if (window) DestroySpectrumGraph(window);
 }
 
 void CProject::DeleteTableWindow(CFourierTable* window)
 {
-    if (window && g_deleteTable) g_deleteTable(window);
+    if (window) DestroySpectrumTable(window);
 }
 
 void CProject::SetBusy(int on, int cancellable)

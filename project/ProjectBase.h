@@ -17,6 +17,7 @@
 #include "core/MyString.h"
 #include "core/Period.h"
 #include "core/TimeString.h"
+#include "project/StepQuality.h"
 
 // The number that "%lf" reads from the start of the text (leading blanks
 // skipped, trailing characters ignored), or 0.0 when none can be read or
@@ -208,6 +209,8 @@ public:
     void ReadSpectra(std::istream& in);
     void WriteSpectra(std::ostream& out);
     CMyString SpectrumName(int index);
+    // The step and the log name of a step quality code for the selected
+    // points (project/StepQuality.h gives the codes and the table).
     double StepRate(int stepQuality, double customStep);
     CMyString StepQualityName(int stepQuality);
 

@@ -9,6 +9,8 @@ ViewHooks g_hooks;
 
 void SetViewHooks(const ViewHooks& hooks) { g_hooks = hooks; }
 
+const ViewHooks& GetViewHooks() { return g_hooks; }
+
 CProjectBase& ViewProject()
 {
     CProjectBase* project = g_hooks.project ? g_hooks.project() : nullptr;

@@ -14,6 +14,8 @@ struct ViewHooks {
 };
 
 void SetViewHooks(const ViewHooks& hooks);
+// The hooks installed last.
+const ViewHooks& GetViewHooks();
 
 // The document. Fatal (exit -1) when no project has been installed: a view
 // can only be opened by a program that has one.
