@@ -18,17 +18,14 @@
 #include <wx/generic/printps.h>
 #include <wx/init.h>
 
+#include "bench/gui/BenchApp.h"
+
 #include "core/NumText.h"
 #include "ui/MenuBars.h"
 #include "views/MyTable.h"
 #include "views/TextPrintout.h"
 
 namespace {
-
-class CBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 // Cells as a time-string table has them: a time, values and names.
 class BenchTable : public CMyTable {
@@ -174,15 +171,7 @@ BENCHMARK(PrintJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new CBenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "bench_table needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchApp(&argc, argv, "bench_table")) return 1;
     wxLog::SetLogLevel(wxLOG_Warning);
     g_table = new BenchTable(1000000);
     wxTheApp->Yield(true);
