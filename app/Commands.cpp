@@ -6,6 +6,7 @@
 
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "app/LogWindow.h"
 #include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/HeadingsDialog.h"
 #include "app/dialogs/TimeStringDialogs.h"
@@ -13,6 +14,7 @@
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/TextPrintout.h"
 
 namespace {
 
@@ -75,6 +77,14 @@ void SetAliasGap(CMainFrame&)
                    [](const std::string& text) { Doc().SetAliasGapText(text); });
 }
 
+void PrintLogfile(CMainFrame& frame)
+{
+    // A copy: the log may grow while the print dialog is up.
+    const std::string log = frame.GetLogWindow()->GetLogText();
+    PrintText(&frame, "Logfile", log.c_str(), 50, 12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+              80.0f, 0.0f, 0.0f, -1.0f, -1.0f);
+}
+
 void ShowAbout(CMainFrame&) { wxMessageBox(kAboutText, "About Lumivar7", wxOK | wxCENTRE, nullptr); }
 
 // One row per command, grouped by menu. An id without a row answers with
@@ -85,6 +95,7 @@ const CommandRow kMainCommands[] = {
     {kCmdLoadProject, [](CMainFrame&) { Doc().LoadProject(""); }, PanelRefresh::kAfter},
     {kCmdSaveProject, [](CMainFrame&) { Doc().SaveProject(); }, PanelRefresh::kNone},
     {kCmdSaveProjectAs, [](CMainFrame&) { Doc().SaveProjectAs(); }, PanelRefresh::kNone},
+    {kCmdPrintLog, &PrintLogfile, PanelRefresh::kNone},
     {kCmdImportTimeString, &ImportTimeString, PanelRefresh::kAfter},
     {kCmdAppendTimeString, [](CMainFrame&) { Doc().AppendTimeString(""); }, PanelRefresh::kAfter},
     {kCmdExportTimeString, [](CMainFrame&) { Doc().SaveTimeString(""); }, PanelRefresh::kNone},
