@@ -224,7 +224,7 @@ int CFrequencyBase::IsEmpty() const
 int CFrequencyBase::ParameterCount(int n) const
 {
     if (!active) return 0;
-    return Improves(0) + Improves(1) + Improves(2);
+    return Improves(FitFrequency) + Improves(FitAmplitude) + Improves(FitPhase);
 }
 
 void CFrequencyBase::SetImproveFlag(int bit)
@@ -235,7 +235,7 @@ void CFrequencyBase::SetImproveFlag(int bit)
 std::ostream& CFrequencyBase::Write(std::ostream& out, int marks) const
 {
     std::string f = FormatGReadable(Frequency(), 15);
-    std::string column = (marks && active && Improves(0)) ? "*" + f + "*" : " " + f + " ";
+    std::string column = (marks && active && Improves(FitFrequency)) ? "*" + f + "*" : " " + f + " ";
     std::string tail = ValueColumns(*this, marks);
     if (IsDependent()) tail += "\t" + DependencyText().Str();
     return WriteLine(out, *this, column, tail);
@@ -281,7 +281,7 @@ bool CFrequencyBase::HasEpoch() const
 
 void CFrequencyBase::Normalize()
 {
-    if (amplitude < 0.0 && active && Improves(1) && Improves(2)) {
+    if (amplitude < 0.0 && active && Improves(FitAmplitude) && Improves(FitPhase)) {
         amplitude = -amplitude;
         phase += 0.5;
     }
@@ -330,7 +330,7 @@ void CFrequencyVar::SetVariationMode(int mode)
 void CFrequencyVar::AllocVariations(int n)
 {
     FreeVariations();
-    if (variationMode == 0 || n < 0) return;
+    if (variationMode == VaryNone || n < 0) return;
     nameCount = n + 1;
     nameAmplitude = new double[nameCount];
     namePhase = new double[nameCount];
@@ -343,35 +343,30 @@ void CFrequencyVar::AllocVariations(int n)
 int CFrequencyVar::ParameterCount(int n) const
 {
     if (!active) return 0;
-    int b0 = Improves(0), b1 = Improves(1), b2 = Improves(2);
-    switch (variationMode) {
-    case 0: return b0 + b1 + b2;
-    case 1: return b0 + n * b1 + n * b2;
-    case 2: return b0 + n * b1 + b2;
-    case 3: return b0 + b1 + n * b2;
-    default: return 0;
-    }
+    if (!KnownVariation(variationMode)) return 0;
+    const int b0 = Improves(FitFrequency), b1 = Improves(FitAmplitude), b2 = Improves(FitPhase);
+    return b0 + (VariesAmplitude(variationMode) ? n * b1 : b1) + (VariesPhase(variationMode) ? n * b2 : b2);
 }
 
 double CFrequencyVar::ModeAmplitude(int name) const
 {
     switch (variationMode) {
-    case 0: return amplitude;
-    case 1:
-    case 2: return Amplitude(name);
-    case 3: return Amplitude(-1);
+    case VaryNone: return amplitude;
+    case VaryAmplitudeAndPhase:
+    case VaryAmplitude: return Amplitude(name);
+    case VaryPhase: return Amplitude(-1);
     default: return 0.0;
     }
 }
 
 double CFrequencyVar::ModePhase(int name) const
 {
-    return variationMode == 2 ? Phase(-1) : Phase(name);
+    return variationMode == VaryAmplitude ? Phase(-1) : Phase(name);
 }
 
 double CFrequencyVar::Value(double t, int name) const
 {
-    if (variationMode < 0 || variationMode > 3) return 0.0;
+    if (!KnownVariation(variationMode)) return 0.0;
     return ModeAmplitude(name) * std::sin(kTwoPi * Frac(Frequency() * t + ModePhase(name)));
 }
 
@@ -487,7 +482,7 @@ double ParseG(const std::string& text)
 std::ostream& CFrequency::Write(std::ostream& out, int marks) const
 {
     std::string f = dependent ? DependencyText().Str() : FormatGReadable(Frequency(), 15);
-    if (marks && active && Improves(0)) f = "*" + f + "*";
+    if (marks && active && Improves(FitFrequency)) f = "*" + f + "*";
     std::string tail = ValueColumns(*this, marks);
     if (dependent) {
         // The value as the bases are written (15 digits), so that a file

@@ -90,8 +90,8 @@ void CPeriod::SelectAmplitudesAndPhases()
 {
     for (int i = 0; i < used; ++i) {
         records[i].improve &= ~1;
-        records[i].SetImproveFlag(1);
-        records[i].SetImproveFlag(2);
+        records[i].SetImproveFlag(FitAmplitude);
+        records[i].SetImproveFlag(FitPhase);
     }
 }
 
@@ -177,7 +177,7 @@ double CPeriod::ModelValue(double t) const
     double value = zeroPoint;
     for (int i = 0; i < used; ++i) {
         const CFrequency& r = records[i];
-        if (!r.active || r.variationMode < 0 || r.variationMode > 3) continue;
+        if (!r.active || !KnownVariation(r.variationMode)) continue;
         value += r.amplitude * std::sin(kTwoPi * Frac(r.Frequency() * t + r.phase));
     }
     return value;

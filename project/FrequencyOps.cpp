@@ -213,7 +213,8 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
         // A frequency of 0 has no extremum: "-" stands for the epoch, also
         // where f * t or 1 / f is beyond the range of a double.
         double e = f->HasEpoch() ? f->Epoch(t, intensity) : 0.0;
-        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 6) : std::string("-");
+        // Twelve digits: an epoch near a Julian date in six would be days off.
+        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 12) : std::string("-");
         lines += Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " +
                  Right(epoch, 8) + "\n";
     }
@@ -250,9 +251,9 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);
         if (!f->active) continue;
-        char fm = marks && f->Improves(0) ? '*' : ' ';
-        char am = marks && f->Improves(1) ? '*' : ' ';
-        char pm = marks && f->Improves(2) ? '*' : ' ';
+        char fm = marks && f->Improves(FitFrequency) ? '*' : ' ';
+        char am = marks && f->Improves(FitAmplitude) ? '*' : ' ';
+        char pm = marks && f->Improves(FitPhase) ? '*' : ' ';
         std::string number = "F" + Left(I(i + 1), 3) + " ";
         if (f->IsDependent()) {
             out << number << fm << Right(f->DependencyText().Str(), 15) << fm << ' ' << am
