@@ -4,21 +4,18 @@
 
 #include <wx/app.h>
 #include <wx/icon.h>
-#include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 
 #include "app/BusyServices.h"
-#include "ui/FlowLayout.h"
+#include "app/Commands.h"
 #include "app/LogWindow.h"
-#include "ui/MenuBars.h"
-#include "ui/MyDialog.h"
-#include "ui/ProgressLine.h"
 #include "app/Project.h"
 #include "app/panels/TimeStringPanel.h"
-#include "app/dialogs/TimeStringDialogs.h"
-#include "ui/Prompt.h"
-#include "ui/WxText.h"
+#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
+#include "ui/FlowLayout.h"
+#include "ui/MenuBars.h"
+#include "ui/ProgressLine.h"
+#include "ui/WxText.h"
 
 CMainFrame* theMainFrame = nullptr;
 
@@ -26,15 +23,6 @@ namespace {
 
 // A page that the three data panels stand on until they are built.
 const wxSize kEmptyPageSize(640, 480);
-
-const char* const kAboutText =
-    "Lumivar7\n"
-    "V1.0-BETA-9701091207\n"
-    "\n"
-    "Finds and fits periodic signals\n"
-    "in unevenly sampled time series.\n"
-    "\n"
-    "Written by the Lumivar7 developers.";
 
 wxPanel* MakePage(wxWindow* parent, const char* name)
 {
@@ -130,6 +118,9 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    // Every table and graph window goes with the main window: the program
+    // would otherwise keep running while one of them is open.
+    CloseAllViews();
     theMainFrame = nullptr;
     // A calculation that still runs under a closed window is stopped by
     // its next poll, which reports a cancel while no main frame exists.
@@ -182,111 +173,12 @@ int CMainFrame::IsCancelled() const { return GetMark(m_cancelButton) != 0 ? 1 : 
 
 void CMainFrame::OnMenu(wxCommandEvent& event) { OnMenuCommand(event.GetId()); }
 
-void CMainFrame::PromptAndApply(const char* message, const char* caption, const wxString& defaultText,
-                                void (*apply)(const wxString& text))
-{
-    wxString text;
-    if (PromptText(message, caption, defaultText, &text)) apply(text);
-}
-
 void CMainFrame::OnMenuCommand(int id)
 {
     if (m_busy) return;
-    CProject& project = TheProject();
-    switch (id) {
-    case kCmdNew:
-        project.NewProject();
-        RefreshPanels();
-        break;
-    case kCmdLoadProject:
-        project.LoadProject("");
-        RefreshPanels();
-        break;
-    case kCmdSaveProject:
-        project.SaveProject();
-        break;
-    case kCmdSaveProjectAs:
-        project.SaveProjectAs();
-        break;
-    case kCmdImportTimeString:
-        if (project.AskRemoveOldTimeString()) project.LoadTimeString("", 0);
-        RefreshPanels();
-        break;
-    case kCmdAppendTimeString:
-        project.AppendTimeString("");
-        RefreshPanels();
-        break;
-    case kCmdExportTimeString:
-        project.SaveTimeString("");
-        break;
-    case kCmdImportFrequencies:
-        project.LoadFrequencies("");
-        RefreshPanels();
-        break;
-    case kCmdExportFrequencies:
-        // The refresh shows the period's own values again, so edits not
-        // yet applied in the frequency list are not saved.
-        RefreshPanels();
-        project.SaveFrequencies("");
-        break;
-    case kCmdQuit:
-        if (AskQuit()) Destroy();
-        break;
-    case kCmdSubdivide:
-        SubdivideDialog();
-        RefreshPanels();
-        break;
-    case kCmdAdjust:
-        // Open views show the adjusted values anew.
-        AdjustDialog();
-        RefreshPanels();
-        break;
-    case kCmdRestoreAdjustments:
-        project.RestoreTimeString();
-        RefreshPanels();
-        break;
-    case kCmdRename:
-        RenameDialog();
-        RefreshPanels();
-        break;
-    case kCmdDeleteDefaultLabel:
-        DeletedPointsDialog();
-        break;
-    case kCmdRenameHeadings:
-        ChangeHeadings();
-        break;
-    case kCmdRecalculateResiduals:
-        PromptAndApply("Zeropoint for refit:", "Refit data", ToWx(project.ZeroPointText().Str()),
-                       [](const wxString& text) { TheProject().RecalculateResiduals(FromWx(text)); });
-        break;
-    case kCmdSetAliasGap:
-        PromptAndApply("Frequency adjustment:", "Change frequency adjustment", ToWx(project.AliasGapText().Str()),
-                       [](const wxString& text) { TheProject().SetAliasGapText(FromWx(text)); });
-        break;
-    case kCmdAbout:
-        ShowAbout();
-        break;
-    case kCmdIntroduction:
-        project.HelpKeyword("Introduction");
-        break;
-    case kCmdContents:
-        project.HelpContents();
-        break;
-    case kCmdHowToUse:
-        project.HelpKeyword("How to use");
-        break;
-    case kCmdKeywordSearch:
-        project.HelpKeyword(nullptr);
-        break;
-    case kCmdCopyright:
-        project.HelpKeyword("COPYRIGHT");
-        break;
-    default:
-        // Printing the log and the dialogs of the Timestring, Fit and Noise
-        // menus come with their own windows.
-        MenuWarning();
-        break;
-    }
+    // Printing the log and the dialogs of the Timestring, Fit and Noise
+    // menus come with their own windows.
+    if (!RunMainCommand(*this, id)) MenuWarning();
 }
 
 bool CMainFrame::AskQuit()
@@ -315,38 +207,3 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event)
     }
     Destroy();
 }
-
-void CMainFrame::ChangeHeadings()
-{
-    static const char* const kLabels[4] = {"First:", "Second:", "Third:", "Forth:"};
-    CProject& project = TheProject();
-    CMyDialog dialog(this, "Change headings:", "headingsDialog");
-    CFlowLayout& flow = dialog.Flow();
-    wxTextCtrl* fields[4];
-    int fieldX = 0;
-    for (int i = 0; i < 4; ++i) {
-        flow.SetX(10);
-        flow.Add(new wxStaticText(&dialog, wxID_ANY, kLabels[i]));
-        fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(project.GetHeading(i).Str()), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxDefaultValidator, wxString::Format("heading%d", i));
-        flow.Add(fields[i]);
-        fieldX = std::max(fieldX, fields[i]->GetPosition().x);
-        flow.NewLine();
-    }
-    for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, 200, -1);
-    wxButton* ok =
-        new wxButton(&dialog, wxID_ANY, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "okButton");
-    wxButton* cancel = new wxButton(&dialog, wxID_ANY, "Cancel", wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "cancelButton");
-    UseDialogButton(ok);
-    UseDialogButton(cancel);
-    flow.Add(ok);
-    flow.Add(cancel);
-    dialog.FitAndShowModal();
-    if (GetMark(ok) != 1) return;
-    project.RenameHeadings(FromWx(fields[0]->GetValue()), FromWx(fields[1]->GetValue()),
-                           FromWx(fields[2]->GetValue()), FromWx(fields[3]->GetValue()));
-    RefreshPanels();
-}
-
-void CMainFrame::ShowAbout() { wxMessageBox(kAboutText, "About Lumivar7", wxOK | wxCENTRE, nullptr); }

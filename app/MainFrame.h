@@ -22,7 +22,8 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // The dispatcher of the main menu bar; commands are ignored while busy.
+    // Carries out a command of the main menu bar (app/Commands.cpp); an id
+    // without a command gets the menu warning, and while busy nothing is done.
     void OnMenuCommand(int id);
     void RefreshPanels();
 
@@ -35,9 +36,6 @@ public:
     // The questions of "Quit" (and of the close box). True when the program
     // may end; false keeps it running with nothing lost.
     bool AskQuit();
-    // The "Change headings:" dialog.
-    void ChangeHeadings();
-    void ShowAbout();
 
     // Shows the page of a tab (TabId).
     void SelectTab(int tabId);
@@ -55,8 +53,6 @@ public:
 private:
     void OnMenu(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
-    void PromptAndApply(const char* message, const char* caption, const wxString& defaultText,
-                        void (*apply)(const wxString& text));
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;

@@ -5,19 +5,17 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "core/Fatal.h"
 #include "app/LogWindow.h"
 #include "app/MainFrame.h"
 #include "app/dialogs/FormatDialogs.h"
-#include "ui/MenuBars.h"
+#include "core/Fatal.h"
 #include "core/NumText.h"
+#include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/SpectrumViews.h"
 
 namespace {
-
-void (*g_deleteGraph)(CFourierGraph*) = nullptr;
-void (*g_deleteTable)(CFourierTable*) = nullptr;
 
 const char* const kShortenQuestion =
     "On this operating system the log is limited \nto a certain maximum length.\n"
@@ -84,12 +82,6 @@ CProject::~CProject()
     CloseHelp();
 }
 
-void CProject::SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*))
-{
-    g_deleteGraph = graph;
-    g_deleteTable = table;
-}
-
 CMyString CProject::AskReadFormat(CMyString guessed, CMyString fileName)
 {
     return CMyString(AskReadFormatDialog(guessed.Str(), fileName.Str(), GetHeadings()));
@@ -119,12 +111,12 @@ void CProject::ShowVariationsResult(const char* text)
 
 void CProject::DeleteGraphWindow(CFourierGraph* window)
 {
-    if (window && g_deleteGraph) g_deleteGraph(window);
+    if (window) DestroySpectrumGraph(window);
 }
 
 void CProject::DeleteTableWindow(CFourierTable* window)
 {
-    if (window && g_deleteTable) g_deleteTable(window);
+    if (window) DestroySpectrumTable(window);
 }
 
 void CProject::SetBusy(int on, int cancellable)

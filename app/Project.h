@@ -65,10 +65,6 @@ public:
     static const long kLogLimit = 28000;
     static const long kLogCut = 14000;
 
-    // The windows of a spectrum are made by the view code, which tells
-    // here how to destroy them.
-    static void SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*));
-
 private:
     void WarnHelpMissing();
 

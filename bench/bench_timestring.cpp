@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TimeString.h"
 

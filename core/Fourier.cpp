@@ -5,14 +5,12 @@
 #include <iostream>
 
 #include "core/Fatal.h"
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/Progress.h"
+#include "core/TextFields.h"
 
 namespace {
-
-// Case-insensitive comparison of ASCII keywords.
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
 
 // A title as one line of text: control characters become spaces.
 std::string TitleLine(const CMyString& title)
@@ -26,17 +24,6 @@ std::string TitleLine(const CMyString& title)
     size_t b = 0;
     while (b < s.size() && IsBlank(s[b])) ++b;
     return s.substr(b);
-}
-
-// A finite number at the start of text (after white space).
-bool ScanFinite(const char* text, double* value, const char** end = nullptr)
-{
-    double v;
-    const char* e;
-    if (!ScanDouble(text, &v, &e) || !std::isfinite(v)) return false;
-    *value = v;
-    if (end) *end = e;
-    return true;
 }
 
 void SkippedLine(const std::string& line)
@@ -237,7 +224,7 @@ std::istream& CFourier::ReadBody(std::istream& is)
     for (;;) {
         std::istream::int_type c;
         while ((c = is.peek()) != std::istream::traits_type::eof() &&
-               std::isspace(static_cast<unsigned char>(c)))
+               IsWhiteSpace(static_cast<char>(c)))
             is.get();
         if (c == std::istream::traits_type::eof() || c == '[') break;
         if (!ReadLine(is, line)) break;

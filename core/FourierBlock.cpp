@@ -158,7 +158,7 @@ DftPoints BuildDftPoints(int n, At at, double zeroPoint, int dataMode, int useWe
     } else {
         norm = 2.0 / n;
     }
-    if (dataMode == 2) norm /= 2.0;
+    if (dataMode == DataSpectralWindow) norm /= 2.0;
     // Weights so small that 2 / total weight is no number: each point's
     // share of the total is taken first.
     const bool shares = useWeights && !std::isfinite(norm);
@@ -170,9 +170,9 @@ DftPoints BuildDftPoints(int n, At at, double zeroPoint, int dataMode, int useWe
         double a;
         if (shares) {
             const double share = w / totalWeight;
-            a = dataMode == 2 ? share : (v - zeroPoint) * (2.0 * share);
+            a = dataMode == DataSpectralWindow ? share : (v - zeroPoint) * (2.0 * share);
         } else {
-            a = dataMode == 2 ? norm : (v - zeroPoint) * norm;
+            a = dataMode == DataSpectralWindow ? norm : (v - zeroPoint) * norm;
             if (useWeights) a *= w;
         }
         pts.times[i] = t;

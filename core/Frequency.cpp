@@ -5,41 +5,14 @@
 #include <cmath>
 #include <iostream>
 
+#include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 // ---------------------------------------------------------------- helpers
 
 namespace {
 
-// Numbers of a frequency line read one after the other; once one cannot
-// be read, none after it is (as with a stream that has failed).
-class NumberScanner {
-public:
-    explicit NumberScanner(const char* text) : p_(text) {}
-    bool Next(double* value)
-    {
-        double v;
-        const char* end;
-        const bool scanned = !failed_ && ScanDouble(p_, &v, &end);
-        if (!scanned || !std::isfinite(v)) {
-            if (scanned) refused_ = true;
-            failed_ = true;
-            return false;
-        }
-        p_ = end;
-        *value = v;
-        return true;
-    }
-    // A number was there but was not finite ("nan", "inf", 1e999).
-    bool Refused() const { return refused_; }
-
-private:
-    const char* p_;
-    bool failed_ = false;
-    bool refused_ = false;
-};
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsF(char c) { return c == 'f' || c == 'F'; }
 
@@ -126,7 +99,7 @@ CComposition ParseComposition(const CMyString& text, int ownIndex)
     CComposition c;
     std::string s;
     for (const char* q = text.GetText(); *q; ++q)
-        if (!IsBlank(*q)) s += *q;
+        if (!IsWhiteSpace(*q)) s += *q;
     if (s.empty() || s[0] != '=') return c;
 
     auto at = [&](size_t i) { return i < s.size() ? s[i] : '\0'; };
@@ -238,7 +211,7 @@ int CFrequencyBase::IsEmpty() const
 int CFrequencyBase::ParameterCount(int n) const
 {
     if (!active) return 0;
-    return Improves(0) + Improves(1) + Improves(2);
+    return Improves(FitFrequency) + Improves(FitAmplitude) + Improves(FitPhase);
 }
 
 void CFrequencyBase::SetImproveFlag(int bit)
@@ -249,7 +222,7 @@ void CFrequencyBase::SetImproveFlag(int bit)
 std::ostream& CFrequencyBase::Write(std::ostream& out, int marks) const
 {
     std::string f = FormatG(Frequency(), 15);
-    std::string column = (marks && active && Improves(0)) ? "*" + f + "*" : " " + f + " ";
+    std::string column = (marks && active && Improves(FitFrequency)) ? "*" + f + "*" : " " + f + " ";
     std::string tail = ValueColumns(*this, marks);
     if (IsDependent()) tail += "\t" + DependencyText().Str();
     return WriteLine(out, *this, column, tail);
@@ -262,11 +235,11 @@ std::istream& CFrequencyBase::Read(std::istream& in)
     while (IsBlank(*p)) ++p;
     bool inactive = *p == '(';
     if (inactive) ++p;
-    NumberScanner numbers(p);
-    numbers.Next(&frequency);
+    CFieldReader numbers(p, rest.c_str() + rest.size(), FieldMode::Blanks);
+    numbers.Number(&frequency);
     double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
+    numbers.Number(&a);
+    numbers.Number(&ph);
     amplitude = std::fabs(a);
     phase = std::fmod(ph, 1.0);
     active = (inactive || frequency == 0.0) ? 0 : 1;
@@ -290,7 +263,7 @@ bool CFrequencyBase::HasEpoch() const
 
 void CFrequencyBase::Normalize()
 {
-    if (amplitude < 0.0 && active && Improves(1) && Improves(2)) {
+    if (amplitude < 0.0 && active && Improves(FitAmplitude) && Improves(FitPhase)) {
         amplitude = -amplitude;
         phase += 0.5;
     }
@@ -339,7 +312,7 @@ void CFrequencyVar::SetVariationMode(int mode)
 void CFrequencyVar::AllocVariations(int n)
 {
     FreeVariations();
-    if (variationMode == 0 || n < 0) return;
+    if (variationMode == VaryNone || n < 0) return;
     nameCount = n + 1;
     nameAmplitude = new double[nameCount];
     namePhase = new double[nameCount];
@@ -352,35 +325,30 @@ void CFrequencyVar::AllocVariations(int n)
 int CFrequencyVar::ParameterCount(int n) const
 {
     if (!active) return 0;
-    int b0 = Improves(0), b1 = Improves(1), b2 = Improves(2);
-    switch (variationMode) {
-    case 0: return b0 + b1 + b2;
-    case 1: return b0 + n * b1 + n * b2;
-    case 2: return b0 + n * b1 + b2;
-    case 3: return b0 + b1 + n * b2;
-    default: return 0;
-    }
+    if (!KnownVariation(variationMode)) return 0;
+    const int b0 = Improves(FitFrequency), b1 = Improves(FitAmplitude), b2 = Improves(FitPhase);
+    return b0 + (VariesAmplitude(variationMode) ? n * b1 : b1) + (VariesPhase(variationMode) ? n * b2 : b2);
 }
 
 double CFrequencyVar::ModeAmplitude(int name) const
 {
     switch (variationMode) {
-    case 0: return amplitude;
-    case 1:
-    case 2: return Amplitude(name);
-    case 3: return Amplitude(-1);
+    case VaryNone: return amplitude;
+    case VaryAmplitudeAndPhase:
+    case VaryAmplitude: return Amplitude(name);
+    case VaryPhase: return Amplitude(-1);
     default: return 0.0;
     }
 }
 
 double CFrequencyVar::ModePhase(int name) const
 {
-    return variationMode == 2 ? Phase(-1) : Phase(name);
+    return variationMode == VaryAmplitude ? Phase(-1) : Phase(name);
 }
 
 double CFrequencyVar::Value(double t, int name) const
 {
-    if (variationMode < 0 || variationMode > 3) return 0.0;
+    if (!KnownVariation(variationMode)) return 0.0;
     return ModeAmplitude(name) * std::sin(kTwoPi * Frac(Frequency() * t + ModePhase(name)));
 }
 
@@ -496,7 +464,7 @@ double ParseG(const std::string& text)
 std::ostream& CFrequency::Write(std::ostream& out, int marks) const
 {
     std::string f = dependent ? DependencyText().Str() : FormatG(Frequency(), 15);
-    if (marks && active && Improves(0)) f = "*" + f + "*";
+    if (marks && active && Improves(FitFrequency)) f = "*" + f + "*";
     std::string tail = ValueColumns(*this, marks);
     if (dependent) {
         // The value as the bases are written (15 digits), so that a file
@@ -521,10 +489,10 @@ std::istream& CFrequency::Read(std::istream& in)
     const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
     // Amplitude and phase first: a value there that is not a finite
     // number makes the line unusable, and the record stays as it was.
-    NumberScanner numbers(after);
+    CFieldReader numbers(after, rest.c_str() + rest.size(), FieldMode::Blanks);
     double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
+    numbers.Number(&a);
+    numbers.Number(&ph);
     if (numbers.Refused()) {
         in.setstate(std::ios::failbit);
         return in;

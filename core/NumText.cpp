@@ -99,16 +99,6 @@ bool ScanInt(const char* text, int* value, const char** end)
     return true;
 }
 
-bool ReadLine(std::istream& in, std::string& line)
-{
-    line.clear();
-    if (!std::getline(in, line)) {
-        return false;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
 void UseClassicLocale(std::ios& stream) { stream.imbue(std::locale::classic()); }
 
 bool EqualsIgnoringCase(const std::string& word, const char* keyword)

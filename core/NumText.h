@@ -1,5 +1,5 @@
-// Number text that uses '.' whatever the process locale, and whole-line
-// reading.
+// Number text that uses '.' whatever the process locale (whole lines are
+// read with core/Files.h).
 #pragma once
 #include <iosfwd>
 #include <string>
@@ -18,10 +18,6 @@ std::string FormatE(double value, int decimals);
 bool ScanDouble(const char* text, double* value, const char** end = nullptr);
 // The same for an integer ("%i" in decimal); false on overflow.
 bool ScanInt(const char* text, int* value, const char** end = nullptr);
-
-// Reads one whole line of any length, dropping the line end and a
-// trailing '\r'. False at the end of the stream with nothing read.
-bool ReadLine(std::istream& in, std::string& line);
 
 // Stream state with '.' decimals: imbue with the classic locale.
 void UseClassicLocale(std::ios& stream);

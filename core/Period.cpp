@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Fatal.h"
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TimeString.h"
 
@@ -88,8 +89,8 @@ void CPeriod::SelectAmplitudesAndPhases()
 {
     for (int i = 0; i < used; ++i) {
         records[i].improve &= ~1;
-        records[i].SetImproveFlag(1);
-        records[i].SetImproveFlag(2);
+        records[i].SetImproveFlag(FitAmplitude);
+        records[i].SetImproveFlag(FitPhase);
     }
 }
 
@@ -175,7 +176,7 @@ double CPeriod::ModelValue(double t) const
     double value = zeroPoint;
     for (int i = 0; i < used; ++i) {
         const CFrequency& r = records[i];
-        if (!r.active || r.variationMode < 0 || r.variationMode > 3) continue;
+        if (!r.active || !KnownVariation(r.variationMode)) continue;
         value += r.amplitude * std::sin(kTwoPi * Frac(r.Frequency() * t + r.phase));
     }
     return value;
@@ -360,20 +361,21 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
 
 int CPeriod::Load(const CMyString& name)
 {
-    std::ifstream in(name.GetText());
+    std::string text;
     int bad = -1;
-    if (in.is_open()) bad = ReadPeriod(in, *this);
+    if (ReadWholeFile(name.Str(), text)) {
+        NormalizeLineEnds(text);
+        std::istringstream in(std::move(text));
+        UseClassicLocale(in);
+        bad = ReadPeriod(in, *this);
+    }
     fileName = name;
     return bad;
 }
 
 bool CPeriod::Save(const CMyString& name) const
 {
-    std::ofstream out(name.GetText(), std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return false;
-    WritePeriod(out, *this);
-    out.close();
-    return !out.fail();
+    return WriteToFile(name.GetText(), [this](std::ostream& out) { return bool(WritePeriod(out, *this)); });
 }
 
 CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, double end, double* step,

@@ -4,6 +4,7 @@
 #pragma once
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "core/Frequency.h"
 #include "core/Matrix.h"
@@ -83,7 +84,7 @@ public:
         double saved = 0.0;       // value at the start of the iteration
         double* value = nullptr;  // the live value the fit changes
         int frequencyIndex = 0;   // the record it belongs to
-        int kind = 0;             // 0 frequency, 1 amplitude, 2 phase
+        int kind = FitFrequency;  // a FitKind: 0 frequency, 1 amplitude, 2 phase
         int name = -1;            // name ID of a per-name parameter, -1 overall
     };
 
@@ -121,6 +122,23 @@ public:
 private:
     struct FitWork;                     // Fitter.cpp; only during a fit
     FitWork* fitWork = nullptr;
+
+    // SetUpParameters in three steps. Choosing: which parameters the fit
+    // has, after the zero point, in table order (record index order; per
+    // record frequency, amplitudes, phases; per-name ones in the name
+    // table's order). Allocating: the per-name arrays, the start values of
+    // amplitudes, the parameter table bound to the live values, the
+    // matrices and the iteration limit. Indexing: the working lookups of
+    // the accumulation (active terms, the rows that can be non-zero for
+    // each name).
+    struct ParameterChoice {
+        int frequencyIndex;
+        int kind;  // FitKind
+        int name;  // -1 overall
+    };
+    std::vector<ParameterChoice> ChooseParameters(CTimeString& ts);
+    void AllocateParameters(const std::vector<ParameterChoice>& chosen);
+    void IndexParameters();
 
     // True when the fit may start on ts (see FitRefused).
     bool FitInputUsable(CTimeString& ts);

@@ -50,6 +50,16 @@ struct CReadResult {
     int droppedNoValue = 0; // of those: time read, observed value not
 };
 
+// What the reader of a "Data" line took from it: how many of its nine
+// fields (number, time, observed, adjusted, calculated, four names) it read,
+// in order, up to the first it could not read.
+struct CPointRead {
+    int fields = 0;
+    bool inserted = false;  // the point was inserted
+    // The number and the four values were read.
+    bool Usable() const { return fields >= 5; }
+};
+
 // One (point number, position in the selected-point array) pair; the order
 // in which data files list the selected points.
 struct CPointNumberPair {
@@ -170,11 +180,15 @@ public:
     // nothing, when the stream has no line left.
     bool ReadPoint(std::istream& in);
     bool ReadPoint(const std::string& rest);
+    // The same, but the point (and its names) is inserted only when the line
+    // is usable (CPointRead::Usable); says what it read.
+    CPointRead ReadPointChecked(const std::string& rest);
 
 private:
     class EntryIndex;
     struct Index;
     void RebuildSelection(Index& index);
+    CPointRead ParsePoint(const std::string& rest, bool checked);
 
     CDataPointList points_;
     CNameTable names_[4];

@@ -9,6 +9,7 @@
 
 #include "project/LogText.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 #include "project/ProjectBase.h"
 
 using namespace logtext;
@@ -16,16 +17,6 @@ using namespace logtext;
 namespace {
 
 const char* const kPeriodFilter = "Period files(*.per)|*.per|All files(*.*)|*.*";
-
-// A finite number at the start of the text.
-bool ReadNumber(const std::string& text, double* value)
-{
-    double v;
-    if (!ScanDouble(text.c_str(), &v) || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
 
 // The number that follows a keyword on its line: 1 when it was read; 0
 // when a word that is no number follows, which is left in the stream (it
@@ -39,7 +30,7 @@ int ReadKeywordNumber(std::istream& in, double* value)
     if (!(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return 0;
     std::string word;
     in >> word;
-    return ReadNumber(word, value) ? 1 : -1;
+    return ScanFinite(word.c_str(), value) ? 1 : -1;
 }
 
 }  // namespace
@@ -101,7 +92,7 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
         return;
     }
     double x;
-    if (!ReadNumber(s, &x)) return;
+    if (!ScanFinite(s.c_str(), &x)) return;
     const double value = steps != 0 ? x + steps * aliasGap : x;
     if (!std::isfinite(value)) {
         Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
@@ -125,7 +116,7 @@ void CProjectBase::SetAmplitudeText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (!ReadNumber(text.Str(), &x)) return;
+    if (!ScanFinite(text.GetText(), &x)) return;
     f->amplitude = x == 0.0 ? 0.0 : x;
 }
 
@@ -134,7 +125,7 @@ void CProjectBase::SetPhaseText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (!ReadNumber(text.Str(), &x)) return;
+    if (!ScanFinite(text.GetText(), &x)) return;
     f->phase = std::fmod(x, 1.0);
 }
 
@@ -246,9 +237,9 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);
         if (!f->active) continue;
-        char fm = marks && f->Improves(0) ? '*' : ' ';
-        char am = marks && f->Improves(1) ? '*' : ' ';
-        char pm = marks && f->Improves(2) ? '*' : ' ';
+        char fm = marks && f->Improves(FitFrequency) ? '*' : ' ';
+        char am = marks && f->Improves(FitAmplitude) ? '*' : ' ';
+        char pm = marks && f->Improves(FitPhase) ? '*' : ' ';
         std::string number = "F" + Left(I(i + 1), 3) + " ";
         if (f->IsDependent()) {
             out << number << fm << Right(f->DependencyText().Str(), 15) << fm << ' ' << am

@@ -17,6 +17,7 @@
 #include "core/MyString.h"
 #include "core/Period.h"
 #include "core/TimeString.h"
+#include "project/StepQuality.h"
 
 // The number that "%lf" reads from the start of the text (leading blanks
 // skipped, trailing characters ignored), or 0.0 when none can be read or
@@ -129,6 +130,10 @@ public:
     void SetChanged(int value) { changed = value; }
     void AddChange() { changed = changed + 1; }
     int IsBusy() const { return busy; }
+    // While busy (a calculation lets window events in), operations that
+    // change the data it walks are refused: warns and returns 1. Windows
+    // that edit the data call it before they start an edit.
+    int RefuseWhileBusy();
 
     // ---- project file ----
     void SaveProject();
@@ -204,6 +209,8 @@ public:
     void ReadSpectra(std::istream& in);
     void WriteSpectra(std::ostream& out);
     CMyString SpectrumName(int index);
+    // The step and the log name of a step quality code for the selected
+    // points (project/StepQuality.h gives the codes and the table).
     double StepRate(int stepQuality, double customStep);
     CMyString StepQualityName(int stepQuality);
 
@@ -222,9 +229,6 @@ public:
 protected:
     // Busy mode through the hook, remembered for IsBusy().
     void SwitchBusy(int on, int cancellable);
-    // While busy (a calculation lets window events in), operations that
-    // change the data it walks are refused: warns and returns 1.
-    int RefuseWhileBusy();
     // A name the user typed must fit the file formats (no blank, tab or
     // other control character). Warns and returns 0 when it does not; an
     // empty text passes only with allowEmpty.

@@ -8,6 +8,7 @@
 #include "core/Matrix.h"
 #include "core/MyString.h"
 #include "core/NameTable.h"
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/Progress.h"
 

@@ -353,6 +353,29 @@ TEST(StepRate, QualitiesAndNames)
     }
 }
 
+// The "Step rate:" choices are High, Medium, Low, Custom; a code is shown on
+// its own position, every unknown code as Custom, and a position that is not
+// one of the four (no selection) reads as High.
+TEST(StepRate, ChoicePositionsAndCodes)
+{
+    const struct {
+        int code;
+        int choice;
+        const char* label;
+    } shown[] = {{20, 0, "High"}, {15, 1, "Medium"}, {10, 2, "Low"}, {0, 3, "Custom"}, {7, 3, "Custom"}, {-5, 3, "Custom"}};
+    for (const auto& c : shown) {
+        EXPECT_EQ(StepQualityChoice(c.code), c.choice) << c.code;
+        EXPECT_STREQ(StepQualityOf(c.code).label, c.label) << c.code;
+    }
+    const struct {
+        int choice;
+        int code;
+    } read[] = {{0, 20}, {1, 15}, {2, 10}, {3, 0}, {-1, 20}, {4, 20}};
+    for (const auto& c : read) EXPECT_EQ(StepQualityFromChoice(c.choice), c.code) << c.choice;
+    // Every fixed quality reads back as itself.
+    for (const StepQuality& q : kStepQualities) EXPECT_EQ(StepQualityFromChoice(StepQualityChoice(q.code)), q.code);
+}
+
 TEST_F(SpectrumOps, DeletingAndRenamingSpectra)
 {
     // Renaming without spectra renames the placeholder.
