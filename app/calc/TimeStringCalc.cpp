@@ -1,10 +1,11 @@
 #include "app/calc/TimeStringCalc.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <istream>
 #include <streambuf>
 
+#include "core/Files.h"
 #include "core/NameTable.h"
 #include "core/NumText.h"
 
@@ -55,6 +56,25 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
+// Reads a stdio file in pieces for a stream.
+class CStdioInBuf : public std::streambuf {
+public:
+    explicit CStdioInBuf(std::FILE* file) : m_file(file), m_buf(1 << 16) {}
+
+protected:
+    int_type underflow() override
+    {
+        const size_t n = std::fread(m_buf.data(), 1, m_buf.size(), m_file);
+        if (n == 0) return traits_type::eof();
+        setg(m_buf.data(), m_buf.data(), m_buf.data() + n);
+        return traits_type::to_int_type(m_buf[0]);
+    }
+
+private:
+    std::FILE* m_file;
+    std::vector<char> m_buf;
+};
+
 }  // namespace
 
 std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t limit)
@@ -69,9 +89,14 @@ std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t li
 
 std::vector<std::string> ReadPreviewFile(const std::string& path, int count, size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return ReadPreviewLines(in, count, limit);
+    // Only a regular file: a FIFO or a device could block for ever.
+    std::FILE* f = OpenForReading(path.c_str());
+    if (!f) return {};
+    CStdioInBuf buf(f);
+    std::istream in(&buf);
+    std::vector<std::string> lines = ReadPreviewLines(in, count, limit);
+    std::fclose(f);
+    return lines;
 }
 
 std::string CleanPreviewLine(const std::string& line)
