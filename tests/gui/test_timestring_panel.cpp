@@ -83,7 +83,12 @@ ExpectDialog<wxDialog> AnswerName(const std::string& name, const std::string& we
         if (screenshot) {
             EXPECT_NE(SaveScreenshot(dialog, screenshot), "");
         }
-        if (button) {
+        if (button && std::string(button) == "escape") {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dialog);
+            dialog->ProcessWindowEvent(escape);
+        } else if (button) {
             Click(Find<wxButton>(dialog, button));
         } else {
             wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
@@ -233,6 +238,11 @@ TEST_F(TimeStringPanelTest, ClosingAChangeNamesBoxEndsTheSeries)
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs2")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs3")), -1);
+    // Escape does the same.
+    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")),
+                  AnswerName("alice", "1", "zed", nullptr, "escape"));
+    EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
+    EXPECT_EQ(ts().GetNameTable(2).FindName(CMyString("zed")), -1);
 }
 
 TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
