@@ -25,14 +25,10 @@
 #include "app/Project.h"
 #include "app/dialogs/TimeStringDialogs.h"
 #include "app/panels/TimeStringPanel.h"
+#include "bench/gui/GuiBenchMain.h"
 #include "ui/SelectList.h"
 
 namespace {
-
-class CBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 // Every modal dialog returns at once, as if closed.
 class CNoModal : public wxModalDialogHook {
@@ -131,30 +127,13 @@ BENCHMARK(ListBoxFill)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new CBenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "this benchmark needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    UseProgramLocale();
-    wxString args[] = {"lumivar7"};
-    if (!StartProgram(1, args)) return 1;
-    if (!LoadLargeData()) {
-        std::fprintf(stderr, "the data could not be made\n");
-        return 1;
-    }
-    theMainFrame->RefreshPanels();
-    for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TheProject().SetChanged(0);
-    theMainFrame->Destroy();
-    TheProject().CloseHelp();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, [] {
+        if (!LoadLargeData()) {
+            std::fprintf(stderr, "the data could not be made\n");
+            return false;
+        }
+        theMainFrame->RefreshPanels();
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield(true);
+        return true;
+    });
 }
