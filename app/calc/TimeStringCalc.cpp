@@ -8,11 +8,9 @@
 #include "core/Files.h"
 #include "core/NameTable.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 namespace {
-
-// White space as the C library's isspace has it in the "C" locale.
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // One line as the data-file reader takes it; false at the end with
 // nothing read.
@@ -104,10 +102,10 @@ std::string CleanPreviewLine(const std::string& line)
     std::string out;
     out.reserve(line.size());
     size_t i = 0;
-    while (i < line.size() && IsSpace(line[i])) ++i;
+    while (i < line.size() && IsWhiteSpace(line[i])) ++i;
     while (i < line.size()) {
-        if (IsSpace(line[i])) {
-            while (i + 1 < line.size() && IsSpace(line[i + 1])) ++i;
+        if (IsWhiteSpace(line[i])) {
+            while (i + 1 < line.size() && IsWhiteSpace(line[i + 1])) ++i;
         }
         out.push_back(line[i]);
         ++i;
@@ -119,12 +117,12 @@ std::string PreviewToken(const std::string& cleaned, int index)
 {
     size_t pos = 0;
     for (int k = 0; k < index; ++k) {
-        while (pos < cleaned.size() && !IsSpace(cleaned[pos])) ++pos;
+        while (pos < cleaned.size() && !IsWhiteSpace(cleaned[pos])) ++pos;
         if (pos >= cleaned.size()) return "";
         ++pos;  // the one white-space character after the token
     }
     size_t end = pos;
-    while (end < cleaned.size() && !IsSpace(cleaned[end])) ++end;
+    while (end < cleaned.size() && !IsWhiteSpace(cleaned[end])) ++end;
     return cleaned.substr(pos, end - pos);
 }
 
