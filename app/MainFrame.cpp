@@ -10,6 +10,7 @@
 #include "app/LogWindow.h"
 #include "app/Project.h"
 #include "app/panels/FrequenciesPanel.h"
+#include "app/panels/TimeStringPanel.h"
 #include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
@@ -55,12 +56,13 @@ CMainFrame::CMainFrame()
     m_logWindow->SetUserEditHandler([]() { TheProject().AddChange(); });
     TheProject().SetProtocol(m_logWindow);
 
-    m_timeStringPanel = MakePage(m_tabView, "timeStringPanel");
+    m_timeStringPanel = new CTimeStringPanel(m_tabView, 0, 0, 800, 800);
     m_frequenciesPanel = new CFrequenciesPanel(m_tabView, 0, 0, 800, 800);
     m_fourierPanel = MakePage(m_tabView, "fourierPanel");
 
     wxSize page(0, 0);
-    for (wxPanel* panel : {m_timeStringPanel, static_cast<wxPanel*>(m_frequenciesPanel), m_fourierPanel}) {
+    for (wxPanel* panel : {static_cast<wxPanel*>(m_timeStringPanel), static_cast<wxPanel*>(m_frequenciesPanel),
+                           m_fourierPanel}) {
         const wxSize size = FittedSize(panel);
         page.x = std::max(page.x, size.x);
         page.y = std::max(page.y, size.y);
@@ -102,8 +104,7 @@ CMainFrame::CMainFrame()
     m_cancelButton->SetSize(working->GetSize().x, -1);
     flow.SetX(100);
     flow.Add(m_cancelButton);
-    m_cancelButton->Bind(wxEVT_BUTTON,
-                         [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
+    m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
     SetMark(m_cancelButton, 0);
     m_cancelButton->Hide();
     m_busyPanel->SetCursor(wxCursor(wxCURSOR_WAIT));
@@ -146,6 +147,7 @@ int CMainFrame::GetSelectedTab() const { return kTabTimeString - m_tabView->GetS
 void CMainFrame::RefreshPanels()
 {
     // The three data panels refresh here, in tab order, once they exist.
+    if (m_timeStringPanel) m_timeStringPanel->RefreshPanel();
     if (m_frequenciesPanel) m_frequenciesPanel->RefreshPanel();
 }
 

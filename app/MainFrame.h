@@ -12,6 +12,7 @@
 
 class CFrequenciesPanel;
 class CLogWindow;
+class CTimeStringPanel;
 class CProgressLine;
 
 // Tab ids, in the order of the tabs.
@@ -48,6 +49,7 @@ public:
     CProgressLine* GetProgressText() const { return m_progressText; }
     wxButton* GetCancelButton() const { return m_cancelButton; }
     CLogWindow* GetLogWindow() const { return m_logWindow; }
+    CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
     CFrequenciesPanel* GetFrequenciesPanel() const { return m_frequenciesPanel; }
     // The size of a tab page (the largest of the three panels).
     wxSize GetPageSize() const { return m_pageSize; }
@@ -64,7 +66,7 @@ private:
     wxButton* m_cancelButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     int m_busy = 0;
-    wxPanel* m_timeStringPanel = nullptr;
+    CTimeStringPanel* m_timeStringPanel = nullptr;
     CFrequenciesPanel* m_frequenciesPanel = nullptr;
     wxPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;

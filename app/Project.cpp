@@ -8,6 +8,7 @@
 #include "app/LogWindow.h"
 #include "app/dialogs/FitDialogs.h"
 #include "app/MainFrame.h"
+#include "app/dialogs/FormatDialogs.h"
 #include "core/Fatal.h"
 #include "core/NumText.h"
 #include "ui/MenuBars.h"
@@ -82,13 +83,15 @@ CProject::~CProject()
     CloseHelp();
 }
 
-CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
+CMyString CProject::AskReadFormat(CMyString guessed, CMyString fileName)
 {
-    // Until the format dialog exists the guessed format is taken.
-    return guessed;
+    return CMyString(AskReadFormatDialog(guessed.Str(), fileName.Str(), GetHeadings()));
 }
 
-CMyString CProject::AskWriteFormat(CMyString current) { return current; }
+CMyString CProject::AskWriteFormat(CMyString current)
+{
+    return CMyString(AskWriteFormatDialog(current.Str(), GetHeadings()));
+}
 
 int CProject::AskSpecialSelection() { return SpecialSelectionDialog(*this); }
 
@@ -121,12 +124,9 @@ int CProject::YesNo(const char* text)
 int CProject::YesNoCancel(const char* text)
 {
     switch (wxMessageBox(ToWx(text), wxString(), wxYES_NO | wxCANCEL | wxCENTRE, nullptr)) {
-    case wxYES:
-        return 1;
-    case wxNO:
-        return 0;
-    default:
-        return -1;
+    case wxYES: return 1;
+    case wxNO: return 0;
+    default: return -1;
     }
 }
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "ui/Help.h"
 #include "project/ProjectBase.h"
+#include "ui/Help.h"
 
 class CLogStreamBuf;
 class CLogWindow;
