@@ -4,18 +4,18 @@
 //                  the edit applied and every line filled again;
 //   VariationsResult/n   the result dialog of a variation fit with n rows
 //                  (10 frequencies by n/10 names), built and filled;
+//   RowByRow/n     the baseline of the result dialog: the same rows
+//                  appended one at a time to a list box of a plain dialog;
 //   ArtificialData/n     "Create artificial data" with n lines of a model of
 //                  ten frequencies, through the dialog and the file
-//                  selector (answered at once) to the written file.
-#include <benchmark/benchmark.h>
-
+//                  selector (answered at once) to the written file;
+//   ArtificialWrite/n    its baseline: the document's writer alone.
 #include <cstdio>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
-#include <wx/init.h>
+#include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
@@ -26,14 +26,11 @@
 #include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/PredictionDialogs.h"
 #include "app/panels/FrequenciesPanel.h"
+#include "bench/gui/BenchApp.h"
 #include "core/NumText.h"
+#include "ui/MyDialog.h"
 
 namespace {
-
-class CBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 // Answers every modal dialog at once: the artificial-data dialog with
 // "Create new file" and the given end time, the file selector with the
@@ -92,9 +89,9 @@ void NextWithEdit(benchmark::State& state)
 }
 BENCHMARK(NextWithEdit)->Unit(benchmark::kMillisecond);
 
-void VariationsResult(benchmark::State& state)
+// A variation result of ten frequency blocks with rows / 10 - 1 names each.
+std::string VariationsText(int rows)
 {
-    const int rows = static_cast<int>(state.range(0));
     std::string text;
     for (int r = 0; r < rows; ++r) {
         if (r % (rows / 10) == 0)
@@ -102,10 +99,33 @@ void VariationsResult(benchmark::State& state)
         else
             text += "        Name= " + std::to_string(r) + " Amp = 0.0123456 Pha = 0.654321\n";
     }
+    return text;
+}
+
+void VariationsResult(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string text = VariationsText(rows);
     for (auto _ : state) VariationsResultDialog(text.c_str());
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(VariationsResult)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void RowByRow(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string text = VariationsText(rows);
+    for (auto _ : state) {
+        CMyDialog dialog(nullptr, "rows");
+        wxListBox* list = new wxListBox(&dialog, wxID_ANY, wxDefaultPosition, wxSize(500, 250));
+        size_t start = 0;
+        for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
+            list->Append(wxString::FromUTF8(text.substr(start, end - start)));
+        dialog.FitAndShowModal();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(RowByRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ArtificialData(benchmark::State& state)
 {
@@ -121,19 +141,26 @@ void ArtificialData(benchmark::State& state)
 }
 BENCHMARK(ArtificialData)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void ArtificialWrite(benchmark::State& state)
+{
+    const long lines = state.range(0);
+    SetModel(10);
+    const std::string path = "/tmp/lumivar7_bench_artificial.dat";
+    const double step = 0.05 / (0.7 + 1.3 * 9);
+    const std::string end = FormatG(step * (lines - 1) + step / 2, 12);
+    for (auto _ : state)
+        TheProject().CreateArtificialData(CMyString(path), CMyString("0"), CMyString(end),
+                                          CMyString(FormatG(step, 12)), CMyString("0"), 0);
+    std::remove(path.c_str());
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(ArtificialWrite)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new CBenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "bench_frequencies needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchApp(&argc, argv, "bench_frequencies")) return 1;
     UseProgramLocale();
     wxString args[] = {"lumivar7"};
     if (!StartProgram(1, args)) return 1;
