@@ -181,6 +181,41 @@ TEST_F(TableTest, MouseEventsGiveColumnAndRow)
     }
 }
 
+TEST_F(TableTest, ScrolledRightTheColumnsAreDrawnAndHitWhereTheyAre)
+{
+    TestTable* table = new TestTable(20, 11);
+    CMyTableCanvas* canvas = table->GetCanvas();
+    const std::vector<int>& widths = table->GetDrawnWidths();
+    canvas->Scroll(3, 0);
+    int vx = 0, vy = 0;
+    canvas->GetViewStart(&vx, &vy);
+    ASSERT_EQ(vx, 3);
+    // A click at x is on the column that holds 300 + x.
+    for (int x : {0, 5, 150, 480}) {
+        table->clicks.clear();
+        MouseAt(canvas, wxEVT_RIGHT_DOWN, x, table->GetRowHeight() + 1);
+        ASSERT_EQ(table->clicks.size(), 1u);
+        int column = 0;
+        for (int left = 0; left + widths[column] <= 300 + x; left += widths[column]) ++column;
+        EXPECT_EQ(table->clicks[0].column, column) << x;
+    }
+    // The view is filled up to its right edge: the heading band is grey
+    // there as well.
+    const wxSize client = canvas->GetClientSize();
+    wxBitmap bitmap(client);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetDeviceOrigin(-300, 0);
+        table->DrawTable(memory, 300, 0, client.x, client.y, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const int rh = table->GetRowHeight();
+    for (int x : {3, client.x / 2, client.x - 3}) {
+        const int red = image.GetRed(x, rh / 4);
+        EXPECT_TRUE(red > 100 && red < 250) << "heading not drawn at " << x;
+    }
+}
+
 TEST_F(TableTest, ColumnsWidenToTheirTextsAndThePartlyShownRowIsDrawn)
 {
     // A Julian date with 15 digits is wider than 100 pixels in the table font.
@@ -333,4 +368,22 @@ TEST_F(TableTest, TablePrintoutHasTheHeadingOnEveryPage)
     EXPECT_EQ(Count(ps, "%%Page:"), static_cast<size_t>(pages));
     EXPECT_EQ(Count(ps, "(Head 1)"), static_cast<size_t>(pages));
     for (int r = 0; r < 300; ++r) EXPECT_EQ(Count(ps, "(" + std::to_string(r) + ".2)"), 1u) << r;
+}
+
+TEST_F(TableTest, AFailedPrintJobWarnsAndACancelDoesNot)
+{
+    Start();
+    CTextPrintout printout("Logfile", "one line\n");
+    wxPrintData data;
+    data.SetFilename("/nonexistent-folder/lumivar7/log.ps");
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    wxPostScriptPrinter printer(&dialogData);
+    wxLogNull noLibraryMessages;
+    wxTEST_DIALOG(EXPECT_FALSE(RunPrintJobOn(printer, frame, printout, false)),
+                  ExpectMessage("The printout could not be printed.", "Warning:"));
+    // The user's cancel of the dialog is no failure.
+    CTextPrintout again("Logfile", "one line\n");
+    wxTEST_DIALOG(EXPECT_FALSE(RunPrintJobOn(printer, frame, again, true)),
+                  ExpectDialog<wxPrintDialogBase>([](wxPrintDialogBase*) { return static_cast<int>(wxID_CANCEL); }));
 }
