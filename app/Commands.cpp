@@ -7,7 +7,10 @@
 #include "app/MainFrame.h"
 #include "app/Project.h"
 #include "app/LogWindow.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/HeadingsDialog.h"
+#include "app/dialogs/TimeStringDialogs.h"
+#include "app/dialogs/PredictionDialogs.h"
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
@@ -41,8 +44,8 @@ void ImportTimeString(CMainFrame&)
 
 void ExportFrequencies(CMainFrame& frame)
 {
-    // The refresh shows the period's own values again, so edits not yet
-    // applied in the frequency list are not saved.
+    // The main frame has applied the edits typed into the frequency list,
+    // so the file holds what the list shows.
     frame.RefreshPanels();
     Doc().SaveFrequencies("");
 }
@@ -99,12 +102,19 @@ const CommandRow kMainCommands[] = {
     {kCmdImportFrequencies, [](CMainFrame&) { Doc().LoadFrequencies(""); }, PanelRefresh::kAfter},
     {kCmdExportFrequencies, &ExportFrequencies, PanelRefresh::kNone},
     {kCmdQuit, &Quit, PanelRefresh::kNone},
-    // "Timestring"
-    {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kNone},
+    // "Timestring"; open views show the adjusted values anew after 201, 202.
+    {kCmdSubdivide, [](CMainFrame&) { SubdivideDialog(); }, PanelRefresh::kAfter},
+    {kCmdAdjust, [](CMainFrame&) { AdjustDialog(); }, PanelRefresh::kAfter},
+    {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kAfter},
+    {kCmdRename, [](CMainFrame&) { RenameDialog(); }, PanelRefresh::kAfter},
+    {kCmdDeleteDefaultLabel, [](CMainFrame&) { DeletedPointsDialog(); }, PanelRefresh::kNone},
     {kCmdRenameHeadings, &ChangeHeadings, PanelRefresh::kNone},
     // "Fit"
     {kCmdRecalculateResiduals, &RecalculateResiduals, PanelRefresh::kNone},
     {kCmdSetAliasGap, &SetAliasGap, PanelRefresh::kNone},
+    {kCmdEpochs, [](CMainFrame&) { EpochDialog(Doc()); }, PanelRefresh::kNone},
+    {kCmdPredictAmplitude, [](CMainFrame&) { PredictDialog(Doc()); }, PanelRefresh::kNone},
+    {kCmdArtificialData, [](CMainFrame&) { ArtificialDataDialog(Doc()); }, PanelRefresh::kNone},
     // "Noise"
     // "Help"
     {kCmdAbout, &ShowAbout, PanelRefresh::kNone},
