@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/generic/printps.h>
+#include <wx/imagpng.h>
 #include <wx/printdlg.h>
 
 #include "app/LogWindow.h"
+#include "core/NumText.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/PrintSettings.h"
@@ -386,4 +389,41 @@ TEST_F(TableTest, AFailedPrintJobWarnsAndACancelDoesNot)
     CTextPrintout again("Logfile", "one line\n");
     wxTEST_DIALOG(EXPECT_FALSE(RunPrintJobOn(printer, frame, again, true)),
                   ExpectDialog<wxPrintDialogBase>([](wxPrintDialogBase*) { return static_cast<int>(wxID_CANCEL); }));
+}
+
+TEST_F(TableTest, APrintedTablePageAsAPicture)
+{
+    // Page 1 of a table printout drawn at 150 dpi on A4 paper, kept for a
+    // person to look at: heading, columns, footer, margins.
+    TestTable* table = new TestTable(200, 5, [](int r, int c) {
+        return c == 0 ? FormatG(2450000.123456789 + r, 15) : TestTable::PlainCell(r, c);
+    });
+    const std::string body = table->GetBodyText();
+    const std::string heading = table->GetHeadingLine();
+    CTablePrintout printout("Printout", body.c_str(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                            wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1, heading.c_str());
+    const int w = 1240, h = 1754;  // A4 at 150 dpi
+    wxBitmap bitmap(w, h);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const wxSize screen = dc.GetPPI();
+        printout.SetPPIScreen(screen.x, screen.y);
+        printout.SetPPIPrinter(150, 150);
+        printout.SetPageSizePixels(w, h);
+        printout.SetDC(&dc);
+        printout.OnPreparePrinting();
+        EXPECT_GT(printout.GetPageCount(), 1);
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        EXPECT_FALSE(printout.OnPrintPage(printout.GetPageCount() + 1));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // Nothing is drawn inside the 1/6-inch margin (25 pixels at 150 dpi).
+    for (int y = 0; y < h; y += 7) {
+        for (int x : {0, 10, 24, w - 25, w - 1}) ASSERT_EQ(image.GetRed(x, y), 255) << x << "," << y;
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxFileName::Mkdir(LUMIVAR7_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(image.SaveFile(std::string(LUMIVAR7_SCREENS_DIR) + "/table_printout_page1.png", wxBITMAP_TYPE_PNG));
 }
