@@ -427,3 +427,27 @@ TEST_F(TableTest, APrintedTablePageAsAPicture)
     wxFileName::Mkdir(LUMIVAR7_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(image.SaveFile(std::string(LUMIVAR7_SCREENS_DIR) + "/table_printout_page1.png", wxBITMAP_TYPE_PNG));
 }
+
+TEST_F(TableTest, NullAndEmptyTextsPrintOnePage)
+{
+    TempDir dir;
+    CTextPrintout null("Logfile", nullptr);
+    const std::string nullPs = PrintToPostScript(null, dir.Path("null.ps"));
+    EXPECT_EQ(null.GetPageCount(), 1);
+    EXPECT_EQ(Count(nullPs, "%%Page:"), 1u);
+    EXPECT_EQ(Count(nullPs, "NULL"), 1u);
+    EXPECT_EQ(Count(nullPs, "(page 1)"), 1u);
+    // An empty table: the heading and the footer on one page.
+    CTablePrintout empty("Printout", "", 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, 90, 8,
+                         4, -1, -1, "Time\tValue");
+    const std::string emptyPs = PrintToPostScript(empty, dir.Path("empty.ps"));
+    EXPECT_EQ(empty.GetPageCount(), 1);
+    EXPECT_EQ(Count(emptyPs, "%%Page:"), 1u);
+    EXPECT_EQ(Count(emptyPs, "(Time)"), 1u);
+    EXPECT_EQ(Count(emptyPs, "(Value)"), 1u);
+    EXPECT_EQ(Count(emptyPs, "(page 1)"), 1u);
+    // A footer of height 0 leaves the page number out.
+    CTextPrintout noFooter("Logfile", "text\n", 50, 12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                           80, 0, 0, 0, 0);
+    EXPECT_EQ(Count(PrintToPostScript(noFooter, dir.Path("nofooter.ps")), "(page 1)"), 0u);
+}
