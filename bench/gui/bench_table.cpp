@@ -6,7 +6,13 @@
 //                      print job prepares it (PostScript metrics);
 //   PrintPage/<which>  one page of a 10^4-line log: 0 the first, 1 the last;
 //   PrintJob/<kind>    a whole job into a PostScript file: 0 a 10^4-line
-//                      log, 1 a 10^5-row table.
+//                      log, 1 a 10^5-row table;
+//   LineLayout/<kind>/<dc>  1000 log lines laid out: kind 0 by whole
+//                      segments (the printout's way), 1 measuring the
+//                      segment again after every character (the plain way,
+//                      as a baseline); dc 0 PostScript metrics, 1 the
+//                      toolkit's own text measure (a memory DC), as GTK's
+//                      printer DC measures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -166,6 +172,38 @@ void PrintJob(benchmark::State& state)
     }
 }
 BENCHMARK(PrintJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void LineLayout(benchmark::State& state)
+{
+    const std::string text = LogText(1000);
+    CTextPrintout printout("Logfile", text.c_str());
+    PostScriptJob job(printout);
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC memory(bitmap);
+    wxDC& dc = state.range(1) ? static_cast<wxDC&>(memory) : static_cast<wxDC&>(*job.dc);
+    dc.SetFont(wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    textlayout::Measurer measure;
+    measure.width = [&dc](const char* p, size_t n) { return static_cast<double>(dc.GetTextExtent(wxString::FromUTF8(p, n)).x); };
+    measure.lineHeight = dc.GetCharHeight();
+    const textlayout::TabStopFn stops = [](double x, int) { return textlayout::NextDefaultStop(x, 80); };
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            for (size_t pos = 0; pos < text.size();) pos = textlayout::LayoutLine(text, pos, 1e9, measure, stops);
+        } else {
+            // Every character re-measures its segment.
+            size_t segment = 0;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\t' || text[i] == '\n') {
+                    segment = i + 1;
+                    continue;
+                }
+                benchmark::DoNotOptimize(measure.width(text.data() + segment, i + 1 - segment));
+            }
+        }
+    }
+    state.counters["lines"] = 1000;
+}
+BENCHMARK(LineLayout)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
