@@ -4,7 +4,8 @@
 //   TableBody          the printed text of a 10^6 x 11 table;
 //   CountPages/<lines> the page count of a log of that many lines, as a
 //                      print job prepares it (PostScript metrics);
-//   PrintPage/<which>  one page of a 10^4-line log: 0 the first, 1 the last;
+//   PrintPage/<which>  one page of a 10^4-line log: 0 the first, 1 the last
+//                      full one;
 //   PrintJob/<kind>    a whole job into a PostScript file: 0 a 10^4-line
 //                      log, 1 a 10^5-row table;
 //   LineLayout/<kind>/<dc>  1000 log lines laid out: kind 0 by whole
@@ -21,6 +22,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
+#include <wx/dcscreen.h>
 #include <wx/generic/printps.h>
 #include <wx/init.h>
 
@@ -102,9 +104,10 @@ struct PostScriptJob {
         dc = new wxPostScriptDC(data);
         int w = 0, h = 0;
         dc->GetSize(&w, &h);
-        const wxSize ppi = dc->GetPPI();
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(ppi.x, ppi.y);
+        // The resolutions the PostScript printer gives its printouts.
+        const wxSize screen = wxScreenDC().GetPPI();
+        printout.SetPPIScreen(screen.x, screen.y);
+        printout.SetPPIPrinter(dc->GetResolution(), dc->GetResolution());
         printout.SetPageSizePixels(w, h);
         printout.SetDC(dc);
     }
@@ -138,7 +141,8 @@ void PrintPage(benchmark::State& state)
     wxBitmap bitmap(600, 800);
     wxMemoryDC memory(bitmap);
     printout.SetDC(&memory);
-    const int page = state.range(0) ? printout.GetPageCount() : 1;
+    // The last full page: every page is printed from its own start.
+    const int page = state.range(0) ? printout.GetPageCount() - 1 : 1;
     for (auto _ : state) benchmark::DoNotOptimize(printout.OnPrintPage(page));
     state.counters["page"] = page;
 }
