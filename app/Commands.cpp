@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/Project.h"
 #include "app/dialogs/HeadingsDialog.h"
+#include "app/dialogs/NoiseDialogs.h"
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
@@ -95,6 +96,8 @@ const CommandRow kMainCommands[] = {
     {kCmdRecalculateResiduals, &RecalculateResiduals, PanelRefresh::kNone},
     {kCmdSetAliasGap, &SetAliasGap, PanelRefresh::kNone},
     // "Noise"
+    {kCmdNoiseAtFrequency, [](CMainFrame&) { NoiseAtFrequencyDialog(); }, PanelRefresh::kNone},
+    {kCmdNoiseSpectrum, [](CMainFrame&) { NoiseSpectrumDialog(); }, PanelRefresh::kNone},
     // "Help"
     {kCmdAbout, &ShowAbout, PanelRefresh::kNone},
     {kCmdIntroduction, [](CMainFrame&) { Doc().HelpKeyword("Introduction"); }, PanelRefresh::kNone},

@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
+#include "app/panels/FourierPanel.h"
 #include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
@@ -56,7 +57,7 @@ CMainFrame::CMainFrame()
 
     m_timeStringPanel = MakePage(m_tabView, "timeStringPanel");
     m_frequenciesPanel = MakePage(m_tabView, "frequenciesPanel");
-    m_fourierPanel = MakePage(m_tabView, "fourierPanel");
+    m_fourierPanel = new CFourierPanel(m_tabView, 0, 0, 800, 800);
 
     wxSize page(0, 0);
     for (wxPanel* panel : {m_timeStringPanel, m_frequenciesPanel, m_fourierPanel}) {
@@ -137,7 +138,9 @@ int CMainFrame::GetSelectedTab() const { return kTabTimeString - m_tabView->GetS
 
 void CMainFrame::RefreshPanels()
 {
-    // The three data panels refresh here, in tab order, once they exist.
+    // The data panels show the document again, in tab order.
+    for (wxPanel* page : {m_timeStringPanel, m_frequenciesPanel, m_fourierPanel})
+        if (CMyPanel* panel = dynamic_cast<CMyPanel*>(page)) panel->RefreshPanel();
 }
 
 void CMainFrame::SetBusy(int on, int cancellable)
