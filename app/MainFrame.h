@@ -10,7 +10,10 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+class CFourierPanel;
+class CFrequenciesPanel;
 class CLogWindow;
+class CTimeStringPanel;
 class CProgressLine;
 
 // Tab ids, in the order of the tabs.
@@ -25,6 +28,8 @@ public:
     // without a command gets the menu warning, and while busy nothing is done.
     void OnMenuCommand(int id);
     void RefreshPanels();
+    // Writes what was typed into the frequency list into the period.
+    void ApplyPendingEdits();
 
     void SetBusy(int on, int cancellable);
     void SetBusyText(const std::string& text);
@@ -45,12 +50,17 @@ public:
     CProgressLine* GetProgressText() const { return m_progressText; }
     wxButton* GetCancelButton() const { return m_cancelButton; }
     CLogWindow* GetLogWindow() const { return m_logWindow; }
+    CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
+    CFrequenciesPanel* GetFrequenciesPanel() const { return m_frequenciesPanel; }
+    CFourierPanel* GetFourierPanel() const { return m_fourierPanel; }
     // The size of a tab page (the largest of the three panels).
     wxSize GetPageSize() const { return m_pageSize; }
 
 private:
     void OnMenu(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnPageChanging(wxBookCtrlEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;
@@ -58,9 +68,9 @@ private:
     wxButton* m_cancelButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     int m_busy = 0;
-    wxPanel* m_timeStringPanel = nullptr;
-    wxPanel* m_frequenciesPanel = nullptr;
-    wxPanel* m_fourierPanel = nullptr;
+    CTimeStringPanel* m_timeStringPanel = nullptr;
+    CFrequenciesPanel* m_frequenciesPanel = nullptr;
+    CFourierPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;
     wxSize m_pageSize;
     std::string m_busyText;  // what the progress line shows

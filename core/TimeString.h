@@ -164,6 +164,13 @@ public:
     bool WriteFile(const CMyString& name) const;
     // "NOFILE" when the file cannot be opened for reading, otherwise "to".
     CMyString GuessFormat(const CMyString& name) const;
+    // Whether lines read with the format can give points at all: a line
+    // needs a time (t) and what gives its observed value (o, or r with the
+    // calculated value from c, or from a and R). With any other format
+    // every line of every file is dropped.
+    static bool FormatCanGivePoints(const CMyString& format);
+    // The warning for a format that cannot give points.
+    static const char* NoPointFormatText();
     // One line per point: prefix, number, time, observed, adjusted,
     // calculated, four names; tab-separated, 15 significant digits.
     void WritePoints(std::ostream& out, const char* prefix) const;

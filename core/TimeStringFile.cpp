@@ -132,6 +132,26 @@ struct CLineValues {
     }
 };
 
+}  // namespace
+
+bool CTimeString::FormatCanGivePoints(const CMyString& format)
+{
+    // The letters as CLineValues::Complete combines them.
+    const std::string f = format.Str();
+    auto has = [&f](char letter) { return f.find(letter) != std::string::npos; };
+    const bool calculated = has('c') || (has('a') && has('R'));
+    return has('t') && (has('o') || (has('r') && calculated));
+}
+
+const char* CTimeString::NoPointFormatText()
+{
+    return "With this format no line gives a point:\n"
+           "a column must be the Time, and one the Observed value\n"
+           "(or Residuals(Obs) with the Calculated value).";
+}
+
+namespace {
+
 // Inserts the points of one file as addsorted would, one after the other
 // in file order. While the times do not fall and start after the last
 // point of the list, each run of equal times is appended in reverse (as

@@ -2,9 +2,11 @@
 // data files, subdividing and renaming the selection, headings, zero-point
 // adjustments, residuals for a zero point, name and weight edits, and
 // relabelling or deleting single points. Each writes one log entry.
+#include <cmath>
 #include <ostream>
 #include <string>
 
+#include "core/NumText.h"
 #include "project/LogText.h"
 #include "project/ProjectBase.h"
 
@@ -41,6 +43,12 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
     CMyString format = AskReadFormat(guess, name);
     if (format.Length() == 0) {
         SwitchBusy(0, 0);
+        return;
+    }
+    // Such a format would empty the old data and read nothing.
+    if (!CTimeString::FormatCanGivePoints(format)) {
+        SwitchBusy(0, 0);
+        Warning(CTimeString::NoPointFormatText());
         return;
     }
     // The file may have gone while the format dialog was open: the old
@@ -105,7 +113,12 @@ void CProjectBase::SubdivideTimeString(CMyString gapText, int column, int useCou
         return;
     }
     if (!CheckNameText(prefix, 1)) return;
-    double gap = ParseDouble(gapText);
+    // A gap that is no number would be 0.0: one group for every time.
+    double gap = 0.0;
+    if (!ScanDouble(gapText.GetText(), &gap) || !std::isfinite(gap)) {
+        Warning(("The size of the gap is not a number: " + gapText.Str()).c_str());
+        return;
+    }
     timeString.Subdivide(gap, column, useCounter, prefix);
     BeginProtocolEntry() << "Subdivided the current selection\nIn column:        " << timeString.GetHeading(column)
                          << "\nBy gaps of:       " << G(gap, 12) << "\nusing the prefix: " << prefix << '\n'

@@ -103,6 +103,11 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
         {"format dialog cancelled", other, "", 0, "", true},
         {"format dialog cancelled on append", other, "", 1, "", true},
         {"a directory cannot be read", dir.Path(), "to1234", 0, "Can not read from file " + dir.Path(), false},
+        // Formats from which no line can give a point: the old data stay.
+        {"format without a time", other, "o1234", 0, CTimeString::NoPointFormatText(), true},
+        {"format without an observed value", other, "ta1c", 0, CTimeString::NoPointFormatText(), true},
+        {"residual without a calculated value", other, "trR", 0, CTimeString::NoPointFormatText(), true},
+        {"format without a time on append", other, "nnn", 1, CTimeString::NoPointFormatText(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +125,27 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
             EXPECT_EQ(p.busyCalls.back(), std::make_pair(0, 0));
         }
         p.ClearRecords();
+    }
+}
+
+TEST(FormatCanGivePoints, NeedsATimeAndWhatGivesTheObservedValue)
+{
+    // Checked against what the reader makes of one line with every column.
+    const char* formats[] = {"to", "ot", "t", "o", "tr", "trc", "traR", "trR", "tra", "taR", "tcr",
+                             "t1234", "nto", "tio", "", "tRc", "toaR"};
+    CTempDir dir;
+    for (const char* f : formats) {
+        SCOPED_TRACE(f);
+        std::string line;
+        for (size_t k = 0; k < std::string(f).size(); ++k) line += std::to_string(k + 2) + " ";
+        const std::string file = dir.Write("one.dat", line + "\n");
+        CTimeString ts;
+        ts.SetInputFormat(CMyString(f));
+        testing::internal::CaptureStderr();
+        const CReadResult result = ts.ReadFile(CMyString(file));
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(CTimeString::FormatCanGivePoints(CMyString(f)), result.points == 1);
     }
 }
 
@@ -214,8 +240,8 @@ TEST_F(TimeStringOps, SubdivideByTimeOrCounter)
         {"1.0", 1, 7, "G", "G7 G7 G8 G8 ",
          "Subdivided the current selection\nIn column:        Observatory\nBy gaps of:       1\n"
          "using the prefix: G\nwith a running counter.\n"},
-        // No number in the gap text: gap 0, every point its own group.
-        {"wide", 3, 1, "", "1 2 3 4 ",
+        // Gap 0: every point its own group.
+        {"0", 3, 1, "", "1 2 3 4 ",
          "Subdivided the current selection\nIn column:        Other\nBy gaps of:       0\n"
          "using the prefix: \nwith a running counter.\n"},
         // A gap exactly equal to a time step does not split.
@@ -243,6 +269,25 @@ TEST_F(TimeStringOps, SubdivideRefusals)
     EXPECT_EQ(p.warnings.back(), kTooFew);
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(PointNames(0), "A A B B ");
+}
+
+TEST_F(TimeStringOps, SubdivideRefusesAGapThatIsNoNumber)
+{
+    // Read as 0.0 it would make one group for every time.
+    for (const char* gap : {"wide", "", " ", "nan", "inf", "-"}) {
+        SCOPED_TRACE(gap);
+        p.ClearRecords();
+        p.SubdivideTimeString(CMyString(gap), 0, 0, CMyString("N"));
+        ASSERT_EQ(p.warnings.size(), 1u);
+        EXPECT_EQ(p.warnings[0], std::string("The size of the gap is not a number: ") + gap);
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_EQ(PointNames(0), "A A B B ");
+    }
+    // A number followed by text is read as the number, as before.
+    p.ClearRecords();
+    p.SubdivideTimeString(CMyString("1.0 days"), 0, 0, CMyString("N"));
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(PointNames(0), "N1 N1 N4 N4 ");
 }
 
 TEST_F(TimeStringOps, NamesWithBlanksOrControlCharactersAreRefused)

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include <wx/msgdlg.h>
-#include <wx/notebook.h>
 
 #include "app/MainFrame.h"
 #include "app/Project.h"
@@ -102,14 +101,6 @@ CFourierPanel::CFourierPanel(wxWindow* parent, int x, int y, int width, int heig
     flow.NewLine();
 
     m_spectra->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSpectrumListSelect(); });
-    // wxGTK does not show or hide notebook pages through Show: the panel
-    // shows the project's state again whenever its tab is chosen.
-    if (wxNotebook* tabs = dynamic_cast<wxNotebook*>(parent)) {
-        tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, tabs](wxBookCtrlEvent& event) {
-            event.Skip();
-            if (event.GetSelection() != wxNOT_FOUND && tabs->GetPage(event.GetSelection()) == this) RefreshPanel(0);
-        });
-    }
 
     CreateButtons();
     RefreshPanel(0);

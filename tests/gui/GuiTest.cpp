@@ -1,11 +1,5 @@
 #include "tests/gui/GuiTest.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
-
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
@@ -20,16 +14,11 @@ namespace {
 int AnswerId(int answer)
 {
     switch (answer) {
-    case wxYES:
-        return wxID_YES;
-    case wxNO:
-        return wxID_NO;
-    case wxCANCEL:
-        return wxID_CANCEL;
-    case wxOK:
-        return wxID_OK;
-    default:
-        return answer;
+    case wxYES: return wxID_YES;
+    case wxNO: return wxID_NO;
+    case wxCANCEL: return wxID_CANCEL;
+    case wxOK: return wxID_OK;
+    default: return answer;
     }
 }
 
@@ -107,33 +96,6 @@ void SendMenu(wxFrame* frame, int id)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(frame);
     frame->ProcessWindowEvent(event);
-}
-
-TempDir::TempDir()
-{
-    char pattern[] = "/tmp/lumivar7-gui-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_path = made ? made : "/tmp";
-}
-
-TempDir::~TempDir()
-{
-    if (m_path != "/tmp") wxFileName::Rmdir(wxString::FromUTF8(m_path), wxPATH_RMDIR_RECURSIVE);
-}
-
-std::string TempDir::Write(const std::string& name, const std::string& text) const
-{
-    const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 void MainFrameTest::SetUp()
