@@ -9,6 +9,7 @@
 #include <wx/radiobox.h>
 
 #include "app/panels/FourierPanel.h"
+#include "app/panels/FrequenciesPanel.h"
 #include "core/Fourier.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
@@ -122,6 +123,22 @@ TEST_F(FourierPanelTest, CalculateFallsBackToZeroAndFiftyAndTakesTheInput)
     EXPECT_EQ(Spectrum(1)->GetFrom(), 1.0);
     EXPECT_EQ(Spectrum(1)->GetTo(), 50.0);
     EXPECT_EQ(Spectrum(1)->GetTitle().Str(), "first+");
+}
+
+TEST_F(FourierPanelTest, APeakTakenIntoTheFrequencyListShowsThereAndStaysActive)
+{
+    LoadData();
+    Item<wxTextCtrl>("to")->SetValue("5");
+    wxTEST_DIALOG(Click(Item<wxButton>("calculateButton")), AnswerQuestion(wxID_YES), AnswerQuestion(wxID_YES));
+    ASSERT_EQ(project().SpectrumCount(), 1);
+    const double peak = Spectrum(0)->GetPeak().Frequency();
+    const CFrequencyLine& line = frame->GetFrequenciesPanel()->List().Line(0);
+    EXPECT_EQ(line.FrequencyField()->GetValue().utf8_string(), project().FrequencyText(0).Str());
+    EXPECT_TRUE(line.ActiveBox()->GetValue());
+    // The list's next edits keep the peak.
+    frame->ApplyPendingEdits();
+    EXPECT_EQ(project().GetPeriod().Get(0)->frequency, peak);
+    EXPECT_EQ(project().GetPeriod().Get(0)->active, 1);
 }
 
 TEST_F(FourierPanelTest, CustomKeepsTheShownStepAndHighShowsItsOwnAgain)
