@@ -1,17 +1,16 @@
 #include "app/calc/TimeStringCalc.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <istream>
 #include <streambuf>
 
+#include "core/Files.h"
 #include "core/NameTable.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 namespace {
-
-// White space as the C library's isspace has it in the "C" locale.
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // One line as the data-file reader takes it; false at the end with
 // nothing read.
@@ -55,6 +54,25 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
+// Reads a stdio file in pieces for a stream.
+class CStdioInBuf : public std::streambuf {
+public:
+    explicit CStdioInBuf(std::FILE* file) : m_file(file), m_buf(1 << 16) {}
+
+protected:
+    int_type underflow() override
+    {
+        const size_t n = std::fread(m_buf.data(), 1, m_buf.size(), m_file);
+        if (n == 0) return traits_type::eof();
+        setg(m_buf.data(), m_buf.data(), m_buf.data() + n);
+        return traits_type::to_int_type(m_buf[0]);
+    }
+
+private:
+    std::FILE* m_file;
+    std::vector<char> m_buf;
+};
+
 }  // namespace
 
 std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t limit)
@@ -69,9 +87,14 @@ std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t li
 
 std::vector<std::string> ReadPreviewFile(const std::string& path, int count, size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return ReadPreviewLines(in, count, limit);
+    // Only a regular file: a FIFO or a device could block for ever.
+    std::FILE* f = OpenForReading(path.c_str());
+    if (!f) return {};
+    CStdioInBuf buf(f);
+    std::istream in(&buf);
+    std::vector<std::string> lines = ReadPreviewLines(in, count, limit);
+    std::fclose(f);
+    return lines;
 }
 
 std::string CleanPreviewLine(const std::string& line)
@@ -79,10 +102,10 @@ std::string CleanPreviewLine(const std::string& line)
     std::string out;
     out.reserve(line.size());
     size_t i = 0;
-    while (i < line.size() && IsSpace(line[i])) ++i;
+    while (i < line.size() && IsWhiteSpace(line[i])) ++i;
     while (i < line.size()) {
-        if (IsSpace(line[i])) {
-            while (i + 1 < line.size() && IsSpace(line[i + 1])) ++i;
+        if (IsWhiteSpace(line[i])) {
+            while (i + 1 < line.size() && IsWhiteSpace(line[i + 1])) ++i;
         }
         out.push_back(line[i]);
         ++i;
@@ -94,12 +117,12 @@ std::string PreviewToken(const std::string& cleaned, int index)
 {
     size_t pos = 0;
     for (int k = 0; k < index; ++k) {
-        while (pos < cleaned.size() && !IsSpace(cleaned[pos])) ++pos;
+        while (pos < cleaned.size() && !IsWhiteSpace(cleaned[pos])) ++pos;
         if (pos >= cleaned.size()) return "";
         ++pos;  // the one white-space character after the token
     }
     size_t end = pos;
-    while (end < cleaned.size() && !IsSpace(cleaned[end])) ++end;
+    while (end < cleaned.size() && !IsWhiteSpace(cleaned[end])) ++end;
     return cleaned.substr(pos, end - pos);
 }
 
