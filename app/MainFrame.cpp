@@ -9,12 +9,12 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
-#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
 #include "ui/ProgressLine.h"
 #include "ui/WxText.h"
+#include "views/ViewRegistry.h"
 
 CMainFrame* theMainFrame = nullptr;
 

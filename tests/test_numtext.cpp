@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/Files.h"
 #include "core/NumText.h"
 
 TEST(NumText, FormattingIgnoresLocale)
