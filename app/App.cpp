@@ -7,8 +7,9 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
-#include "ui/PrintSettings.h"
 #include "app/Project.h"
+#include "ui/PrintSettings.h"
+#include "views/ViewHooks.h"
 
 CMyApp::CMyApp()
 {
@@ -27,8 +28,37 @@ void UseProgramLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+namespace {
+
+CProjectBase* ViewHookProject() { return &TheProject(); }
+
+void ViewHookRefreshPanels()
+{
+    if (theMainFrame) theMainFrame->RefreshPanels();
+}
+
+void ViewHookHelp(const char* keyword)
+{
+    if (keyword)
+        TheProject().HelpKeyword(keyword);
+    else
+        TheProject().HelpContents();
+}
+
+}  // namespace
+
+void InstallViewHooks()
+{
+    ViewHooks hooks;
+    hooks.project = &ViewHookProject;
+    hooks.refreshPanels = &ViewHookRefreshPanels;
+    hooks.help = &ViewHookHelp;
+    SetViewHooks(hooks);
+}
+
 CMainFrame* StartProgram(int argc, const wxString* argv)
 {
+    InstallViewHooks();
     wxString afmPath;
     if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
     CMainFrame* frame = new CMainFrame();
@@ -73,7 +103,4 @@ bool ReportExceptionInMainLoop()
     }
 }
 
-bool CMyApp::OnExceptionInMainLoop()
-{
-    return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop();
-}
+bool CMyApp::OnExceptionInMainLoop() { return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop(); }

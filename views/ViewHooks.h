@@ -14,6 +14,8 @@ struct ViewHooks {
 };
 
 void SetViewHooks(const ViewHooks& hooks);
+// The hooks installed last.
+const ViewHooks& GetViewHooks();
 
 // The document. Fatal (exit -1) when no project has been installed: a view
 // can only be opened by a program that has one.
@@ -22,3 +24,6 @@ CProjectBase& ViewProject();
 void RefreshPanelsFromView();
 // Shows the help; nothing without a hook.
 void ShowViewHelp(const char* keyword);
+// Whether a view may edit points now: not while a calculation walks the
+// data (the document then shows its busy warning and this gives false).
+bool PointEditsAllowed();
