@@ -1109,8 +1109,8 @@ std::vector<double> FitState(CPeriod& period, int records)
 TEST(FitterThreads, SameBitsForAnyThreadCount)
 {
     std::vector<Sample> data;
-    Random rnd(31);
-    for (double t : Times(2450000.0, 1000, 14, 5)) {
+    CTestRandom rnd(31);
+    for (double t : NightlyTimes(2450000.0, 1000, 14, 5)) {
         const int g = static_cast<int>(data.size() % 5);
         double y = 7.0 + (0.1 + 0.01 * g) * std::sin(kTau * (1.2345678 * t + 0.13)) +
                    0.04 * std::sin(kTau * (0.3456789 * t + 0.71 + 0.02 * g)) + 0.02 * std::sin(kTau * (2.71 * t + 0.4)) +
@@ -1173,8 +1173,8 @@ TEST(FitterThreads, CalculateIsIndependentOfTheStartValues)
 {
     const double f[] = {1.2345678, 0.3456789, 2.71};
     std::vector<Sample> data;
-    Random rnd(77);
-    for (double t : Times(2450000.0, 300, 4, 9)) {
+    CTestRandom rnd(77);
+    for (double t : NightlyTimes(2450000.0, 300, 4, 9)) {
         double y = 7.0 + 0.1 * std::sin(kTau * (f[0] * t + 0.13)) + 0.04 * std::sin(kTau * (f[1] * t + 0.71)) +
                    0.02 * std::sin(kTau * (f[2] * t + 0.42)) + rnd.Noise(0.01);
         data.push_back({t, y, 0, 1.0});
