@@ -103,7 +103,4 @@ bool ReportExceptionInMainLoop()
     }
 }
 
-bool CMyApp::OnExceptionInMainLoop()
-{
-    return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop();
-}
+bool CMyApp::OnExceptionInMainLoop() { return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop(); }

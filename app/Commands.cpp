@@ -6,11 +6,15 @@
 
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "app/LogWindow.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/HeadingsDialog.h"
 #include "app/dialogs/TimeStringDialogs.h"
+#include "app/dialogs/PredictionDialogs.h"
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/TextPrintout.h"
 
 namespace {
 
@@ -40,8 +44,8 @@ void ImportTimeString(CMainFrame&)
 
 void ExportFrequencies(CMainFrame& frame)
 {
-    // The refresh shows the period's own values again, so edits not yet
-    // applied in the frequency list are not saved.
+    // The main frame has applied the edits typed into the frequency list,
+    // so the file holds what the list shows.
     frame.RefreshPanels();
     Doc().SaveFrequencies("");
 }
@@ -73,6 +77,14 @@ void SetAliasGap(CMainFrame&)
                    [](const std::string& text) { Doc().SetAliasGapText(text); });
 }
 
+void PrintLogfile(CMainFrame& frame)
+{
+    // A copy: the log may grow while the print dialog is up.
+    const std::string log = frame.GetLogWindow()->GetLogText();
+    PrintText(&frame, "Logfile", log.c_str(), 50, 12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+              80.0f, 0.0f, 0.0f, -1.0f, -1.0f);
+}
+
 void ShowAbout(CMainFrame&) { wxMessageBox(kAboutText, "About Lumivar7", wxOK | wxCENTRE, nullptr); }
 
 // One row per command, grouped by menu. An id without a row answers with
@@ -83,15 +95,15 @@ const CommandRow kMainCommands[] = {
     {kCmdLoadProject, [](CMainFrame&) { Doc().LoadProject(""); }, PanelRefresh::kAfter},
     {kCmdSaveProject, [](CMainFrame&) { Doc().SaveProject(); }, PanelRefresh::kNone},
     {kCmdSaveProjectAs, [](CMainFrame&) { Doc().SaveProjectAs(); }, PanelRefresh::kNone},
+    {kCmdPrintLog, &PrintLogfile, PanelRefresh::kNone},
     {kCmdImportTimeString, &ImportTimeString, PanelRefresh::kAfter},
     {kCmdAppendTimeString, [](CMainFrame&) { Doc().AppendTimeString(""); }, PanelRefresh::kAfter},
     {kCmdExportTimeString, [](CMainFrame&) { Doc().SaveTimeString(""); }, PanelRefresh::kNone},
     {kCmdImportFrequencies, [](CMainFrame&) { Doc().LoadFrequencies(""); }, PanelRefresh::kAfter},
     {kCmdExportFrequencies, &ExportFrequencies, PanelRefresh::kNone},
     {kCmdQuit, &Quit, PanelRefresh::kNone},
-    // "Timestring"
+    // "Timestring"; open views show the adjusted values anew after 201, 202.
     {kCmdSubdivide, [](CMainFrame&) { SubdivideDialog(); }, PanelRefresh::kAfter},
-    // Open views show the new adjusted values.
     {kCmdAdjust, [](CMainFrame&) { AdjustDialog(); }, PanelRefresh::kAfter},
     {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kAfter},
     {kCmdRename, [](CMainFrame&) { RenameDialog(); }, PanelRefresh::kAfter},
@@ -100,6 +112,9 @@ const CommandRow kMainCommands[] = {
     // "Fit"
     {kCmdRecalculateResiduals, &RecalculateResiduals, PanelRefresh::kNone},
     {kCmdSetAliasGap, &SetAliasGap, PanelRefresh::kNone},
+    {kCmdEpochs, [](CMainFrame&) { EpochDialog(Doc()); }, PanelRefresh::kNone},
+    {kCmdPredictAmplitude, [](CMainFrame&) { PredictDialog(Doc()); }, PanelRefresh::kNone},
+    {kCmdArtificialData, [](CMainFrame&) { ArtificialDataDialog(Doc()); }, PanelRefresh::kNone},
     // "Noise"
     // "Help"
     {kCmdAbout, &ShowAbout, PanelRefresh::kNone},

@@ -7,8 +7,8 @@
 class CMainFrame;
 
 enum class PanelRefresh {
-    kNone,    // the command leaves the panels as they are
-    kAfter,   // the panels are refreshed once the handler has returned
+    kNone,   // the command leaves the panels as they are
+    kAfter,  // the panels are refreshed once the handler has returned
 };
 
 struct CommandRow {

@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
+#include "app/panels/FrequenciesPanel.h"
 #include "app/panels/TimeStringPanel.h"
 #include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
@@ -56,11 +57,12 @@ CMainFrame::CMainFrame()
     TheProject().SetProtocol(m_logWindow);
 
     m_timeStringPanel = new CTimeStringPanel(m_tabView, 0, 0, 800, 800);
-    m_frequenciesPanel = MakePage(m_tabView, "frequenciesPanel");
+    m_frequenciesPanel = new CFrequenciesPanel(m_tabView, 0, 0, 800, 800);
     m_fourierPanel = MakePage(m_tabView, "fourierPanel");
 
     wxSize page(0, 0);
-    for (wxPanel* panel : {static_cast<wxPanel*>(m_timeStringPanel), m_frequenciesPanel, m_fourierPanel}) {
+    for (wxPanel* panel : {static_cast<wxPanel*>(m_timeStringPanel), static_cast<wxPanel*>(m_frequenciesPanel),
+                           m_fourierPanel}) {
         const wxSize size = FittedSize(panel);
         page.x = std::max(page.x, size.x);
         page.y = std::max(page.y, size.y);
@@ -102,8 +104,7 @@ CMainFrame::CMainFrame()
     m_cancelButton->SetSize(working->GetSize().x, -1);
     flow.SetX(100);
     flow.Add(m_cancelButton);
-    m_cancelButton->Bind(wxEVT_BUTTON,
-                         [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
+    m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
     SetMark(m_cancelButton, 0);
     m_cancelButton->Hide();
     m_busyPanel->SetCursor(wxCursor(wxCURSOR_WAIT));
@@ -112,6 +113,8 @@ CMainFrame::CMainFrame()
 
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
+    m_tabView->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnPageChanging, this);
+    m_tabView->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
     AttachProgressToMainFrame();
     Show();
 }
@@ -121,6 +124,11 @@ CMainFrame::~CMainFrame()
     // Every table and graph window goes with the main window: the program
     // would otherwise keep running while one of them is open.
     CloseAllViews();
+    // The pages go with the tab view after this body: no page event of
+    // theirs reaches this frame any more.
+    m_tabView->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnPageChanging, this);
+    m_tabView->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
+    m_frequenciesPanel = nullptr;
     theMainFrame = nullptr;
     // A calculation that still runs under a closed window is stopped by
     // its next poll, which reports a cancel while no main frame exists.
@@ -140,6 +148,32 @@ void CMainFrame::RefreshPanels()
 {
     // The three data panels refresh here, in tab order, once they exist.
     if (m_timeStringPanel) m_timeStringPanel->RefreshPanel();
+    if (m_frequenciesPanel) m_frequenciesPanel->RefreshPanel();
+}
+
+void CMainFrame::ApplyPendingEdits()
+{
+    if (m_frequenciesPanel && !m_busy) m_frequenciesPanel->List().ApplyEdits();
+}
+
+// The notebook switches pages without showing or hiding them as panels:
+// the frequency list applies its edits when its tab is left and shows the
+// period again when its tab is entered.
+void CMainFrame::OnPageChanging(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (IsBeingDeleted() || event.GetEventObject() != m_tabView) return;
+    if (event.GetOldSelection() != wxNOT_FOUND &&
+        m_tabView->GetPage(event.GetOldSelection()) == m_frequenciesPanel)
+        ApplyPendingEdits();
+}
+
+void CMainFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (IsBeingDeleted() || event.GetEventObject() != m_tabView) return;
+    if (event.GetSelection() != wxNOT_FOUND && m_tabView->GetPage(event.GetSelection()) == m_frequenciesPanel)
+        m_frequenciesPanel->RefreshPanel();
 }
 
 void CMainFrame::SetBusy(int on, int cancellable)
@@ -176,6 +210,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event) { OnMenuCommand(event.GetId()); }
 void CMainFrame::OnMenuCommand(int id)
 {
     if (m_busy) return;
+    // Every command but those that replace the frequencies sees (and saves)
+    // what was typed into the frequency list.
+    if (id != kCmdNew && id != kCmdLoadProject && id != kCmdImportFrequencies) ApplyPendingEdits();
     // Printing the log and the dialogs of the Timestring, Fit and Noise
     // menus come with their own windows.
     if (!RunMainCommand(*this, id)) MenuWarning();
@@ -200,6 +237,7 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
     if (event.CanVeto()) {
         // A running calculation polls this window: it is not closed under it.
+        if (!m_busy) ApplyPendingEdits();
         if (m_busy || !AskQuit()) {
             event.Veto();
             return;

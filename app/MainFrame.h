@@ -10,6 +10,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+class CFrequenciesPanel;
 class CLogWindow;
 class CTimeStringPanel;
 class CProgressLine;
@@ -26,6 +27,8 @@ public:
     // without a command gets the menu warning, and while busy nothing is done.
     void OnMenuCommand(int id);
     void RefreshPanels();
+    // Writes what was typed into the frequency list into the period.
+    void ApplyPendingEdits();
 
     void SetBusy(int on, int cancellable);
     void SetBusyText(const std::string& text);
@@ -47,12 +50,15 @@ public:
     wxButton* GetCancelButton() const { return m_cancelButton; }
     CLogWindow* GetLogWindow() const { return m_logWindow; }
     CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
+    CFrequenciesPanel* GetFrequenciesPanel() const { return m_frequenciesPanel; }
     // The size of a tab page (the largest of the three panels).
     wxSize GetPageSize() const { return m_pageSize; }
 
 private:
     void OnMenu(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnPageChanging(wxBookCtrlEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;
@@ -61,7 +67,7 @@ private:
     wxMenuBar* m_menuBar = nullptr;
     int m_busy = 0;
     CTimeStringPanel* m_timeStringPanel = nullptr;
-    wxPanel* m_frequenciesPanel = nullptr;
+    CFrequenciesPanel* m_frequenciesPanel = nullptr;
     wxPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;
     wxSize m_pageSize;

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/LogWindow.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/MainFrame.h"
 #include "app/dialogs/FormatDialogs.h"
 #include "core/Fatal.h"
@@ -92,22 +93,11 @@ CMyString CProject::AskWriteFormat(CMyString current)
     return CMyString(AskWriteFormatDialog(current.Str(), GetHeadings()));
 }
 
-int CProject::AskSpecialSelection()
-{
-    MenuWarning();
-    return 0;
-}
+int CProject::AskSpecialSelection() { return SpecialSelectionDialog(*this); }
 
-int* CProject::AskVariations(int*, int*, int*)
-{
-    MenuWarning();
-    return nullptr;
-}
+int* CProject::AskVariations(int* count, int* column, int* mode) { return VariationsDialog(*this, count, column, mode); }
 
-void CProject::ShowVariationsResult(const char* text)
-{
-    wxMessageBox(ToWx(text), "Variations", wxOK | wxCENTRE, nullptr);
-}
+void CProject::ShowVariationsResult(const char* text) { VariationsResultDialog(text); }
 
 void CProject::DeleteGraphWindow(CFourierGraph* window)
 {
@@ -134,12 +124,9 @@ int CProject::YesNo(const char* text)
 int CProject::YesNoCancel(const char* text)
 {
     switch (wxMessageBox(ToWx(text), wxString(), wxYES_NO | wxCANCEL | wxCENTRE, nullptr)) {
-    case wxYES:
-        return 1;
-    case wxNO:
-        return 0;
-    default:
-        return -1;
+    case wxYES: return 1;
+    case wxNO: return 0;
+    default: return -1;
     }
 }
 
@@ -155,7 +142,14 @@ int CProject::AskRemoveOldTimeString()
 CMyString CProject::FileDialog(int load, const char* caption, CMyString defaultName, const char* extension,
                                const char* filter)
 {
-    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return ChooseFile(load, caption, defaultName, extension, filter, true);
+}
+
+CMyString CProject::ChooseFile(int load, const char* caption, CMyString defaultName, const char* extension,
+                               const char* filter, bool overwritePrompt)
+{
+    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST)
+                           : (overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
     CFileSelector selector(ToWx(caption), ToWx(defaultName.Str()), ToWx(filter), flags);
     // As the library's file selector does, the filter of the default
     // extension is the one first offered. The name is taken as chosen: an

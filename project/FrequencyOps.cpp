@@ -202,7 +202,8 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
         // A frequency of 0 has no extremum: "-" stands for the epoch, also
         // where f * t or 1 / f is beyond the range of a double.
         double e = f->HasEpoch() ? f->Epoch(t, intensity) : 0.0;
-        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 6) : std::string("-");
+        // Twelve digits: an epoch near a Julian date in six would be days off.
+        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 12) : std::string("-");
         lines += Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " +
                  Right(epoch, 8) + "\n";
     }

@@ -16,44 +16,14 @@
 #include "core/FourierBlock.h"
 #include "core/Progress.h"
 #include "core/TimeString.h"
+#include "tests/support/ProgressRecorder.h"
+#include "tests/support/ReferenceDft.h"
 
 namespace {
 
 const long double kPiL = 3.141592653589793238462643383279502884L;
 
 // ------------------------------------------------------------ reference
-
-struct RefPoint {
-    double t;
-    long double a;
-};
-
-long double RefAmplitude(const std::vector<RefPoint>& pts, double g)
-{
-    long double s = 0, c = 0;
-    for (const RefPoint& p : pts) {
-        long double x = static_cast<long double>(p.t) * g;
-        x -= floorl(x);
-        long double th = 2 * kPiL * x;
-        s += p.a * sinl(th);
-        c += p.a * cosl(th);
-    }
-    return sqrtl(s * s + c * c);
-}
-
-// The grid as the calculation builds it: repeated addition; the last
-// element is the first frequency past the upper end.
-std::vector<double> Grid(double from, double to, double step)
-{
-    std::vector<double> g;
-    double f = from;
-    for (;;) {
-        g.push_back(f);
-        if (f > to) break;
-        f += step;
-    }
-    return g;
-}
 
 struct Expected {
     std::vector<double> frequencies;  // emitted, in order
@@ -69,10 +39,10 @@ struct Expected {
 Expected Simulate(const std::vector<RefPoint>& pts, double from, double to, double step, int k, bool peaksOnly,
                   int cancelAt = 0)
 {
-    std::vector<double> g = Grid(from, to, step);
+    std::vector<double> g = GridWithEndMarker(from, to, step);
     const int m = static_cast<int>(g.size()) - 1;  // g[m] is past the end
     std::vector<long double> amp(g.size());
-    for (size_t i = 0; i < g.size(); ++i) amp[i] = RefAmplitude(pts, g[i]);
+    for (size_t i = 0; i < g.size(); ++i) amp[i] = ReferenceAmplitude(pts, g[i]);
     Expected e;
     for (int b = 0;; ++b) {
         ++e.blocks;
@@ -102,35 +72,10 @@ Expected Simulate(const std::vector<RefPoint>& pts, double from, double to, doub
 
 // ------------------------------------------------------------ progress
 
-struct Recorder {
-    static std::vector<std::string> texts;
-    static int polls;
-    static int cancelAt;
-    static int Check()
-    {
-        ++polls;
-        return cancelAt > 0 && polls == cancelAt;
-    }
-    static void Text(const std::string& t) { texts.push_back(t); }
-
-    explicit Recorder(int cancel = 0)
-    {
-        texts.clear();
-        polls = 0;
-        cancelAt = cancel;
-        ProgressHandlers h;
-        h.checkInterrupt = &Check;
-        h.setBusyText = &Text;
-        old_ = SetProgressHandlers(h);
-    }
-    ~Recorder() { SetProgressHandlers(old_); }
-
-private:
-    ProgressHandlers old_;
+// A sweep stops at its first cancel; only the poll given reports one.
+struct Recorder : CProgressRecorder {
+    explicit Recorder(int cancel = 0) : CProgressRecorder(cancel, Cancel::kOnlyThere) {}
 };
-std::vector<std::string> Recorder::texts;
-int Recorder::polls = 0;
-int Recorder::cancelAt = 0;
 
 struct TuningScope {
     explicit TuningScope(int tile, DftPath path)
@@ -251,7 +196,7 @@ std::vector<double> WorstRelativeErrors(const std::vector<const CFourier*>& spec
     long double largest = 0;
     std::vector<long double> worst(spectra.size(), 0.0L);
     for (int i : check) {
-        long double r = RefAmplitude(ref, s.GetPoint(i).frequency);
+        long double r = ReferenceAmplitude(ref, s.GetPoint(i).frequency);
         largest = std::max(largest, r);
         for (size_t k = 0; k < spectra.size(); ++k) {
             EXPECT_EQ(spectra[k]->GetPoint(i).frequency, s.GetPoint(i).frequency);
@@ -315,7 +260,7 @@ TEST_F(DftAccuracy, EveryModeWithAndWithoutWeightsMatchesTheDirectSum)
         for (int weights = 0; weights <= 1; ++weights) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " weights " + std::to_string(weights));
             PathSpectra p(*ts_, zero, 0.0, 50.0, step, mode, weights);
-            ASSERT_EQ(p.spectra[0]->GetPointCount(), static_cast<int>(Grid(0.0, 50.0, step).size()) - 1);
+            ASSERT_EQ(p.spectra[0]->GetPointCount(), static_cast<int>(GridWithEndMarker(0.0, 50.0, step).size()) - 1);
             // Every amplitude of one case, a sample of the others.
             ExpectAccurate(p, RefPoints(*raw_, zero, mode, weights != 0), mode == 0 && weights == 0 ? 1 : 23);
         }
@@ -369,8 +314,8 @@ TEST_F(DftAccuracy, MeanAmplitudeIsTheMeanOverTheGrid)
 {
     std::vector<RefPoint> ref = RefPoints(*raw_, 5.0, 0, false);
     long double sum = 0;
-    std::vector<double> g = Grid(7.0, 7.5, 0.0011);
-    for (size_t i = 0; i + 1 < g.size(); ++i) sum += RefAmplitude(ref, g[i]);
+    std::vector<double> g = GridWithEndMarker(7.0, 7.5, 0.0011);
+    for (size_t i = 0; i + 1 < g.size(); ++i) sum += ReferenceAmplitude(ref, g[i]);
     double expected = static_cast<double>(sum / (g.size() - 1));
     Recorder rec;
     double mean = MeanAmplitude(*ts_, 5.0, 7.0, 7.5, 0.0011, 0, 0, 0.0, 100.0);
@@ -478,7 +423,7 @@ TEST_F(DftBlocks, MeanAmplitudeProgressAndCancel)
         Recorder rec;
         double mean = MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 20.0, 30.0);
         EXPECT_GT(mean, 0.0);
-        std::vector<double> g = Grid(0.0, 4.0, 0.0013);
+        std::vector<double> g = GridWithEndMarker(0.0, 4.0, 0.0013);
         std::vector<std::string> expected;
         for (int b = 1; b <= 2; ++b) {
             double f = g[b * 1334 - 1] + 0.0013;
@@ -509,9 +454,9 @@ TEST_F(DftBlocks, MeanAmplitudeRangeRules)
     const Case cases[] = {{-2.0, 1.0, 0.0, 1.0}, {5.0, 3.0, 5.0, 6.0}, {2.0, 2.0, 2.0, 2.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);
-        std::vector<double> g = Grid(c.refLow, c.refHigh, 0.01);
+        std::vector<double> g = GridWithEndMarker(c.refLow, c.refHigh, 0.01);
         long double sum = 0;
-        for (size_t i = 0; i + 1 < g.size(); ++i) sum += RefAmplitude(ref_, g[i]);
+        for (size_t i = 0; i + 1 < g.size(); ++i) sum += ReferenceAmplitude(ref_, g[i]);
         Recorder rec;
         EXPECT_NEAR(MeanAmplitude(pts_, c.low, c.high, 0.01, 10.0, 5.0), static_cast<double>(sum / (g.size() - 1)),
                     1e-11);
@@ -529,7 +474,7 @@ TEST(DftEdges, SinglePointGivesTwoEverywhere)
     Fill(ts, raw);
     CFourier s("one", 0.0, 30.0, 0, 0.01, 0, 0, 0);
     EXPECT_EQ(s.ComputeSpectrum(ts, 0.0), SpectrumStatus::Done);
-    ASSERT_EQ(s.GetPointCount(), static_cast<int>(Grid(0.0, 30.0, 0.01).size()) - 1);
+    ASSERT_EQ(s.GetPointCount(), static_cast<int>(GridWithEndMarker(0.0, 30.0, 0.01).size()) - 1);
     for (int i = 0; i < s.GetPointCount(); ++i) ASSERT_DOUBLE_EQ(s.GetPoint(i).amplitude, 2.0) << i;
 }
 

@@ -68,7 +68,7 @@ TEST_F(SpectrumOps, FourierLogEntryQuestionsAndAmplitudes)
     ASSERT_EQ(p.SpectrumCount(), 1);
     CFourier& s = Last();
     EXPECT_EQ(p.GetCurrentSpectrum(), &s);
-    std::vector<double> grid = Grid(0.0, 3.0, 0.01);
+    std::vector<double> grid = GridUpToEnd(0.0, 3.0, 0.01);
     ASSERT_EQ(s.GetPointCount(), static_cast<int>(grid.size()));
     double mean = Mean();
     ExpectDirect(s, mean, 0, 0);
@@ -248,7 +248,7 @@ TEST_F(SpectrumOps, IncludingWithEverySlotInUseWarnsAndChangesNothing)
 
 TEST_F(SpectrumOps, CancelKeepsAndLogsThePartialSpectrum)
 {
-    ScopedProgress progress(1);
+    CProgressRecorder progress(1);
     p.yesNo = {0, 0};
     // 40 points: blocks of 3000 frequencies; the grid has 10001.
     p.CalculateFourier(CMyString("C"), 0.0, 100.0, 0, 0.01, 0, 0, 0);
