@@ -392,6 +392,14 @@ TEST_F(JourneyTest, TheExampleProjectShowsOnEveryTabAndSavesBackUnchanged)
     EXPECT_EQ(fp->List().Line(0).FrequencyField()->GetValue().utf8_string(), "7.34113897");
     EXPECT_EQ(fp->List().Line(2).FrequencyField()->GetValue().utf8_string(), "=f1+f2");
     EXPECT_EQ(Label(fp, "zeroPoint"), project().ZeroPointText().Str());
+    // A small negative zero point and the residuals are shown whole, not
+    // cut at the width of the panel's first "0.0000000000".
+    for (const char* name : {"zeroPoint", "residuals"}) {
+        wxStaticText* message = Find<wxStaticText>(fp, name);
+        EXPECT_GE(message->GetSize().x, message->GetTextExtent(message->GetLabel()).x) << name;
+        for (const char* widest : {"-1.23456789e-100", "-0.000123456789"})
+            EXPECT_GE(message->GetSize().x, message->GetTextExtent(widest).x) << name << " " << widest;
+    }
     SaveScreenshot(frame, "journey_example_frequencies");
     CFourierPanel* fo = FourierTab();
     EXPECT_EQ(Find<wxListBox>(fo, "spectrumList")->GetCount(), 1u);
