@@ -436,21 +436,24 @@ void CProjectBase::ReadLogSection(std::istream& in)
     // its log. A section that ends at a '[' keeps every line end.
     bool keywordLine = true;
     bool lineEnd = false;  // a line end is due before the next text
-    std::string line;
+    std::string line, text;
     for (;;) {
         Traits::int_type c = in.peek();
-        if (c == Traits::eof()) return;
-        if (c == '[' || !std::getline(in, line)) break;
+        if (c == Traits::eof()) break;
+        if (c == '[' || !std::getline(in, line)) {
+            if (lineEnd) text += '\n';
+            break;
+        }
         if (keywordLine) {
             keywordLine = false;
             if (IsBlankText(line.data(), line.data() + line.size())) continue;
         }
-        line = WithoutControls(line);
-        if (lineEnd) line.insert(line.begin(), '\n');
+        if (lineEnd) text += '\n';
         lineEnd = true;
-        log.write(line.data(), static_cast<std::streamsize>(line.size()));
+        for (char ch : line)
+            if (!IsControl(ch)) text += ch;
     }
-    if (lineEnd) log << '\n';
+    log.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // ---- new ----
