@@ -88,7 +88,7 @@ double CFrequency::DerivativeTerm(int kind, double t, int name)
     // The amplitude and phase that Value uses at this name.
     const double a = ModeAmplitude(name);
     const double phi = ModePhase(name);
-    const double arg = kTwoPi * Frac(Frequency() * t + phi);
+    const double arg = kTwoPi * ModelCycles(Frequency(), t, phi);
     switch (kind) {
     case FitAmplitude: return std::sin(arg);
     case FitPhase: return kTwoPi * a * std::cos(arg);
@@ -119,7 +119,7 @@ double CPeriod::PrepareTerms(double t, int name)
             continue;
         }
         const double a = r.ModeAmplitude(name);
-        const double arg = kTwoPi * Frac(r.Frequency() * t + r.ModePhase(name));
+        const double arg = kTwoPi * ModelCycles(r.Frequency(), t, r.ModePhase(name));
         w.amplitude[k] = a;
         w.sine[k] = std::sin(arg);
         w.cosine[k] = std::cos(arg);

@@ -6,3 +6,7 @@
 void DestroySpectrumGraph(CFourierGraph*) {}
 
 void DestroySpectrumTable(CFourierTable*) {}
+
+void OpenSpectrumGraph(CFourier*) {}
+
+void OpenSpectrumTable(CFourier*) {}

@@ -295,8 +295,8 @@ TEST_F(FrequenciesTest, ClicksQueuedDuringAFitChangeNothing)
     PostClick(Find<wxButton>(panel, "nextButton"));
     PostClick(Find<wxButton>(panel, "calculateButton"));
     PostClick(panel->StandardButton(CMyPanel::kImport));
-    Press("improveAllButton");
-    FlushEvents();
+    // A click let through would warn that the project is busy.
+    EXPECT_NO_DIALOG(Press("improveAllButton"); FlushEvents());
     EXPECT_EQ(Count(LogText(), "Period calculation"), 3);
     EXPECT_EQ(list().GetFirstIndex(), 0);
 }
