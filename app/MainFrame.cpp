@@ -14,8 +14,10 @@
 #include "ui/MyDialog.h"
 #include "ui/ProgressLine.h"
 #include "app/Project.h"
+#include "app/ViewLinks.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/TimeStringViews.h"
 #include "app/lumivar7.xpm"
 
 CMainFrame* theMainFrame = nullptr;
@@ -55,6 +57,7 @@ CMainFrame::CMainFrame()
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "mainFrame")
 {
     theMainFrame = this;
+    InstallViewHooks();
     SetIcon(wxIcon(lumivar7_xpm));
     CreateStatusBar(2);
     m_menuBar = CreateMainMenuBar();
@@ -146,6 +149,7 @@ int CMainFrame::GetSelectedTab() const { return kTabTimeString - m_tabView->GetS
 void CMainFrame::RefreshPanels()
 {
     // The three data panels refresh here, in tab order, once they exist.
+    RefreshTimeStringViews(TheProject().GetTimeString());
 }
 
 void CMainFrame::SetBusy(int on, int cancellable)
@@ -243,29 +247,39 @@ void CMainFrame::OnMenuCommand(int id)
         PromptAndApply("Frequency adjustment:", "Change frequency adjustment", ToWx(project.AliasGapText().Str()),
                        [](const wxString& text) { TheProject().SetAliasGapText(FromWx(text)); });
         break;
-    case kCmdAbout:
-        ShowAbout();
-        break;
-    case kCmdIntroduction:
-        project.HelpKeyword("Introduction");
-        break;
-    case kCmdContents:
-        project.HelpContents();
-        break;
-    case kCmdHowToUse:
-        project.HelpKeyword("How to use");
-        break;
-    case kCmdKeywordSearch:
-        project.HelpKeyword(nullptr);
-        break;
-    case kCmdCopyright:
-        project.HelpKeyword("COPYRIGHT");
-        break;
     default:
+        if (RunHelpCommand(id)) break;
         // Printing the log and the dialogs of the Timestring, Fit and Noise
         // menus come with their own windows.
         MenuWarning();
         break;
+    }
+}
+
+bool CMainFrame::RunHelpCommand(int id)
+{
+    CProject& project = TheProject();
+    switch (id) {
+    case kCmdAbout:
+        ShowAbout();
+        return true;
+    case kCmdIntroduction:
+        project.HelpKeyword("Introduction");
+        return true;
+    case kCmdContents:
+        project.HelpContents();
+        return true;
+    case kCmdHowToUse:
+        project.HelpKeyword("How to use");
+        return true;
+    case kCmdKeywordSearch:
+        project.HelpKeyword(nullptr);
+        return true;
+    case kCmdCopyright:
+        project.HelpKeyword("COPYRIGHT");
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // The "Change headings:" dialog.
     void ChangeHeadings();
     void ShowAbout();
+    // The items of a Help menu (ids 900 to 905), of this window's bar or of
+    // a view's; false for any other id.
+    bool RunHelpCommand(int id);
 
     // Shows the page of a tab (TabId).
     void SelectTab(int tabId);

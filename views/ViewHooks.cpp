@@ -24,3 +24,8 @@ void ShowViewHelp(const char* keyword)
 {
     if (g_hooks.help) g_hooks.help(keyword);
 }
+
+void RunViewHelpCommand(int id)
+{
+    if (g_hooks.helpCommand) g_hooks.helpCommand(id);
+}

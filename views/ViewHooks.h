@@ -11,6 +11,9 @@ struct ViewHooks {
     void (*refreshPanels)() = nullptr;
     // Keyword search in the online help; a null keyword shows the contents.
     void (*help)(const char* keyword) = nullptr;
+    // The Help menu of a view window (ids 900 to 905), answered as the main
+    // window answers its own.
+    void (*helpCommand)(int id) = nullptr;
 };
 
 void SetViewHooks(const ViewHooks& hooks);
@@ -22,3 +25,5 @@ CProjectBase& ViewProject();
 void RefreshPanelsFromView();
 // Shows the help; nothing without a hook.
 void ShowViewHelp(const char* keyword);
+// Runs a Help menu command of a view; nothing without a hook.
+void RunViewHelpCommand(int id);
