@@ -467,6 +467,7 @@ TEST(TimeStringPlot, CurveFollowsTheModelAtColumnsAndObservations)
         const double time = t.WorldX(rec.v[i].first);
         const double direct = 0.5 + 0.7 * std::sin(2 * kPi * (3.3 * time + 0.15));
         EXPECT_NEAR(t.WorldY(rec.v[i].second), direct, 1e-9) << "t=" << time;
+        EXPECT_NEAR(t.WorldY(rec.v[i].second), period.ModelValue(time), 1e-9) << "t=" << time;
         EXPECT_GE(rec.v[i].first, rec.v[i - 1].first);
         for (double obs : times)
             if (std::fabs(time - obs) < 1e-12) ++observations;
@@ -552,4 +553,18 @@ TEST(GraphPrint, ScaleFromTheResolutions)
         {1200, 1200, 100, 100, 12},
     };
     for (const Case& c : cases) EXPECT_EQ(GraphPrintScale(c.px, c.py, c.sx, c.sy), c.scale) << c.px << "/" << c.sx;
+}
+
+TEST(TimeStringPlot, FastSineAgreesWithTheLibrary)
+{
+    // Whole and half cycles, the folds at a quarter, negative values and
+    // the products of Julian dates with frequencies of tens of cycles.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-3, 3);
+    std::vector<double> xs = {0, 0.25, -0.25, 0.5, -0.5, 0.75, 1, 1e-300, 0.2500000001, 2460001.72 * 31.7};
+    for (int i = 0; i < 10000; ++i) xs.push_back(u(rng) * std::pow(10.0, u(rng) * 2.5));
+    for (double x : xs) {
+        const double want = std::sin(2 * kPi * (x - std::trunc(x)));
+        EXPECT_NEAR(CModelTerms::SinCycles(x), want, 1e-11) << FormatG(x, 17);
+    }
 }

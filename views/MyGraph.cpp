@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
 #include <wx/stattext.h>
@@ -502,30 +505,213 @@ void MyGraphPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int
 
 // ---------------------------------------------------------------- markers and lines
 
-CMarkerPainter::CMarkerPainter(wxDC& dc, int x, int y, int width, int height, int radius, int brushes)
+CMarkerPainter::CMarkerPainter(wxDC& dc, int x, int y, int width, int height, int radius,
+                               const std::vector<wxBrush>& brushes)
     : m_dc(dc),
       m_x(x - radius),
       m_y(y - radius),
+      m_width(width + 2 * radius + 1),
+      m_height(height + 2 * radius + 1),
       m_radius(radius),
+      m_brushes(brushes),
       m_rect(DeviceRect::Around(x, y, width, height, radius)),
-      m_done(width + 2 * radius + 1, height + 2 * radius + 1, brushes)
+      m_done(m_width, m_height, static_cast<int>(brushes.size()))
 {
 }
 
 void CMarkerPainter::Draw(double px, double py, int brushIndex)
 {
     if (!std::isfinite(px) || !std::isfinite(py) || !m_rect.Contains(px, py)) return;
+    if (brushIndex < 0 || brushIndex >= static_cast<int>(m_brushes.size())) return;
     const int ix = static_cast<int>(std::lround(px)), iy = static_cast<int>(std::lround(py));
     if (!m_done.Insert(ix - m_x, iy - m_y, brushIndex)) return;
-    m_dc.DrawEllipse(ix - m_radius, iy - m_radius, 2 * m_radius, 2 * m_radius);
+    m_marks.push_back(Mark{ix, iy, brushIndex});
+}
+
+void CMarkerPainter::Finish()
+{
+    // Below this many circles the DC draws them faster than a picture is made.
+    const size_t kStampFrom = 2000;
+    // Pixels of the largest picture stamped in memory (a printed page is
+    // larger: its circles are drawn one by one).
+    const double kLargestPicture = 16e6;
+    if (m_marks.empty()) return;
+    if (m_marks.size() < kStampFrom || double(m_width) * m_height > kLargestPicture || m_radius > 50)
+        DrawEach();
+    else
+        Stamp();
+    m_marks.clear();
+}
+
+void CMarkerPainter::DrawEach()
+{
+    int brush = -1;
+    for (const Mark& m : m_marks) {
+        if (m.brush != brush) {
+            m_dc.SetBrush(m_brushes[m.brush]);
+            brush = m.brush;
+        }
+        m_dc.DrawEllipse(m.x - m_radius, m.y - m_radius, 2 * m_radius, 2 * m_radius);
+    }
+}
+
+void CMarkerPainter::Stamp()
+{
+    // One circle per brush, drawn by a DC on white and on black: the two
+    // give each pixel's coverage and colour.
+    const int side = 2 * m_radius + 3, origin = m_radius + 1;
+    struct Pixel {
+        int dx, dy;
+        int alpha;  // 0 .. 255
+        unsigned char rgb[3];
+    };
+    std::vector<std::vector<Pixel>> stamps(m_brushes.size());
+    for (size_t k = 0; k < m_brushes.size(); ++k) {
+        wxImage on[2];
+        for (int back = 0; back < 2; ++back) {
+            wxBitmap bitmap(side, side, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(back == 0 ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+                dc.Clear();
+                dc.SetPen(m_dc.GetPen());
+                dc.SetBrush(m_brushes[k]);
+                dc.DrawEllipse(origin - m_radius, origin - m_radius, 2 * m_radius, 2 * m_radius);
+            }
+            on[back] = bitmap.ConvertToImage();
+        }
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const unsigned char* w = on[0].GetData() + 3 * (y * side + x);
+                const unsigned char* b = on[1].GetData() + 3 * (y * side + x);
+                const int coverage = 255 - ((w[0] - b[0]) + (w[1] - b[1]) + (w[2] - b[2])) / 3;
+                if (coverage <= 0) continue;
+                Pixel p{x - origin, y - origin, std::min(255, coverage), {0, 0, 0}};
+                for (int c = 0; c < 3; ++c) p.rgb[c] = static_cast<unsigned char>(std::min(255, b[c] * 255 / p.alpha));
+                stamps[k].push_back(p);
+            }
+    }
+    // On a picture in memory the circles go onto what is drawn there
+    // already; elsewhere onto a transparent picture laid over it.
+    wxMemoryDC* memory = dynamic_cast<wxMemoryDC*>(&m_dc);
+    wxRect area(m_x, m_y, m_width, m_height);
+    wxImage picture;
+    const bool onPicture = memory && memory->GetSelectedBitmap().IsOk();
+    if (onPicture) {
+        area.Intersect(wxRect(memory->GetSize()));
+        if (area.IsEmpty()) return;
+        picture = memory->GetAsBitmap(&area).ConvertToImage();
+    } else {
+        picture.Create(m_width, m_height, true);
+    }
+    if (!picture.IsOk() || picture.GetWidth() != area.width || picture.GetHeight() != area.height) {
+        DrawEach();
+        return;
+    }
+    // Front to back: the last circle lies on top. Each pixel gathers the
+    // colour (premultiplied) and the coverage of what lies over it; a
+    // pixel fully covered takes nothing more, so the many circles hidden
+    // under others in a dense cloud cost little.
+    const size_t pixels = size_t(area.width) * area.height;
+    std::vector<unsigned char> cover(pixels, 0);
+    std::vector<unsigned char> colour(3 * pixels, 0);
+    // One bit per fully covered pixel, a row at a time, to pass over a
+    // hidden circle with a few word tests. Rows have a spare word at the
+    // end and the picture a margin of side bits on the left.
+    const int rowWords = (area.width + side + 63) / 64 + 1;
+    std::vector<uint64_t> full(size_t(rowWords) * area.height, 0);
+    auto fullBits = [&](int x, int y, int count) {
+        const int bit = x + side;
+        const uint64_t* row = &full[size_t(y) * rowWords];
+        const int w = bit / 64, o = bit % 64;
+        uint64_t v = row[w] >> o;
+        if (o) v |= row[w + 1] << (64 - o);
+        const uint64_t mask = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+        return (v & mask) == mask;
+    };
+    auto setFull = [&](int x, int y) {
+        const int bit = x + side;
+        full[size_t(y) * rowWords + bit / 64] |= uint64_t(1) << (bit % 64);
+    };
+    // The columns each stamp covers in each of its rows.
+    struct Span {
+        int dy, dx0, count;
+    };
+    std::vector<std::vector<Span>> spans(stamps.size());
+    for (size_t k = 0; k < stamps.size(); ++k)
+        for (const Pixel& p : stamps[k]) {
+            if (spans[k].empty() || spans[k].back().dy != p.dy)
+                spans[k].push_back(Span{p.dy, p.dx, 1});
+            else
+                spans[k].back().count = p.dx - spans[k].back().dx0 + 1;
+        }
+    for (auto m = m_marks.rbegin(); m != m_marks.rend(); ++m) {
+        const int cx = m->x - area.x, cy = m->y - area.y;
+        bool hidden = true;
+        for (const Span& span : spans[m->brush]) {
+            const int y = cy + span.dy;
+            if (y < 0 || y >= area.height) continue;
+            const int x0 = std::max(cx + span.dx0, 0), x1 = std::min(cx + span.dx0 + span.count, area.width);
+            if (x0 < x1 && !fullBits(x0, y, x1 - x0)) {
+                hidden = false;
+                break;
+            }
+        }
+        if (hidden) continue;
+        for (const Pixel& p : stamps[m->brush]) {
+            const int x = cx + p.dx, y = cy + p.dy;
+            if (x < 0 || y < 0 || x >= area.width || y >= area.height) continue;
+            const size_t i = size_t(y) * area.width + x;
+            const int have = cover[i];
+            if (have == 255) continue;
+            const int add = (255 - have) * p.alpha / 255;
+            if (add <= 0) continue;
+            unsigned char* c = &colour[3 * i];
+            for (int k = 0; k < 3; ++k) c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
+            // Coverage that the rounding leaves just short of full counts as
+            // full (a difference of at most 2 % of a colour).
+            const int now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;
+            cover[i] = static_cast<unsigned char>(now);
+            if (now == 255) setFull(x, y);
+        }
+    }
+    unsigned char* rgb = picture.GetData();
+    if (onPicture) {
+        for (size_t i = 0; i < pixels; ++i) {
+            const int a = cover[i];
+            if (a == 0) continue;
+            for (int k = 0; k < 3; ++k)
+                rgb[3 * i + k] = static_cast<unsigned char>(colour[3 * i + k] + (255 - a) * rgb[3 * i + k] / 255);
+        }
+        m_dc.DrawBitmap(wxBitmap(picture, 24), area.x, area.y, false);
+        return;
+    }
+    picture.SetAlpha();
+    unsigned char* alpha = picture.GetAlpha();
+    for (size_t i = 0; i < pixels; ++i) {
+        const int a = cover[i];
+        alpha[i] = static_cast<unsigned char>(a);
+        for (int k = 0; k < 3; ++k) rgb[3 * i + k] = static_cast<unsigned char>(a ? std::min(255, colour[3 * i + k] * 255 / a) : 0);
+    }
+    m_dc.DrawBitmap(wxBitmap(picture, 32), area.x, area.y, true);
 }
 
 void DrawRuns(wxDC& dc, const std::vector<std::vector<DevicePoint>>& runs)
 {
+    // A line that turns at every pixel column is stroked far faster in
+    // short pieces and without smoothing, and looks the same.
+    const size_t kPiece = 64;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const wxAntialiasMode mode = gc ? gc->GetAntialiasMode() : wxANTIALIAS_DEFAULT;
+    if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
     std::vector<wxPoint> points;
     for (const std::vector<DevicePoint>& run : runs) {
-        points.resize(run.size());
-        for (size_t i = 0; i < run.size(); ++i) points[i] = wxPoint(run[i].x, run[i].y);
-        dc.DrawLines(static_cast<int>(points.size()), points.data());
+        for (size_t from = 0; from + 1 < run.size(); from += kPiece) {
+            const size_t to = std::min(run.size(), from + kPiece + 1);
+            points.resize(to - from);
+            for (size_t i = from; i < to; ++i) points[i - from] = wxPoint(run[i].x, run[i].y);
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        }
     }
+    if (gc) gc->SetAntialiasMode(mode);
 }

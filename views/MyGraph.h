@@ -164,21 +164,33 @@ private:
     CMyGraph* m_graph;
 };
 
-// Circles of one radius in a few brushes, one per pixel and brush: a point
-// whose place and brush were drawn already is skipped. Points outside the
-// rectangle (grown by the radius) or not finite are skipped too.
+// Circles of one radius in a few brushes, outlined with the DC's pen, one
+// per pixel and brush: a point whose place and brush were drawn already is
+// skipped, as are points outside the rectangle (grown by the radius) and
+// points that are not finite. Many circles are stamped from one circle
+// drawn by the DC per brush (the DC's own circles cost microseconds each);
+// a few, or a page too large for a picture in memory, are drawn one by one.
 class CMarkerPainter {
 public:
-    CMarkerPainter(wxDC& dc, int x, int y, int width, int height, int radius, int brushes);
-    // Draws the circle around (px, py) with the brush, which the caller
-    // selected for brushIndex before.
+    CMarkerPainter(wxDC& dc, int x, int y, int width, int height, int radius, const std::vector<wxBrush>& brushes);
+    ~CMarkerPainter() { Finish(); }
     void Draw(double px, double py, int brushIndex);
+    // Puts the circles so far on the DC (also done by the destructor).
+    void Finish();
 
 private:
+    struct Mark {
+        int x, y, brush;
+    };
+    void DrawEach();
+    void Stamp();
+
     wxDC& m_dc;
-    int m_x, m_y, m_radius;
+    int m_x, m_y, m_width, m_height, m_radius;
+    std::vector<wxBrush> m_brushes;
     DeviceRect m_rect;
     CPixelSet m_done;
+    std::vector<Mark> m_marks;
 };
 
 // Draws the runs of a clipped polyline with the DC's pen.

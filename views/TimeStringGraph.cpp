@@ -22,6 +22,13 @@ const wxBrush* PointBrush(int index)
     return kBrushes[index & 3];
 }
 
+std::vector<wxBrush> PointBrushes()
+{
+    std::vector<wxBrush> brushes;
+    for (int i = 0; i < 4; ++i) brushes.push_back(*PointBrush(i));
+    return brushes;
+}
+
 // Puts the check mark on item first + chosen only.
 void CheckOne(wxMenuBar* bar, int first, int chosen)
 {
@@ -107,15 +114,10 @@ void CTimeStringGraph::DrawData(wxDC& dc, double scale)
     wxCoord cx = 0, cy = 0, cw = 0, ch = 0;
     dc.GetClippingBox(&cx, &cy, &cw, &ch);
     const int r = static_cast<int>(std::trunc(3 * scale));
-    CMarkerPainter markers(dc, cx, cy, cw, ch, r, 4);
-    int brush = -1;
-    for (int i = first; i < last; ++i) {
-        const int b = PointBrushIndex(*pts.points[i], m_colourColumn);
-        if (b != brush) {
-            dc.SetBrush(*PointBrush(b));
-            brush = b;
-        }
-        markers.Draw(t.DeviceX(pts.Time(i)), t.DeviceY(pts.Value(i)), b);
+    {
+        CMarkerPainter markers(dc, cx, cy, cw, ch, r, PointBrushes());
+        for (int i = first; i < last; ++i)
+            markers.Draw(t.DeviceX(pts.Time(i)), t.DeviceY(pts.Value(i)), PointBrushIndex(*pts.points[i], m_colourColumn));
     }
     if (!GraphModeShowsCurve(m_mode) || !m_period) return;
     CPolylineClipper clip(DeviceRect::Around(cx, cy, cw, ch, 64));

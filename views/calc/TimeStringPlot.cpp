@@ -50,9 +50,50 @@ bool PlotDataRange(const PlotPoints& pts, GraphView* range)
     return true;
 }
 
+CModelTerms::CModelTerms(const CPeriod& period) : m_zero(period.zeroPoint)
+{
+    // The records that CPeriod::ModelValue sums.
+    for (int i = 0; i < period.GetUsed(); ++i) {
+        const CFrequency& r = *period.Get(i);
+        if (!r.active || r.variationMode < 0 || r.variationMode > 3) continue;
+        m_terms.push_back(Term{r.Frequency(), r.amplitude, r.phase});
+    }
+}
+
+double CModelTerms::SinCycles(double x)
+{
+    // x - nearest whole number in [-0.5, 0.5], then folded into
+    // [-0.25, 0.25], where the odd Taylor series of sin(2 pi u) to u^17 is
+    // exact to about 6e-12.
+    double u = x - std::nearbyint(x);
+    if (u > 0.25)
+        u = 0.5 - u;
+    else if (u < -0.25)
+        u = -0.5 - u;
+    const double a = 6.283185307179586476925 * u, a2 = a * a;
+    double p = 1.0 / 355687428096000.0;         // 1/17!
+    p = p * -a2 + 1.0 / 1307674368000.0;        // 1/15!
+    p = p * -a2 + 1.0 / 6227020800.0;           // 1/13!
+    p = p * -a2 + 1.0 / 39916800.0;             // 1/11!
+    p = p * -a2 + 1.0 / 362880.0;               // 1/9!
+    p = p * -a2 + 1.0 / 5040.0;                 // 1/7!
+    p = p * -a2 + 1.0 / 120.0;                  // 1/5!
+    p = p * -a2 + 1.0 / 6.0;                    // 1/3!
+    p = p * -a2 + 1.0;
+    return a * p;
+}
+
+double CModelTerms::operator()(double t) const
+{
+    double value = m_zero;
+    for (const Term& term : m_terms) value += term.amplitude * SinCycles(term.frequency * t + term.phase);
+    return value;
+}
+
 void BuildModelCurve(const GraphTransform& t, const PlotPoints& pts, const CPeriod& period, CVertexSink& out)
 {
     if (!t.valid) return;
+    const CModelTerms model(period);
     const GraphView& v = t.view;
     out.Add(t.DeviceX(v.xMin), t.DeviceY(v.yMin));
     const CDataPoint* const* end = pts.points + pts.count;
@@ -65,10 +106,10 @@ void BuildModelCurve(const GraphTransform& t, const PlotPoints& pts, const CPeri
         const double tc = t.ClampedWorldX(static_cast<double>(c));
         while (k < pts.count && pts.Time(k) < tc) {
             const double time = pts.Time(k);
-            out.Add(t.DeviceX(time), t.DeviceY(period.ModelValue(time)));
+            out.Add(t.DeviceX(time), t.DeviceY(model(time)));
             ++k;
         }
-        out.Add(t.DeviceX(tc), t.DeviceY(period.ModelValue(tc)));
+        out.Add(t.DeviceX(tc), t.DeviceY(model(tc)));
     }
 }
 

@@ -4,6 +4,7 @@
 // pointer. No window: the graph window draws what these give.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "core/TimeString.h"
 #include "views/calc/GraphCalc.h"
@@ -34,6 +35,26 @@ struct PlotPoints {
 // largest finite value. False, leaving the range as it was, when there is
 // no point.
 bool PlotDataRange(const PlotPoints& pts, GraphView* range);
+
+// The model of a period as a curve draws it: the zero point and the
+// overall terms of the active records, the same sum as CPeriod::ModelValue,
+// with a sine good to about 1e-11 of the amplitude (far below a pixel) and
+// several times faster than the library's, since a curve over 10^6
+// observations evaluates it 10^6 times per frequency.
+class CModelTerms {
+public:
+    explicit CModelTerms(const CPeriod& period);
+    double operator()(double t) const;
+    // sin(2 pi x) for any finite x.
+    static double SinCycles(double x);
+
+private:
+    struct Term {
+        double frequency, amplitude, phase;
+    };
+    double m_zero;
+    std::vector<Term> m_terms;
+};
 
 // The fitted curve over the view: a vertex at every pixel column of the
 // view and at every observation time inside it, model values from the
