@@ -6,9 +6,12 @@
 
 #include <wx/utils.h>
 
+#include "app/Commands.h"
 #include "app/MainFrame.h"
-#include "ui/PrintSettings.h"
 #include "app/Project.h"
+#include "ui/MenuBars.h"
+#include "ui/PrintSettings.h"
+#include "views/ViewHooks.h"
 
 CMyApp::CMyApp()
 {
@@ -27,8 +30,45 @@ void UseProgramLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+namespace {
+
+CProjectBase* ViewHookProject() { return &TheProject(); }
+
+void ViewHookRefreshPanels()
+{
+    if (theMainFrame) theMainFrame->RefreshPanels();
+}
+
+void ViewHookHelp(const char* keyword)
+{
+    if (keyword)
+        TheProject().HelpKeyword(keyword);
+    else
+        TheProject().HelpContents();
+}
+
+// The Help items of a view answer as those of the main window do, also
+// while the main window is busy.
+void ViewHookHelpCommand(int id)
+{
+    if (theMainFrame && id >= kCmdAbout && id <= kCmdCopyright) RunMainCommand(*theMainFrame, id);
+}
+
+}  // namespace
+
+void InstallViewHooks()
+{
+    ViewHooks hooks;
+    hooks.project = &ViewHookProject;
+    hooks.refreshPanels = &ViewHookRefreshPanels;
+    hooks.help = &ViewHookHelp;
+    hooks.helpCommand = &ViewHookHelpCommand;
+    SetViewHooks(hooks);
+}
+
 CMainFrame* StartProgram(int argc, const wxString* argv)
 {
+    InstallViewHooks();
     wxString afmPath;
     if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
     CMainFrame* frame = new CMainFrame();
@@ -73,7 +113,4 @@ bool ReportExceptionInMainLoop()
     }
 }
 
-bool CMyApp::OnExceptionInMainLoop()
-{
-    return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop();
-}
+bool CMyApp::OnExceptionInMainLoop() { return ReportExceptionInMainLoop() || wxApp::OnExceptionInMainLoop(); }

@@ -22,7 +22,11 @@ bool ReportExceptionInMainLoop();
 // as it is: English texts of the library, '.' in numbers.
 void UseProgramLocale();
 
-// The start-up steps after the library is up: font metrics, main frame, the
+// Gives the table and graph windows the project, the panel refresh of the
+// main frame and the online help (views/ViewHooks.h).
+void InstallViewHooks();
+
+// The start-up steps after the library is up: the view hooks, font metrics, main frame, the
 // project named by the first argument (if any), panels, change counter 0,
 // landscape printing. Returns the main frame.
 CMainFrame* StartProgram(int argc, const wxString* argv);

@@ -4,44 +4,24 @@
 
 #include <wx/app.h>
 #include <wx/icon.h>
-#include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 
 #include "app/BusyServices.h"
-#include "ui/FlowLayout.h"
+#include "app/Commands.h"
 #include "app/LogWindow.h"
-#include "ui/MenuBars.h"
-#include "ui/MyDialog.h"
-#include "ui/ProgressLine.h"
 #include "app/Project.h"
-#include "app/ViewLinks.h"
-#include "ui/Prompt.h"
-#include "ui/WxText.h"
-#include "views/TimeStringViews.h"
+#include "app/panels/FourierPanel.h"
+#include "app/panels/FrequenciesPanel.h"
+#include "app/panels/TimeStringPanel.h"
+#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
+#include "ui/FlowLayout.h"
+#include "ui/MenuBars.h"
+#include "ui/ProgressLine.h"
+#include "ui/WxText.h"
 
 CMainFrame* theMainFrame = nullptr;
 
 namespace {
-
-// A page that the three data panels stand on until they are built.
-const wxSize kEmptyPageSize(640, 480);
-
-const char* const kAboutText =
-    "Lumivar7\n"
-    "V1.0-BETA-9701091207\n"
-    "\n"
-    "Finds and fits periodic signals\n"
-    "in unevenly sampled time series.\n"
-    "\n"
-    "Written by the Lumivar7 developers.";
-
-wxPanel* MakePage(wxWindow* parent, const char* name)
-{
-    wxPanel* page = new wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(800, 800), 0, name);
-    page->SetMinSize(kEmptyPageSize);
-    return page;
-}
 
 wxSize FittedSize(wxWindow* panel)
 {
@@ -57,7 +37,6 @@ CMainFrame::CMainFrame()
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "mainFrame")
 {
     theMainFrame = this;
-    InstallViewHooks();
     SetIcon(wxIcon(lumivar7_xpm));
     CreateStatusBar(2);
     m_menuBar = CreateMainMenuBar();
@@ -68,12 +47,13 @@ CMainFrame::CMainFrame()
     m_logWindow->SetUserEditHandler([]() { TheProject().AddChange(); });
     TheProject().SetProtocol(m_logWindow);
 
-    m_timeStringPanel = MakePage(m_tabView, "timeStringPanel");
-    m_frequenciesPanel = MakePage(m_tabView, "frequenciesPanel");
-    m_fourierPanel = MakePage(m_tabView, "fourierPanel");
+    m_timeStringPanel = new CTimeStringPanel(m_tabView, 0, 0, 800, 800);
+    m_frequenciesPanel = new CFrequenciesPanel(m_tabView, 0, 0, 800, 800);
+    m_fourierPanel = new CFourierPanel(m_tabView, 0, 0, 800, 800);
 
     wxSize page(0, 0);
-    for (wxPanel* panel : {m_timeStringPanel, m_frequenciesPanel, m_fourierPanel}) {
+    for (wxPanel* panel : {static_cast<wxPanel*>(m_timeStringPanel), static_cast<wxPanel*>(m_frequenciesPanel),
+                           static_cast<wxPanel*>(m_fourierPanel)}) {
         const wxSize size = FittedSize(panel);
         page.x = std::max(page.x, size.x);
         page.y = std::max(page.y, size.y);
@@ -115,8 +95,7 @@ CMainFrame::CMainFrame()
     m_cancelButton->SetSize(working->GetSize().x, -1);
     flow.SetX(100);
     flow.Add(m_cancelButton);
-    m_cancelButton->Bind(wxEVT_BUTTON,
-                         [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
+    m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { OnBusyCancelButton(*m_cancelButton, event); });
     SetMark(m_cancelButton, 0);
     m_cancelButton->Hide();
     m_busyPanel->SetCursor(wxCursor(wxCURSOR_WAIT));
@@ -125,12 +104,22 @@ CMainFrame::CMainFrame()
 
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
+    m_tabView->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnPageChanging, this);
+    m_tabView->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
     AttachProgressToMainFrame();
     Show();
 }
 
 CMainFrame::~CMainFrame()
 {
+    // Every table and graph window goes with the main window: the program
+    // would otherwise keep running while one of them is open.
+    CloseAllViews();
+    // The pages go with the tab view after this body: no page event of
+    // theirs reaches this frame any more.
+    m_tabView->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnPageChanging, this);
+    m_tabView->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
+    m_frequenciesPanel = nullptr;
     theMainFrame = nullptr;
     // A calculation that still runs under a closed window is stopped by
     // its next poll, which reports a cancel while no main frame exists.
@@ -148,8 +137,38 @@ int CMainFrame::GetSelectedTab() const { return kTabTimeString - m_tabView->GetS
 
 void CMainFrame::RefreshPanels()
 {
-    // The three data panels refresh here, in tab order, once they exist.
-    RefreshTimeStringViews(TheProject().GetTimeString());
+    // The three data panels show the document again, in tab order.
+    if (m_timeStringPanel) m_timeStringPanel->RefreshPanel();
+    if (m_frequenciesPanel) m_frequenciesPanel->RefreshPanel();
+    if (m_fourierPanel) m_fourierPanel->RefreshPanel();
+}
+
+void CMainFrame::ApplyPendingEdits()
+{
+    if (m_frequenciesPanel && !m_busy) m_frequenciesPanel->List().ApplyEdits();
+}
+
+// The notebook switches pages without showing or hiding them as panels:
+// the frequency list applies its edits when its tab is left and shows the
+// period again when its tab is entered.
+void CMainFrame::OnPageChanging(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (IsBeingDeleted() || event.GetEventObject() != m_tabView) return;
+    if (event.GetOldSelection() != wxNOT_FOUND &&
+        m_tabView->GetPage(event.GetOldSelection()) == m_frequenciesPanel)
+        ApplyPendingEdits();
+}
+
+void CMainFrame::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (IsBeingDeleted() || event.GetEventObject() != m_tabView) return;
+    if (event.GetSelection() == wxNOT_FOUND) return;
+    wxWindow* page = m_tabView->GetPage(event.GetSelection());
+    if (page == m_frequenciesPanel) m_frequenciesPanel->RefreshPanel();
+    // The Fourier tab shows the project's spectra again when it is chosen.
+    if (page == m_fourierPanel) m_fourierPanel->RefreshPanel();
 }
 
 void CMainFrame::SetBusy(int on, int cancellable)
@@ -183,104 +202,15 @@ int CMainFrame::IsCancelled() const { return GetMark(m_cancelButton) != 0 ? 1 : 
 
 void CMainFrame::OnMenu(wxCommandEvent& event) { OnMenuCommand(event.GetId()); }
 
-void CMainFrame::PromptAndApply(const char* message, const char* caption, const wxString& defaultText,
-                                void (*apply)(const wxString& text))
-{
-    wxString text;
-    if (PromptText(message, caption, defaultText, &text)) apply(text);
-}
-
 void CMainFrame::OnMenuCommand(int id)
 {
     if (m_busy) return;
-    CProject& project = TheProject();
-    switch (id) {
-    case kCmdNew:
-        project.NewProject();
-        RefreshPanels();
-        break;
-    case kCmdLoadProject:
-        project.LoadProject("");
-        RefreshPanels();
-        break;
-    case kCmdSaveProject:
-        project.SaveProject();
-        break;
-    case kCmdSaveProjectAs:
-        project.SaveProjectAs();
-        break;
-    case kCmdImportTimeString:
-        if (project.AskRemoveOldTimeString()) project.LoadTimeString("", 0);
-        RefreshPanels();
-        break;
-    case kCmdAppendTimeString:
-        project.AppendTimeString("");
-        RefreshPanels();
-        break;
-    case kCmdExportTimeString:
-        project.SaveTimeString("");
-        break;
-    case kCmdImportFrequencies:
-        project.LoadFrequencies("");
-        RefreshPanels();
-        break;
-    case kCmdExportFrequencies:
-        // The refresh shows the period's own values again, so edits not
-        // yet applied in the frequency list are not saved.
-        RefreshPanels();
-        project.SaveFrequencies("");
-        break;
-    case kCmdQuit:
-        if (AskQuit()) Destroy();
-        break;
-    case kCmdRestoreAdjustments:
-        project.RestoreTimeString();
-        break;
-    case kCmdRenameHeadings:
-        ChangeHeadings();
-        break;
-    case kCmdRecalculateResiduals:
-        PromptAndApply("Zeropoint for refit:", "Refit data", ToWx(project.ZeroPointText().Str()),
-                       [](const wxString& text) { TheProject().RecalculateResiduals(FromWx(text)); });
-        break;
-    case kCmdSetAliasGap:
-        PromptAndApply("Frequency adjustment:", "Change frequency adjustment", ToWx(project.AliasGapText().Str()),
-                       [](const wxString& text) { TheProject().SetAliasGapText(FromWx(text)); });
-        break;
-    default:
-        if (RunHelpCommand(id)) break;
-        // Printing the log and the dialogs of the Timestring, Fit and Noise
-        // menus come with their own windows.
-        MenuWarning();
-        break;
-    }
-}
-
-bool CMainFrame::RunHelpCommand(int id)
-{
-    CProject& project = TheProject();
-    switch (id) {
-    case kCmdAbout:
-        ShowAbout();
-        return true;
-    case kCmdIntroduction:
-        project.HelpKeyword("Introduction");
-        return true;
-    case kCmdContents:
-        project.HelpContents();
-        return true;
-    case kCmdHowToUse:
-        project.HelpKeyword("How to use");
-        return true;
-    case kCmdKeywordSearch:
-        project.HelpKeyword(nullptr);
-        return true;
-    case kCmdCopyright:
-        project.HelpKeyword("COPYRIGHT");
-        return true;
-    default:
-        return false;
-    }
+    // Every command but those that replace the frequencies sees (and saves)
+    // what was typed into the frequency list.
+    if (id != kCmdNew && id != kCmdLoadProject && id != kCmdImportFrequencies) ApplyPendingEdits();
+    // Printing the log and the dialogs of the Timestring, Fit and Noise
+    // menus come with their own windows.
+    if (!RunMainCommand(*this, id)) MenuWarning();
 }
 
 bool CMainFrame::AskQuit()
@@ -302,6 +232,7 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
     if (event.CanVeto()) {
         // A running calculation polls this window: it is not closed under it.
+        if (!m_busy) ApplyPendingEdits();
         if (m_busy || !AskQuit()) {
             event.Veto();
             return;
@@ -309,38 +240,3 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event)
     }
     Destroy();
 }
-
-void CMainFrame::ChangeHeadings()
-{
-    static const char* const kLabels[4] = {"First:", "Second:", "Third:", "Forth:"};
-    CProject& project = TheProject();
-    CMyDialog dialog(this, "Change headings:", "headingsDialog");
-    CFlowLayout& flow = dialog.Flow();
-    wxTextCtrl* fields[4];
-    int fieldX = 0;
-    for (int i = 0; i < 4; ++i) {
-        flow.SetX(10);
-        flow.Add(new wxStaticText(&dialog, wxID_ANY, kLabels[i]));
-        fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(project.GetHeading(i).Str()), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxDefaultValidator, wxString::Format("heading%d", i));
-        flow.Add(fields[i]);
-        fieldX = std::max(fieldX, fields[i]->GetPosition().x);
-        flow.NewLine();
-    }
-    for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, 200, -1);
-    wxButton* ok =
-        new wxButton(&dialog, wxID_ANY, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "okButton");
-    wxButton* cancel = new wxButton(&dialog, wxID_ANY, "Cancel", wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "cancelButton");
-    UseDialogButton(ok);
-    UseDialogButton(cancel);
-    flow.Add(ok);
-    flow.Add(cancel);
-    dialog.FitAndShowModal();
-    if (GetMark(ok) != 1) return;
-    project.RenameHeadings(FromWx(fields[0]->GetValue()), FromWx(fields[1]->GetValue()),
-                           FromWx(fields[2]->GetValue()), FromWx(fields[3]->GetValue()));
-    RefreshPanels();
-}
-
-void CMainFrame::ShowAbout() { wxMessageBox(kAboutText, "About Lumivar7", wxOK | wxCENTRE, nullptr); }

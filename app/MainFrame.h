@@ -10,7 +10,10 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+class CFourierPanel;
+class CFrequenciesPanel;
 class CLogWindow;
+class CTimeStringPanel;
 class CProgressLine;
 
 // Tab ids, in the order of the tabs.
@@ -21,9 +24,12 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // The dispatcher of the main menu bar; commands are ignored while busy.
+    // Carries out a command of the main menu bar (app/Commands.cpp); an id
+    // without a command gets the menu warning, and while busy nothing is done.
     void OnMenuCommand(int id);
     void RefreshPanels();
+    // Writes what was typed into the frequency list into the period.
+    void ApplyPendingEdits();
 
     void SetBusy(int on, int cancellable);
     void SetBusyText(const std::string& text);
@@ -34,12 +40,6 @@ public:
     // The questions of "Quit" (and of the close box). True when the program
     // may end; false keeps it running with nothing lost.
     bool AskQuit();
-    // The "Change headings:" dialog.
-    void ChangeHeadings();
-    void ShowAbout();
-    // The items of a Help menu (ids 900 to 905), of this window's bar or of
-    // a view's; false for any other id.
-    bool RunHelpCommand(int id);
 
     // Shows the page of a tab (TabId).
     void SelectTab(int tabId);
@@ -50,14 +50,17 @@ public:
     CProgressLine* GetProgressText() const { return m_progressText; }
     wxButton* GetCancelButton() const { return m_cancelButton; }
     CLogWindow* GetLogWindow() const { return m_logWindow; }
+    CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
+    CFrequenciesPanel* GetFrequenciesPanel() const { return m_frequenciesPanel; }
+    CFourierPanel* GetFourierPanel() const { return m_fourierPanel; }
     // The size of a tab page (the largest of the three panels).
     wxSize GetPageSize() const { return m_pageSize; }
 
 private:
     void OnMenu(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
-    void PromptAndApply(const char* message, const char* caption, const wxString& defaultText,
-                        void (*apply)(const wxString& text));
+    void OnPageChanging(wxBookCtrlEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;
@@ -65,9 +68,9 @@ private:
     wxButton* m_cancelButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;
     int m_busy = 0;
-    wxPanel* m_timeStringPanel = nullptr;
-    wxPanel* m_frequenciesPanel = nullptr;
-    wxPanel* m_fourierPanel = nullptr;
+    CTimeStringPanel* m_timeStringPanel = nullptr;
+    CFrequenciesPanel* m_frequenciesPanel = nullptr;
+    CFourierPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;
     wxSize m_pageSize;
     std::string m_busyText;  // what the progress line shows

@@ -5,19 +5,19 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "core/Fatal.h"
 #include "app/LogWindow.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/MainFrame.h"
-#include "ui/MenuBars.h"
+#include "app/dialogs/FormatDialogs.h"
+#include "core/Fatal.h"
 #include "core/NumText.h"
+#include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
+#include "views/SpectrumViews.h"
 #include "views/TimeStringViews.h"
 
 namespace {
-
-void (*g_deleteGraph)(CFourierGraph*) = nullptr;
-void (*g_deleteTable)(CFourierTable*) = nullptr;
 
 const char* const kShortenQuestion =
     "On this operating system the log is limited \nto a certain maximum length.\n"
@@ -84,45 +84,30 @@ CProject::~CProject()
     CloseHelp();
 }
 
-void CProject::SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*))
+CMyString CProject::AskReadFormat(CMyString guessed, CMyString fileName)
 {
-    g_deleteGraph = graph;
-    g_deleteTable = table;
+    return CMyString(AskReadFormatDialog(guessed.Str(), fileName.Str(), GetHeadings()));
 }
 
-CMyString CProject::AskReadFormat(CMyString guessed, CMyString)
+CMyString CProject::AskWriteFormat(CMyString current)
 {
-    // Until the format dialog exists the guessed format is taken.
-    return guessed;
+    return CMyString(AskWriteFormatDialog(current.Str(), GetHeadings()));
 }
 
-CMyString CProject::AskWriteFormat(CMyString current) { return current; }
+int CProject::AskSpecialSelection() { return SpecialSelectionDialog(*this); }
 
-int CProject::AskSpecialSelection()
-{
-    MenuWarning();
-    return 0;
-}
+int* CProject::AskVariations(int* count, int* column, int* mode) { return VariationsDialog(*this, count, column, mode); }
 
-int* CProject::AskVariations(int*, int*, int*)
-{
-    MenuWarning();
-    return nullptr;
-}
-
-void CProject::ShowVariationsResult(const char* text)
-{
-    wxMessageBox(ToWx(text), "Variations", wxOK | wxCENTRE, nullptr);
-}
+void CProject::ShowVariationsResult(const char* text) { VariationsResultDialog(text); }
 
 void CProject::DeleteGraphWindow(CFourierGraph* window)
 {
-    if (window && g_deleteGraph) g_deleteGraph(window);
+    if (window) DestroySpectrumGraph(window);
 }
 
 void CProject::DeleteTableWindow(CFourierTable* window)
 {
-    if (window && g_deleteTable) g_deleteTable(window);
+    if (window) DestroySpectrumTable(window);
 }
 
 void CProject::SetBusy(int on, int cancellable)
@@ -140,12 +125,9 @@ int CProject::YesNo(const char* text)
 int CProject::YesNoCancel(const char* text)
 {
     switch (wxMessageBox(ToWx(text), wxString(), wxYES_NO | wxCANCEL | wxCENTRE, nullptr)) {
-    case wxYES:
-        return 1;
-    case wxNO:
-        return 0;
-    default:
-        return -1;
+    case wxYES: return 1;
+    case wxNO: return 0;
+    default: return -1;
     }
 }
 
@@ -161,7 +143,14 @@ int CProject::AskRemoveOldTimeString()
 CMyString CProject::FileDialog(int load, const char* caption, CMyString defaultName, const char* extension,
                                const char* filter)
 {
-    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return ChooseFile(load, caption, defaultName, extension, filter, true);
+}
+
+CMyString CProject::ChooseFile(int load, const char* caption, CMyString defaultName, const char* extension,
+                               const char* filter, bool overwritePrompt)
+{
+    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST)
+                           : (overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
     CFileSelector selector(ToWx(caption), ToWx(defaultName.Str()), ToWx(filter), flags);
     // As the library's file selector does, the filter of the default
     // extension is the one first offered. The name is taken as chosen: an

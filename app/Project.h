@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "ui/Help.h"
 #include "project/ProjectBase.h"
+#include "ui/Help.h"
 
 class CLogStreamBuf;
 class CLogWindow;
@@ -30,6 +30,10 @@ public:
     int YesNo(const char* text) override;
     CMyString FileDialog(int load, const char* caption, CMyString defaultName, const char* extension,
                          const char* filter) override;
+    // The file selector behind FileDialog; for saving, overwritePrompt
+    // asks before an existing file is chosen.
+    CMyString ChooseFile(int load, const char* caption, CMyString defaultName, const char* extension,
+                         const char* filter, bool overwritePrompt);
     void WriteLogText(std::ostream& out) override;
     void ClearLog() override;
     void MoveLogToEnd() override;
@@ -64,10 +68,6 @@ public:
     bool IsLogLimited() const { return m_logLimited; }
     static const long kLogLimit = 28000;
     static const long kLogCut = 14000;
-
-    // The windows of a spectrum are made by the view code, which tells
-    // here how to destroy them.
-    static void SetSpectrumWindowDeleters(void (*graph)(CFourierGraph*), void (*table)(CFourierTable*));
 
 private:
     void WarnHelpMissing();

@@ -11,20 +11,12 @@
 #include "core/Period.h"
 #include "core/Progress.h"
 #include "core/TimeString.h"
+#include "tests/support/Generators.h"
 
 namespace {
 
 const double kTau = 6.283185307179586;
 const int kPoints = 10000;
-
-struct Rng {
-    unsigned long long s;
-    double Next()
-    {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(s >> 11) / 9007199254740992.0;
-    }
-};
 
 double Frequency(int k) { return 0.7 + 0.4137 * k; }
 double Amplitude(int k) { return 0.1 / (1 + 0.2 * k); }
@@ -33,7 +25,7 @@ double Amplitude(int k) { return 0.1 / (1 + 0.2 * k); }
 // groups of column 2. Each group's amplitudes differ a little.
 void MakeData(CTimeString& ts, int frequencies, int groups)
 {
-    Rng rnd{12345};
+    CTestRandom rnd(12345);
     std::vector<int> ids;
     for (int g = 0; g < groups; ++g)
         ids.push_back(ts.GetNameTable(2).FindOrAdd(CMyString("N" + std::to_string(100 + g))));

@@ -2,21 +2,27 @@
 // lines, subdividing, and the scaling of the selection rebuild and of the
 // name clean-up.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TimeString.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
+// The files are made once per run and go with the folder at its end.
+const CTempDir& Folder()
+{
+    static const CTempDir dir;
+    return dir;
+}
+
 std::string FilePath(int lines, bool repeats)
 {
-    return "/tmp/lumivar_bench_ts_" + std::to_string(getpid()) + "_" + std::to_string(lines) + (repeats ? "" : "_u") +
-           ".dat";
+    return Folder().File("ts_" + std::to_string(lines) + (repeats ? "" : "_u") + ".dat");
 }
 
 // A "to1234" file: times ascending, one line in ten with the time of the
@@ -31,19 +37,11 @@ std::string MakeFile(int lines, bool repeats = true)
     double t = 2450000.0;
     for (int i = 0; i < lines; ++i) {
         if (!repeats || i % 10 != 9) t += 0.0137;
-        out << FormatG(t, 12) << ' ' << FormatG(10.0 + 0.001 * (i % 997), 12) << " d" << i / 1000 << " site"
-            << i % 3 << " observer" << (i * 7) % 50 << " x\n";
+        out << FormatG(t, 12) << ' ' << FormatG(10.0 + 0.001 * (i % 997), 12) << " d" << i / 1000 << " site" << i % 3
+            << " observer" << (i * 7) % 50 << " x\n";
     }
     return path;
 }
-
-struct RemoveFiles {
-    ~RemoveFiles()
-    {
-        for (int n : {1000000, 100000, 10000})
-            for (bool repeats : {true, false}) std::remove(FilePath(n, repeats).c_str());
-    }
-} removeFiles;
 
 // The reference: read every line and parse its two numbers, nothing else.
 void BM_BareReadAndParse(benchmark::State& state)
@@ -109,8 +107,12 @@ void BM_UpdateSelection(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_UpdateSelection)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_UpdateSelection)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // Column 3 with a name for every time (nine names in ten points).
 void BM_DropUnusedNames(benchmark::State& state)
@@ -126,7 +128,11 @@ void BM_DropUnusedNames(benchmark::State& state)
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_DropUnusedNames)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_DropUnusedNames)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

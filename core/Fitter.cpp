@@ -84,15 +84,15 @@ std::vector<CFrequency*> ActiveTerms(CPeriod& period)
 
 double CFrequency::DerivativeTerm(int kind, double t, int name)
 {
-    if (!active || variationMode < 0 || variationMode > 3) return 0.0;
+    if (!active || !KnownVariation(variationMode)) return 0.0;
     // The amplitude and phase that Value uses at this name.
     const double a = ModeAmplitude(name);
     const double phi = ModePhase(name);
-    const double arg = kTwoPi * Frac(Frequency() * t + phi);
+    const double arg = kTwoPi * ModelCycles(Frequency(), t, phi);
     switch (kind) {
-    case 1: return std::sin(arg);
-    case 2: return kTwoPi * a * std::cos(arg);
-    case 0: {
+    case FitAmplitude: return std::sin(arg);
+    case FitPhase: return kTwoPi * a * std::cos(arg);
+    case FitFrequency: {
         double d = kTwoPi * t * a * std::cos(arg);
         // Chain rule: f(composed) = k1 f1 + k2 f2.
         dependents.forEach([&](const CDependency& dep) {
@@ -114,12 +114,12 @@ double CPeriod::PrepareTerms(double t, int name)
     for (size_t k = 0; k < w.terms.size(); ++k) {
         const CFrequency& r = *w.terms[k];
         const int mode = r.VariationMode();
-        if (mode < 0 || mode > 3) {
+        if (!KnownVariation(mode)) {
             w.amplitude[k] = w.sine[k] = w.cosine[k] = 0.0;
             continue;
         }
         const double a = r.ModeAmplitude(name);
-        const double arg = kTwoPi * Frac(r.Frequency() * t + r.ModePhase(name));
+        const double arg = kTwoPi * ModelCycles(r.Frequency(), t, r.ModePhase(name));
         w.amplitude[k] = a;
         w.sine[k] = std::sin(arg);
         w.cosine[k] = std::cos(arg);
@@ -154,9 +154,9 @@ void CPeriod::FillDerivatives(int name, const int* rows, int n)
         }
         const int k = w.slot[p.frequencyIndex];
         switch (p.kind) {
-        case 0: p.derivative = FrequencyDerivative(k); break;
-        case 1: p.derivative = w.sine[k]; break;
-        case 2: p.derivative = kTwoPi * w.amplitude[k] * w.cosine[k]; break;
+        case FitFrequency: p.derivative = FrequencyDerivative(k); break;
+        case FitAmplitude: p.derivative = w.sine[k]; break;
+        case FitPhase: p.derivative = kTwoPi * w.amplitude[k] * w.cosine[k]; break;
         default: p.derivative = 0.0; break;
         }
     }
@@ -223,64 +223,66 @@ void CPeriod::SetUpParameters(CTimeString& ts)
 {
     CheckInterrupt();
     timeString = &ts;
+    AllocateParameters(ChooseParameters(ts));
+    IndexParameters();
+}
+
+std::vector<CPeriod::ParameterChoice> CPeriod::ChooseParameters(CTimeString& ts)
+{
     CNameTable& names = ts.GetNameTable(variationColumn);
     std::vector<int> ids;  // names with parameters, in the table's order
     names.ForEach([&](const CNameEntry& e) {
         if (NameGetsParameters(e, useWeights)) ids.push_back(e.GetId());
     });
-    const int m = names.MaxUsedId();
-    for (int j = 0; j < used; ++j) Get(j)->AllocVariations(m + 1);
-
-    std::vector<FitParameter> table;
-    FitParameter zero;
-    zero.value = &zeroPoint;
-    zero.saved = zeroPoint;
-    table.push_back(zero);
-    auto add = [&table](int j, int kind, int name, double* value) {
-        FitParameter p;
-        p.value = value;
-        p.saved = *value;
-        p.frequencyIndex = j;
-        p.kind = kind;
-        p.name = name;
-        table.push_back(p);
-    };
+    std::vector<ParameterChoice> chosen;
     for (int j = 0; j < used; ++j) {
-        CFrequency& r = *Get(j);
+        const CFrequency& r = *Get(j);
         if (!r.active) continue;
         const int mode = r.VariationMode();
-        const bool perNameAmplitude = mode == 1 || mode == 2;
-        const bool perNamePhase = mode == 1 || mode == 3;
-        if (r.Improves(0)) {
+        if (r.Improves(FitFrequency)) {
             if (r.IsDependent()) {
                 // A composed frequency follows its bases; it is no parameter.
                 std::cerr << "Tried to get a reference on a composition !!!" << std::endl;
             } else {
-                add(j, 0, -1, &r.frequency);
+                chosen.push_back({j, FitFrequency, -1});
             }
         }
-        if (r.Improves(1)) {
-            if (r.Amplitude(-1) == 0.0) r.amplitude = 0.006;
-            if (mode == 0 || mode == 3) {
-                add(j, 1, -1, &r.amplitude);
-            } else if (perNameAmplitude) {
-                // Per-name amplitudes of 0.0 start at 0.006 as well.
-                for (int k = 0; k < r.nameCount; ++k)
-                    if (r.nameAmplitude[k] == 0.0) r.nameAmplitude[k] = 0.006;
-                for (int id : ids) add(j, 1, id, id < r.nameCount ? &r.nameAmplitude[id] : &r.amplitude);
+        if (r.Improves(FitAmplitude)) {
+            if (VariesAmplitude(mode)) {
+                for (int id : ids) chosen.push_back({j, FitAmplitude, id});
+            } else if (KnownVariation(mode)) {
+                chosen.push_back({j, FitAmplitude, -1});
             }
         }
-        if (r.Improves(2)) {
-            if (mode == 0 || mode == 2) {
-                add(j, 2, -1, &r.phase);
-            } else if (perNamePhase) {
-                for (int id : ids) add(j, 2, id, id < r.nameCount ? &r.namePhase[id] : &r.phase);
+        if (r.Improves(FitPhase)) {
+            if (VariesPhase(mode)) {
+                for (int id : ids) chosen.push_back({j, FitPhase, id});
+            } else if (KnownVariation(mode)) {
+                chosen.push_back({j, FitPhase, -1});
             }
         }
     }
+    return chosen;
+}
+
+void CPeriod::AllocateParameters(const std::vector<ParameterChoice>& chosen)
+{
+    const int m = timeString->GetNameTable(variationColumn).MaxUsedId();
+    for (int j = 0; j < used; ++j) Get(j)->AllocVariations(m + 1);
+    // Amplitudes to be fitted start at 0.006 rather than 0.0, where the
+    // phase would have no derivative.
+    for (int j = 0; j < used; ++j) {
+        CFrequency& r = *Get(j);
+        if (!r.active || !r.Improves(FitAmplitude)) continue;
+        if (r.Amplitude(-1) == 0.0) r.amplitude = 0.006;
+        if (VariesAmplitude(r.VariationMode()))
+            for (int k = 0; k < r.nameCount; ++k)
+                if (r.nameAmplitude[k] == 0.0) r.nameAmplitude[k] = 0.006;
+    }
+
     // As many as CountParameters counts, less refused composed frequencies
     // and, with weights, names whose selected points weigh 0 in all.
-    parameterCount = static_cast<int>(table.size());
+    parameterCount = static_cast<int>(chosen.size()) + 1;
     iterationLimit = 3 * parameterCount;
     if (iterationLimit < 20) iterationLimit = 20;
     iterations = 0;
@@ -288,9 +290,30 @@ void CPeriod::SetUpParameters(CTimeString& ts)
     scaled.Create(parameterCount, parameterCount, 0.0);
     delete[] parameters;
     parameters = new FitParameter[parameterCount];
-    for (int i = 0; i < parameterCount; ++i) parameters[i] = table[i];
+    // Parameter 0 is the zero point.
+    parameters[0].value = &zeroPoint;
+    parameters[0].saved = zeroPoint;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const ParameterChoice& c = chosen[i];
+        CFrequency& r = *Get(c.frequencyIndex);
+        FitParameter& p = parameters[i + 1];
+        const bool own = c.name >= 0 && c.name < r.nameCount;  // its name's entry exists
+        switch (c.kind) {
+        case FitFrequency: p.value = &r.frequency; break;
+        case FitAmplitude: p.value = own ? &r.nameAmplitude[c.name] : &r.amplitude; break;
+        default: p.value = own ? &r.namePhase[c.name] : &r.phase; break;
+        }
+        p.saved = *p.value;
+        p.frequencyIndex = c.frequencyIndex;
+        p.kind = c.kind;
+        p.name = c.name;
+    }
     BuildActiveIndex();
+}
 
+void CPeriod::IndexParameters()
+{
+    const int m = timeString->GetNameTable(variationColumn).MaxUsedId();
     delete fitWork;
     fitWork = new FitWork;
     FitWork& w = *fitWork;
@@ -416,7 +439,7 @@ void CPeriod::ApplyStep()
         // A phase is a number of cycles: whole cycles of a step (huge ones
         // come from a tiny amplitude) change nothing but would take the
         // phase's digits.
-        if (parameters[i].kind == 2) step -= std::trunc(step);
+        if (parameters[i].kind == FitPhase) step -= std::trunc(step);
         *parameters[i].value = parameters[i].saved + step;
     }
 }
@@ -522,8 +545,8 @@ void CPeriod::NormalizeVariations()
         CFrequency& r = *Get(j);
         if (r.nameCount == 0) continue;
         const int mode = r.VariationMode();
-        const bool turn = r.active && r.Improves(1) && r.Improves(2);
-        if (mode == 1 && turn) {
+        const bool turn = r.active && r.Improves(FitAmplitude) && r.Improves(FitPhase);
+        if (mode == VaryAmplitudeAndPhase && turn) {
             for (int k = 0; k < r.nameCount; ++k) {
                 if (r.nameAmplitude[k] < 0.0) {
                     r.nameAmplitude[k] = -r.nameAmplitude[k];
@@ -533,19 +556,19 @@ void CPeriod::NormalizeVariations()
         }
         // Amplitude per name with one phase: a turn of the overall phase
         // turns every name's amplitude.
-        if (mode == 2 && turn && r.amplitude < 0.0) {
+        if (mode == VaryAmplitude && turn && r.amplitude < 0.0) {
             r.amplitude = -r.amplitude;
             r.phase += 0.5;
             for (int k = 0; k < r.nameCount; ++k) r.nameAmplitude[k] = -r.nameAmplitude[k];
         }
         // One amplitude with a phase per name: turning the amplitude moves
         // every name's phase.
-        if (mode == 3 && turn && r.amplitude < 0.0) {
+        if (mode == VaryPhase && turn && r.amplitude < 0.0) {
             r.amplitude = -r.amplitude;
             r.phase += 0.5;
             for (int k = 0; k < r.nameCount; ++k) r.namePhase[k] += 0.5;
         }
-        if (mode == 1 || mode == 3)
+        if (VariesPhase(mode))
             for (int k = 0; k < r.nameCount; ++k) r.namePhase[k] = ReducePhase(r.namePhase[k]);
     }
 }

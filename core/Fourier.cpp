@@ -2,17 +2,16 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "core/Fatal.h"
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/Progress.h"
+#include "core/TextFields.h"
 
 namespace {
-
-// Case-insensitive comparison of ASCII keywords.
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
 
 // A title as one line of text: control characters become spaces.
 std::string TitleLine(const CMyString& title)
@@ -28,20 +27,9 @@ std::string TitleLine(const CMyString& title)
     return s.substr(b);
 }
 
-// A finite number at the start of text (after white space).
-bool ScanFinite(const char* text, double* value, const char** end = nullptr)
-{
-    double v;
-    const char* e;
-    if (!ScanDouble(text, &v, &e) || !std::isfinite(v)) return false;
-    *value = v;
-    if (end) *end = e;
-    return true;
-}
-
 void SkippedLine(const std::string& line)
 {
-    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << line << std::endl;
+    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << VisibleText(line) << std::endl;
 }
 
 int StreamPrecision(const std::ostream& os) { return static_cast<int>(os.precision()); }
@@ -143,11 +131,12 @@ bool ParseFourierPoint(const char* text, CFourierPoint& p)
 {
     p.frequency = 0.0;
     p.amplitude = 1.0;
-    const char* rest;
     double f, a;
-    if (!ScanFinite(text, &f, &rest)) return false;
+    // Each number a whole field.
+    CFieldReader in(text, text + std::strlen(text), FieldMode::Blanks);
+    if (!in.Number(&f)) return false;
     p.frequency = f;
-    if (!ScanFinite(rest, &a)) return false;
+    if (!in.Number(&a)) return false;
     p.amplitude = a;
     return true;
 }
@@ -198,27 +187,28 @@ bool CFourier::ApplyBodyLine(const std::string& line)
     while (e < line.size() && !IsBlank(line[e])) ++e;
     const std::string word = line.substr(b, e - b);
     const char* rest = line.c_str() + e;
+    // The numbers of a keyword line, each a whole field.
+    CFieldReader in(rest, line.c_str() + line.size(), FieldMode::Blanks);
     double x;
     int q;
-    const char* end;
     if (EqualsIgnoringCase(word, "Title=")) {
         while (*rest && IsBlank(*rest)) ++rest;
         SetTitle(CMyString(rest));
     } else if (EqualsIgnoringCase(word, "From=")) {
-        if (!ScanFinite(rest, &x)) return false;
+        if (!in.Number(&x)) return false;
         SetFrom(x);
     } else if (EqualsIgnoringCase(word, "To=")) {
-        if (!ScanFinite(rest, &x)) return false;
+        if (!in.Number(&x)) return false;
         SetTo(x);
     } else if (EqualsIgnoringCase(word, "Stepping=")) {
-        if (!ScanInt(rest, &q, &end) || !ScanFinite(end, &x)) return false;
+        if (!in.Integer(&q) || !in.Number(&x)) return false;
         stepQuality_ = q;
         step_ = x;
     } else if (EqualsIgnoringCase(word, "Mode=")) {
-        if (!ScanInt(rest, &q)) return false;
+        if (!in.Integer(&q)) return false;
         if (q >= 0 && q <= 5) dataMode_ = q;
     } else if (EqualsIgnoringCase(word, "Compact=")) {
-        if (!ScanInt(rest, &q)) return false;
+        if (!in.Integer(&q)) return false;
         if (q == 0 || q == 1) peaksOnly_ = q;
     } else if (EqualsIgnoringCase(word, "Point")) {
         CFourierPoint p;
@@ -237,7 +227,7 @@ std::istream& CFourier::ReadBody(std::istream& is)
     for (;;) {
         std::istream::int_type c;
         while ((c = is.peek()) != std::istream::traits_type::eof() &&
-               std::isspace(static_cast<unsigned char>(c)))
+               IsWhiteSpace(static_cast<char>(c)))
             is.get();
         if (c == std::istream::traits_type::eof() || c == '[') break;
         if (!ReadLine(is, line)) break;

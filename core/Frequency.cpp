@@ -5,41 +5,14 @@
 #include <cmath>
 #include <iostream>
 
+#include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 // ---------------------------------------------------------------- helpers
 
 namespace {
 
-// Numbers of a frequency line read one after the other; once one cannot
-// be read, none after it is (as with a stream that has failed).
-class NumberScanner {
-public:
-    explicit NumberScanner(const char* text) : p_(text) {}
-    bool Next(double* value)
-    {
-        double v;
-        const char* end;
-        const bool scanned = !failed_ && ScanDouble(p_, &v, &end);
-        if (!scanned || !std::isfinite(v)) {
-            if (scanned) refused_ = true;
-            failed_ = true;
-            return false;
-        }
-        p_ = end;
-        *value = v;
-        return true;
-    }
-    // A number was there but was not finite ("nan", "inf", 1e999).
-    bool Refused() const { return refused_; }
-
-private:
-    const char* p_;
-    bool failed_ = false;
-    bool refused_ = false;
-};
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsF(char c) { return c == 'f' || c == 'F'; }
 
@@ -76,7 +49,7 @@ bool CollectNumber(const std::string& s, size_t* p, bool allowSign, long long* v
 std::string ValueColumns(const CFrequencyBase& r, int marks)
 {
     auto column = [&](int bit, double value) {
-        std::string v = FormatG(value, 15);
+        std::string v = FormatGReadable(value, 15);
         if (marks && r.active && r.Improves(bit)) return "\t*" + v + "*";
         return "\t " + v + " ";
     };
@@ -98,6 +71,19 @@ std::string RestOfLine(std::istream& in)
     std::string rest;
     ReadLine(in, rest);
     return rest;
+}
+
+// The values of a frequency line's rest: after a "(" (an inactive line),
+// and there only up to the closing ")".
+const char* LineBody(std::string& rest, bool* inactive)
+{
+    size_t b = 0;
+    while (b < rest.size() && IsBlank(rest[b])) ++b;
+    *inactive = b < rest.size() && rest[b] == '(';
+    if (!*inactive) return rest.c_str() + b;
+    const size_t close = rest.find(')', b);
+    if (close != std::string::npos) rest.erase(close);
+    return rest.c_str() + b + 1;
 }
 
 }  // namespace
@@ -126,7 +112,7 @@ CComposition ParseComposition(const CMyString& text, int ownIndex)
     CComposition c;
     std::string s;
     for (const char* q = text.GetText(); *q; ++q)
-        if (!IsBlank(*q)) s += *q;
+        if (!IsWhiteSpace(*q)) s += *q;
     if (s.empty() || s[0] != '=') return c;
 
     auto at = [&](size_t i) { return i < s.size() ? s[i] : '\0'; };
@@ -238,7 +224,7 @@ int CFrequencyBase::IsEmpty() const
 int CFrequencyBase::ParameterCount(int n) const
 {
     if (!active) return 0;
-    return Improves(0) + Improves(1) + Improves(2);
+    return Improves(FitFrequency) + Improves(FitAmplitude) + Improves(FitPhase);
 }
 
 void CFrequencyBase::SetImproveFlag(int bit)
@@ -248,8 +234,8 @@ void CFrequencyBase::SetImproveFlag(int bit)
 
 std::ostream& CFrequencyBase::Write(std::ostream& out, int marks) const
 {
-    std::string f = FormatG(Frequency(), 15);
-    std::string column = (marks && active && Improves(0)) ? "*" + f + "*" : " " + f + " ";
+    std::string f = FormatGReadable(Frequency(), 15);
+    std::string column = (marks && active && Improves(FitFrequency)) ? "*" + f + "*" : " " + f + " ";
     std::string tail = ValueColumns(*this, marks);
     if (IsDependent()) tail += "\t" + DependencyText().Str();
     return WriteLine(out, *this, column, tail);
@@ -258,15 +244,20 @@ std::ostream& CFrequencyBase::Write(std::ostream& out, int marks) const
 std::istream& CFrequencyBase::Read(std::istream& in)
 {
     std::string rest = RestOfLine(in);
-    const char* p = rest.c_str();
-    while (IsBlank(*p)) ++p;
-    bool inactive = *p == '(';
-    if (inactive) ++p;
-    NumberScanner numbers(p);
-    numbers.Next(&frequency);
-    double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
+    bool inactive = false;
+    const char* p = LineBody(rest, &inactive);
+    // Every number must be a whole field; a line with one that is not is
+    // unreadable and changes nothing.
+    CFieldReader numbers(p, rest.c_str() + rest.size(), FieldMode::Blanks);
+    double f = frequency, a = 0.006, ph = 0.0;
+    numbers.Number(&f);
+    numbers.Number(&a);
+    numbers.Number(&ph);
+    if (numbers.Bad()) {
+        in.setstate(std::ios::failbit);
+        return in;
+    }
+    frequency = f;
     amplitude = std::fabs(a);
     phase = std::fmod(ph, 1.0);
     active = (inactive || frequency == 0.0) ? 0 : 1;
@@ -290,7 +281,7 @@ bool CFrequencyBase::HasEpoch() const
 
 void CFrequencyBase::Normalize()
 {
-    if (amplitude < 0.0 && active && Improves(1) && Improves(2)) {
+    if (amplitude < 0.0 && active && Improves(FitAmplitude) && Improves(FitPhase)) {
         amplitude = -amplitude;
         phase += 0.5;
     }
@@ -339,7 +330,7 @@ void CFrequencyVar::SetVariationMode(int mode)
 void CFrequencyVar::AllocVariations(int n)
 {
     FreeVariations();
-    if (variationMode == 0 || n < 0) return;
+    if (variationMode == VaryNone || n < 0) return;
     nameCount = n + 1;
     nameAmplitude = new double[nameCount];
     namePhase = new double[nameCount];
@@ -352,41 +343,36 @@ void CFrequencyVar::AllocVariations(int n)
 int CFrequencyVar::ParameterCount(int n) const
 {
     if (!active) return 0;
-    int b0 = Improves(0), b1 = Improves(1), b2 = Improves(2);
-    switch (variationMode) {
-    case 0: return b0 + b1 + b2;
-    case 1: return b0 + n * b1 + n * b2;
-    case 2: return b0 + n * b1 + b2;
-    case 3: return b0 + b1 + n * b2;
-    default: return 0;
-    }
+    if (!KnownVariation(variationMode)) return 0;
+    const int b0 = Improves(FitFrequency), b1 = Improves(FitAmplitude), b2 = Improves(FitPhase);
+    return b0 + (VariesAmplitude(variationMode) ? n * b1 : b1) + (VariesPhase(variationMode) ? n * b2 : b2);
 }
 
 double CFrequencyVar::ModeAmplitude(int name) const
 {
     switch (variationMode) {
-    case 0: return amplitude;
-    case 1:
-    case 2: return Amplitude(name);
-    case 3: return Amplitude(-1);
+    case VaryNone: return amplitude;
+    case VaryAmplitudeAndPhase:
+    case VaryAmplitude: return Amplitude(name);
+    case VaryPhase: return Amplitude(-1);
     default: return 0.0;
     }
 }
 
 double CFrequencyVar::ModePhase(int name) const
 {
-    return variationMode == 2 ? Phase(-1) : Phase(name);
+    return variationMode == VaryAmplitude ? Phase(-1) : Phase(name);
 }
 
 double CFrequencyVar::Value(double t, int name) const
 {
-    if (variationMode < 0 || variationMode > 3) return 0.0;
-    return ModeAmplitude(name) * std::sin(kTwoPi * Frac(Frequency() * t + ModePhase(name)));
+    if (!KnownVariation(variationMode)) return 0.0;
+    return ModeAmplitude(name) * std::sin(kTwoPi * ModelCycles(Frequency(), t, ModePhase(name)));
 }
 
 double CFrequencyVar::Argument(double t, int name) const
 {
-    return kTwoPi * Frac(Frequency() * t + Phase(name));
+    return kTwoPi * ModelFrac(Frequency(), t, Phase(name));
 }
 
 CFrequencyVar& CFrequencyVar::Assign(const CFrequencyVar& other)
@@ -495,8 +481,8 @@ double ParseG(const std::string& text)
 
 std::ostream& CFrequency::Write(std::ostream& out, int marks) const
 {
-    std::string f = dependent ? DependencyText().Str() : FormatG(Frequency(), 15);
-    if (marks && active && Improves(0)) f = "*" + f + "*";
+    std::string f = dependent ? DependencyText().Str() : FormatGReadable(Frequency(), 15);
+    if (marks && active && Improves(FitFrequency)) f = "*" + f + "*";
     std::string tail = ValueColumns(*this, marks);
     if (dependent) {
         // The value as the bases are written (15 digits), so that a file
@@ -506,9 +492,9 @@ std::ostream& CFrequency::Write(std::ostream& out, int marks) const
         for (const CDependency* d : {&term1, &term2}) {
             if (d->index == -1) continue;
             if (!d->pointer) bases = false;
-            else value += d->factor * ParseG(FormatG(d->pointer->Frequency(), 15));
+            else value += d->factor * ParseG(FormatGReadable(d->pointer->Frequency(), 15));
         }
-        tail += "\t" + FormatG(bases ? value : Frequency(), 15);
+        tail += "\t" + FormatGReadable(bases ? value : Frequency(), 15);
     }
     return WriteLine(out, *this, f, tail);
 }
@@ -517,15 +503,17 @@ std::istream& CFrequency::Read(std::istream& in)
 {
     std::string rest = RestOfLine(in);
     bool inactive;
+    LineBody(rest, &inactive);
     std::string word;
     const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
     // Amplitude and phase first: a value there that is not a finite
-    // number makes the line unusable, and the record stays as it was.
-    NumberScanner numbers(after);
+    // number, or not a whole field, makes the line unusable, and the
+    // record stays as it was.
+    CFieldReader numbers(after, rest.c_str() + rest.size(), FieldMode::Blanks);
     double a = 0.006, ph = 0.0;
-    numbers.Next(&a);
-    numbers.Next(&ph);
-    if (numbers.Refused()) {
+    numbers.Number(&a);
+    numbers.Number(&ph);
+    if (numbers.Bad()) {
         in.setstate(std::ios::failbit);
         return in;
     }
@@ -538,7 +526,7 @@ std::istream& CFrequency::Read(std::istream& in)
         }
     } else {
         double f;
-        if (!ScanDouble(word.c_str(), &f) || !std::isfinite(f)) {
+        if (!WholeNumber(word, &f)) {
             // Nothing usable: the record stays as it was and the reader
             // learns of it through the stream.
             in.setstate(std::ios::failbit);

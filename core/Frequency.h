@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/Cycles.h"
 #include "core/List.h"
 #include "core/MyString.h"
 
@@ -54,6 +55,24 @@ CComposition ParseComposition(const CMyString& text, int ownIndex);
 // line) and the first run of non-blank characters. Returns the text after
 // the word.
 const char* ReadFrequencyWord(const char* body, bool* inactive, std::string* word);
+
+// Variation modes of a term: which of its amplitude and phase have a value
+// of their own for each name of the period's variation column. The numbers
+// are those the fit dialogs pass and the fitter reads.
+enum VariationModeCode {
+    VaryNone = 0,               // one amplitude and one phase
+    VaryAmplitudeAndPhase = 1,  // both per name
+    VaryAmplitude = 2,          // amplitude per name, one phase
+    VaryPhase = 3               // one amplitude, phase per name
+};
+// Modes outside 0..3 give a term of value 0 and no parameters.
+inline bool KnownVariation(int mode) { return mode >= VaryNone && mode <= VaryPhase; }
+inline bool VariesAmplitude(int mode) { return mode == VaryAmplitudeAndPhase || mode == VaryAmplitude; }
+inline bool VariesPhase(int mode) { return mode == VaryAmplitudeAndPhase || mode == VaryPhase; }
+
+// What a fit parameter of a term is; the same number is the term's improve
+// bit for it (Improves(FitAmplitude) asks whether the amplitude is fitted).
+enum FitKind { FitFrequency = 0, FitAmplitude = 1, FitPhase = 2 };
 
 constexpr double kTwoPi = 6.283185307179586;
 // The fractional part, with the sign of x.
@@ -109,7 +128,7 @@ public:
     double frequency = 0.0;
     double amplitude = 0.0;
     double phase = 0.0;
-    int improve = 0;  // bit 0 frequency, 1 amplitude, 2 phase; 3..5 saved copy
+    int improve = 0;  // bit FitKind: 0 frequency, 1 amplitude, 2 phase; 3..5 saved copy
     int active = 1;
 };
 
@@ -133,13 +152,15 @@ public:
     // The term's contribution at time t for a point whose name in the
     // variation column has ID name.
     double Value(double t, int name) const;
-    // 2 pi frac(f t + phase(name)), in radians.
+    // 2 pi frac(f t + phase(name)) in radians (frac with the sign of its
+    // argument); the fraction of f t is taken from the exact product
+    // (ModelFrac), so the sine keeps its digits at Julian dates.
     double Argument(double t, int name) const;
     // Copies frequency, amplitude, phase, improve flags and active flag;
     // this record loses its per-name values.
     CFrequencyVar& Assign(const CFrequencyVar& other);
 
-    int variationMode = 0;  // 0 none, 1 amplitude and phase, 2 amplitude, 3 phase
+    int variationMode = VaryNone;  // VariationModeCode
     double* namePhase = nullptr;      // per name ID, owned
     double* nameAmplitude = nullptr;  // per name ID, owned
     int nameCount = 0;                // entries of each array
@@ -176,7 +197,7 @@ public:
 
     // Derivative of this record's term with respect to its own frequency
     // (kind 0, including the records composed from it), amplitude (1) or
-    // phase (2). Defined with the fitter.
+    // phase (2), kind being a FitKind. Defined with the fitter.
     double DerivativeTerm(int kind, double t, int name);
 
     const CDependency& Term(int i) const { return i == 0 ? term1 : term2; }

@@ -1,11 +1,15 @@
-// Number text that uses '.' whatever the process locale, and whole-line
-// reading.
+// Number text that uses '.' whatever the process locale (whole lines are
+// read with core/Files.h).
 #pragma once
 #include <iosfwd>
 #include <string>
 
 // printf "%.<precision>g" (precision 0 counts as 1).
 std::string FormatG(double value, int precision);
+// The same for a file that is read back: a finite value whose text would
+// read back as no finite number (the largest numbers, which round up at 15
+// or 16 digits) is written with 17 digits, which read back exactly.
+std::string FormatGReadable(double value, int precision);
 // printf "%.<decimals>f".
 std::string FormatF(double value, int decimals);
 // printf "%.<decimals>e".
@@ -18,10 +22,6 @@ std::string FormatE(double value, int decimals);
 bool ScanDouble(const char* text, double* value, const char** end = nullptr);
 // The same for an integer ("%i" in decimal); false on overflow.
 bool ScanInt(const char* text, int* value, const char** end = nullptr);
-
-// Reads one whole line of any length, dropping the line end and a
-// trailing '\r'. False at the end of the stream with nothing read.
-bool ReadLine(std::istream& in, std::string& line);
 
 // Stream state with '.' decimals: imbue with the classic locale.
 void UseClassicLocale(std::ios& stream);

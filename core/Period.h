@@ -3,7 +3,9 @@
 // and artificial data, and the state of the least-squares fitter.
 #pragma once
 #include <iosfwd>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/Frequency.h"
 #include "core/Matrix.h"
@@ -62,7 +64,8 @@ public:
     // Reads a frequency file; returns the number of lines it could not
     // use, or -1 when the file cannot be opened. The name is stored in
     // either case.
-    int Load(const CMyString& name);
+    // *linesRead (if given): the frequency lines read into a slot.
+    int Load(const CMyString& name, int* linesRead = nullptr);
     // Writes the frequency file; false when it cannot be written.
     bool Save(const CMyString& name) const;
     CMyString GetFileName() const { return fileName; }
@@ -83,7 +86,7 @@ public:
         double saved = 0.0;       // value at the start of the iteration
         double* value = nullptr;  // the live value the fit changes
         int frequencyIndex = 0;   // the record it belongs to
-        int kind = 0;             // 0 frequency, 1 amplitude, 2 phase
+        int kind = FitFrequency;  // a FitKind: 0 frequency, 1 amplitude, 2 phase
         int name = -1;            // name ID of a per-name parameter, -1 overall
     };
 
@@ -121,6 +124,23 @@ public:
 private:
     struct FitWork;                     // Fitter.cpp; only during a fit
     FitWork* fitWork = nullptr;
+
+    // SetUpParameters in three steps. Choosing: which parameters the fit
+    // has, after the zero point, in table order (record index order; per
+    // record frequency, amplitudes, phases; per-name ones in the name
+    // table's order). Allocating: the per-name arrays, the start values of
+    // amplitudes, the parameter table bound to the live values, the
+    // matrices and the iteration limit. Indexing: the working lookups of
+    // the accumulation (active terms, the rows that can be non-zero for
+    // each name).
+    struct ParameterChoice {
+        int frequencyIndex;
+        int kind;  // FitKind
+        int name;  // -1 overall
+    };
+    std::vector<ParameterChoice> ChooseParameters(CTimeString& ts);
+    void AllocateParameters(const std::vector<ParameterChoice>& chosen);
+    void IndexParameters();
 
     // True when the fit may start on ts (see FitRefused).
     bool FitInputUsable(CTimeString& ts);
@@ -165,13 +185,21 @@ public:
     int* activeIndex = nullptr;  // owned
 
 private:
-    friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages);
+    friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* linesRead);
+
+    // What a frequency line sets in a record that was not composed before
+    // the line composed it: put back when the composition is refused.
+    struct CLineState {
+        double frequency = 0.0, amplitude = 0.0, phase = 0.0;
+        int active = 0;
+    };
 
     // Why record i cannot be composed from record base, or "".
     std::string BaseProblem(int i, int base) const;
     // Drops compositions that a file left pointing at unusable bases, or
-    // whose value is not a finite number.
-    int RefuseBadCompositions(std::string* messages);
+    // whose value is not a finite number. A record found in before gets its
+    // state from there; any other is emptied.
+    int RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>* before = nullptr);
     double ComposedValue(const CDependency& t1, const CDependency& t2, int replaced, double value) const;
 
     CFrequency* records;  // capacity records, owned
@@ -187,6 +215,7 @@ std::ostream& WritePeriod(std::ostream& out, const CPeriod& period);
 // Reads frequency lines (and comment lines) into their slots up to a "["
 // (left in the stream), the end, or an unrecognised line; then recomputes
 // the composed frequencies. Returns the number of lines that could not be
-// used; each is reported on the error stream and, when messages is given,
-// appended to it.
-int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages = nullptr);
+// used; each is reported on the error stream (control characters made
+// visible) and, when messages is given, appended to it. *linesRead (if
+// given) counts the frequency lines that were read into a slot.
+int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages = nullptr, int* linesRead = nullptr);

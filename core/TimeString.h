@@ -48,6 +48,19 @@ struct CReadResult {
     int points = 0;         // points added
     int dropped = 0;        // lines that gave no point (lines - points)
     int droppedNoValue = 0; // of those: time read, observed value not
+    int blank = 0;          // of those: lines with nothing but blanks
+};
+
+// What the reader of a "Data" line took from it: how many of its nine
+// fields (number, time, observed, adjusted, calculated, four names) it read,
+// in order, up to the first it could not read.
+struct CPointRead {
+    int fields = 0;
+    bool tooMany = false;   // more fields followed the names (lines run together)
+    bool inserted = false;  // the point was inserted
+    // The number and the four values were read whole, and nothing followed
+    // the names.
+    bool Usable() const { return fields >= 5 && !tooMany; }
 };
 
 // One (point number, position in the selected-point array) pair; the order
@@ -149,11 +162,23 @@ public:
     // ---- data files and project lines
     // Appends the points of a data file read with the input format.
     CReadResult ReadFile(const CMyString& name);
+    // Takes every point of other (read into it, for instance, so that a
+    // failed read never touches this one) with its numbers and names, and
+    // other's file names; other is left without points. Meant for a time
+    // string that was just reset.
+    void TakePointsOf(CTimeString& other);
     // Writes the selected points with the output format; false when the file
     // cannot be opened or written completely.
     bool WriteFile(const CMyString& name) const;
     // "NOFILE" when the file cannot be opened for reading, otherwise "to".
     CMyString GuessFormat(const CMyString& name) const;
+    // Whether lines read with the format can give points at all: a line
+    // needs a time (t) and what gives its observed value (o, or r with the
+    // calculated value from c, or from a and R). With any other format
+    // every line of every file is dropped.
+    static bool FormatCanGivePoints(const CMyString& format);
+    // The warning for a format that cannot give points.
+    static const char* NoPointFormatText();
     // One line per point: prefix, number, time, observed, adjusted,
     // calculated, four names; tab-separated, 15 significant digits.
     void WritePoints(std::ostream& out, const char* prefix) const;
@@ -163,11 +188,15 @@ public:
     // nothing, when the stream has no line left.
     bool ReadPoint(std::istream& in);
     bool ReadPoint(const std::string& rest);
+    // The same, but the point (and its names) is inserted only when the line
+    // is usable (CPointRead::Usable); says what it read.
+    CPointRead ReadPointChecked(const std::string& rest);
 
 private:
     class EntryIndex;
     struct Index;
     void RebuildSelection(Index& index);
+    CPointRead ParsePoint(const std::string& rest, bool checked);
 
     CDataPointList points_;
     CNameTable names_[4];

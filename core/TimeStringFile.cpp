@@ -1,126 +1,23 @@
 // Data files of the time string (read with the input format, written with
 // the output format), the format guess, and the "Data" lines of the project
 // file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
-#include <streambuf>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/NumText.h"
+#include "core/TextFields.h"
 #include "core/TimeString.h"
-#include "core/FileCheck.h"
+#include "core/Files.h"
 
 namespace {
-
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-// FNV-1a over the bytes of a word, taken while the word is scanned.
-const uint64_t kHashStart = 1469598103934665603ull;
-inline uint64_t HashStep(uint64_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 1099511628211ull; }
-
-// Reads the fields of one line: numbers as a stream reads them (leading
-// blanks skipped, the longest leading number taken), words as runs of
-// non-blank characters. Once a number cannot be read, nothing more of the
-// line is read. With tabs set, the fields are the tab-separated pieces of
-// the line instead (blanks around them dropped), so words may hold blanks.
-class CFieldReader {
-public:
-    CFieldReader(const char* begin, const char* end, bool tabs) : p_(begin), end_(end), tabs_(tabs) {}
-
-    bool Failed() const { return failed_; }
-
-    // A finite number; infinities and "nan" are not numbers here.
-    bool Number(double* value)
-    {
-        return Scan(value, [](const char* b, double* v, const char** after) {
-            return ScanDouble(b, v, after) && std::isfinite(*v);
-        });
-    }
-
-    bool Integer(int* value)
-    {
-        return Scan(value, [](const char* b, int* v, const char** after) { return ScanInt(b, v, after); });
-    }
-
-    // The next word; false (the line is used up) when there is none. With
-    // hash given, also the word's WordHash.
-    bool Word(const char** begin, size_t* length, uint64_t* hash = nullptr)
-    {
-        if (failed_) return false;
-        const char* b;
-        const char* e;
-        uint64_t h = kHashStart;
-        if (tabs_) {
-            if (!Field(&b, &e)) return Fail();
-            for (const char* q = b; hash && q < e; ++q) h = HashStep(h, *q);
-        } else {
-            while (p_ < end_ && IsBlank(*p_)) ++p_;
-            if (p_ == end_) return Fail();
-            b = p_;
-            for (; p_ < end_ && !IsBlank(*p_); ++p_) h = HashStep(h, *p_);
-            e = p_;
-        }
-        *begin = b;
-        *length = static_cast<size_t>(e - b);
-        if (hash) *hash = h ^ (h >> 29);
-        return true;
-    }
-
-private:
-    // A number read by parse from the next field (tabs) or from the current
-    // place in the line.
-    template <class T, class Parse>
-    bool Scan(T* value, Parse parse)
-    {
-        if (failed_) return false;
-        while (!tabs_ && p_ < end_ && IsBlank(*p_)) ++p_;
-        const char* b = p_;
-        const char* e = end_;
-        if (tabs_ && (!Field(&b, &e) || b == e)) return Fail();
-        T v;
-        const char* after;
-        if (!parse(b, &v, &after) || after > e) return Fail();
-        if (!tabs_) p_ = after;
-        *value = v;
-        return true;
-    }
-
-    bool Fail()
-    {
-        failed_ = true;
-        return false;
-    }
-
-    // The next tab-separated piece without its surrounding blanks.
-    bool Field(const char** b, const char** e)
-    {
-        if (p_ > end_) return false;
-        const char* tab = static_cast<const char*>(std::memchr(p_, '\t', static_cast<size_t>(end_ - p_)));
-        const char* stop = tab ? tab : end_;
-        const char* s = p_;
-        while (s < stop && IsBlank(*s)) ++s;
-        const char* t = stop;
-        while (t > s && IsBlank(t[-1])) --t;
-        *b = s;
-        *e = t;
-        p_ = tab ? tab + 1 : end_ + 1;
-        return true;
-    }
-
-    const char* p_;
-    const char* end_;
-    bool tabs_;
-    bool failed_ = false;
-};
 
 // Name IDs of one column by word, for one read (no name is removed
 // meanwhile): the last word, then an open-addressing table of the words
@@ -192,64 +89,6 @@ private:
     int lastId_ = 0;
 };
 
-// A readable regular file, or null.
-std::FILE* OpenForReading(const CMyString& name)
-{
-    if (!IsRegularFile(name.GetText())) return nullptr;
-    std::FILE* f = std::fopen(name.GetText(), "rb");
-    if (!f) return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
-}
-
-// Calls line(begin, end) for every line of the file (line end and a trailing
-// '\r' removed; *end is writable and set to NUL). False on a read error.
-template <class F>
-bool ForEachLine(std::FILE* f, F line)
-{
-    const size_t chunk = 1 << 20;
-    std::vector<char> buf(chunk + 1);
-    std::string carry;
-    for (;;) {
-        size_t n = std::fread(buf.data(), 1, chunk, f);
-        if (n == 0) break;
-        char* p = buf.data();
-        char* end = p + n;
-        while (p < end) {
-            char* nl = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-            if (!nl) {
-                carry.append(p, end);
-                break;
-            }
-            char* b = p;
-            char* e = nl;
-            if (!carry.empty()) {
-                carry.append(p, nl);
-                b = &carry[0];
-                e = b + carry.size();
-            }
-            if (e > b && e[-1] == '\r') --e;
-            *e = '\0';
-            line(static_cast<const char*>(b), static_cast<const char*>(e));
-            carry.clear();
-            p = nl + 1;
-        }
-    }
-    if (std::ferror(f)) return false;
-    if (!carry.empty()) {
-        carry.push_back('\0');
-        char* b = &carry[0];
-        char* e = b + carry.size() - 1;
-        if (e > b && e[-1] == '\r') *--e = '\0';
-        line(static_cast<const char*>(b), static_cast<const char*>(e));
-    }
-    return true;
-}
-
 // One line's values and which of them the line gave.
 struct CLineValues {
     double time = -100.0, observed = -100.0, adjusted = -100.0, calculated = 0.0;
@@ -296,47 +135,25 @@ struct CLineValues {
     }
 };
 
-// Output that goes straight to a file descriptor and remembers a failed write.
-class CFileOutBuf : public std::streambuf {
-public:
-    explicit CFileOutBuf(int fd) : fd_(fd), buf_(1 << 16) { setp(buf_.data(), buf_.data() + buf_.size()); }
-    bool Failed() const { return failed_; }
+}  // namespace
 
-protected:
-    int overflow(int c) override
-    {
-        if (!Flush()) return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override { return Flush() ? 0 : -1; }
+bool CTimeString::FormatCanGivePoints(const CMyString& format)
+{
+    // The letters as CLineValues::Complete combines them.
+    const std::string f = format.Str();
+    auto has = [&f](char letter) { return f.find(letter) != std::string::npos; };
+    const bool calculated = has('c') || (has('a') && has('R'));
+    return has('t') && (has('o') || (has('r') && calculated));
+}
 
-private:
-    bool Flush()
-    {
-        const char* p = pbase();
-        size_t n = static_cast<size_t>(pptr() - pbase());
-        while (n > 0 && !failed_) {
-            ssize_t w = ::write(fd_, p, n);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                failed_ = true;
-            } else {
-                p += w;
-                n -= static_cast<size_t>(w);
-            }
-        }
-        setp(buf_.data(), buf_.data() + buf_.size());
-        return !failed_;
-    }
+const char* CTimeString::NoPointFormatText()
+{
+    return "With this format no line gives a point:\n"
+           "a column must be the Time, and one the Observed value\n"
+           "(or Residuals(Obs) with the Calculated value).";
+}
 
-    int fd_;
-    std::vector<char> buf_;
-    bool failed_ = false;
-};
+namespace {
 
 // Inserts the points of one file as addsorted would, one after the other
 // in file order. While the times do not fall and start after the last
@@ -471,9 +288,9 @@ bool WriteSelectedPoints(std::ostream& out, const CTimeString& constTs)
 CReadResult CTimeString::ReadFile(const CMyString& name)
 {
     CReadResult result;
-    std::FILE* f = OpenForReading(name);
+    std::FILE* f = OpenForReading(name.GetText());
     if (!f) {
-        std::cerr << "Problems opening file:" << name << "- does it exist?" << std::endl;
+        std::cerr << "Problems opening file:" << VisibleText(name.Str()) << "- does it exist?" << std::endl;
         return result;
     }
 
@@ -489,7 +306,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         case '1': case '2': case '3': case '4': case 'i': case 'n': break;
         default:
             unknownLetters += "entry ";
-            unknownLetters += format[k];
+            unknownLetters += VisibleText(std::string(1, format[k]));
             unknownLetters += "\n in Formatstring not know...\nignoring column " + std::to_string(k) + "\n";
         }
     }
@@ -500,7 +317,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         readOk = ForEachLine(f, [&](const char* begin, const char* end) {
             ++result.lines;
             if (!unknownLetters.empty()) std::cerr << unknownLetters << std::flush;
-            CFieldReader in(begin, end, false);
+            CFieldReader in(begin, end, FieldMode::Blanks);
             CLineValues v;
             int ids[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
             const char* word;
@@ -529,7 +346,12 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
                 default: in.Word(&word, &length); break;
                 }
             }
-            if (!v.hasTime) return;  // blank lines, headings, lines without a time
+            // A field that is there but is not a number makes the line
+            // unreadable, as a line without a time is (headings too).
+            if (in.Bad() || !v.hasTime) {
+                if (IsBlankText(begin, end)) ++result.blank;
+                return;
+            }
             v.Complete();
             // A value made from two others can overflow; such a line is
             // counted as one without a readable value, not kept as infinity.
@@ -551,7 +373,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
 
     if (!readOk) {
         // A failed read adds nothing: its points and names go again.
-        std::cerr << "Problems reading file:" << name << std::endl;
+        std::cerr << "Problems reading file:" << VisibleText(name.Str()) << std::endl;
         inserter.TakeBack();
         DropUnusedNames();
         return CReadResult();
@@ -569,34 +391,44 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
     return result;
 }
 
+void CTimeString::TakePointsOf(CTimeString& other)
+{
+    for (int c = 0; c < 4; ++c) {
+        // In the order of their IDs, so that the names get the same IDs here
+        // when this table is as fresh as the other one was.
+        std::vector<std::pair<int, CMyString>> names;
+        other.names_[c].ForEach([&](CNameEntry& e) { names.emplace_back(e.id, e.GetName()); });
+        std::sort(names.begin(), names.end(),
+                  [](const std::pair<int, CMyString>& a, const std::pair<int, CMyString>& b) { return a.first < b.first; });
+        std::unordered_map<int, int> to;
+        bool same = true;
+        for (const auto& n : names) {
+            const int id = names_[c].FindOrAdd(n.second);
+            to[n.first] = id;
+            same = same && id == n.first;
+        }
+        if (!same) other.points_.forEach([&](CDataPoint& p) { p.ids[c] = to[p.ids[c]]; });
+    }
+    points_.takeall(other.points_);
+    if (fileNames_.Length() == 0)
+        fileNames_ = other.fileNames_;
+    else if (other.fileNames_.Length() > 0)
+        fileNames_ += ", " + other.fileNames_;
+    other.ClearSelection();
+    DropUnusedNames();
+}
+
 bool CTimeString::WriteFile(const CMyString& name) const
 {
-    // Opened without blocking, so that a FIFO nobody reads fails at once
-    // instead of waiting for a reader; the writes themselves block as usual.
-    int fd = ::open(name.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return false;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    bool ok;
-    {
-        CFileOutBuf buf(fd);
-        std::ostream out(&buf);
-        UseClassicLocale(out);
+    return WriteToFile(name.GetText(), [this](std::ostream& out) {
         out.precision(12);
-        ok = WriteSelectedPoints(out, *this);
-        out.flush();
-        ok = ok && out.good() && !buf.Failed();
-    }
-    if (::close(fd) != 0) ok = false;
-    return ok;
+        return WriteSelectedPoints(out, *this);
+    });
 }
 
 CMyString CTimeString::GuessFormat(const CMyString& name) const
 {
-    std::FILE* f = OpenForReading(name);
+    std::FILE* f = OpenForReading(name.GetText());
     if (!f) return "NOFILE";
     std::vector<char> buf(1 << 16);
     while (std::fread(buf.data(), 1, buf.size(), f) == buf.size()) {
@@ -618,7 +450,7 @@ void CTimeString::WritePoints(std::ostream& out, const char* prefix) const
         line += std::to_string(p.number);
         for (double v : {p.time, p.observed, p.adjusted, p.calculated}) {
             line += '\t';
-            line += FormatG(v, 15);
+            line += FormatGReadable(v, 15);
         }
         for (int c = 0; c < 4; ++c) {
             line += '\t';
@@ -639,25 +471,37 @@ bool CTimeString::ReadPoint(std::istream& in)
 
 bool CTimeString::ReadPoint(const std::string& rest)
 {
+    const CPointRead read = ParsePoint(rest, false);
+    return read.fields == 9 && !read.tooMany;
+}
+
+CPointRead CTimeString::ReadPointChecked(const std::string& rest) { return ParsePoint(rest, true); }
+
+CPointRead CTimeString::ParsePoint(const std::string& rest, bool checked)
+{
     const char* begin = rest.c_str();
     const char* end = begin + rest.size();
-    const bool tabs = std::memchr(begin, '\t', rest.size()) != nullptr;
-    if (tabs)
-        while (begin < end && IsBlank(*begin)) ++begin;  // the separator after the prefix
-    CFieldReader in(begin, end, tabs);
+    // In tab mode the reader skips the separator after the prefix.
+    CFieldReader in(begin, end, ModeOfLine(begin, end));
+    CPointRead read;
     int number = 0;
     double time = -100.0, observed = -100.0, adjusted = -100.0, calculated = 0.0;
-    in.Integer(&number);
-    in.Number(&time);
-    in.Number(&observed);
-    const bool hasAdjusted = in.Number(&adjusted);
-    in.Number(&calculated);
+    bool hasAdjusted = false;
+    if (in.Integer(&number)) ++read.fields;
+    if (in.Number(&time)) ++read.fields;
+    if (in.Number(&observed)) ++read.fields;
+    if (in.Number(&adjusted)) ++read.fields, hasAdjusted = true;
+    if (in.Number(&calculated)) ++read.fields;
+    const char* words[4];
+    size_t lengths[4];
+    for (int c = 0; c < 4; ++c)
+        if (in.Word(&words[c], &lengths[c])) ++read.fields;
+    read.tooMany = read.fields == 9 && !in.AtEnd();
+    if (checked && !read.Usable()) return read;
     int ids[4];
     for (int c = 0; c < 4; ++c) {
-        const char* word;
-        size_t length;
-        if (in.Word(&word, &length)) {
-            ids[c] = names_[c].FindOrAdd(CMyString(std::string(word, KeptNameLength(word, length))));
+        if (5 + c < read.fields) {  // the fields read are the first ones
+            ids[c] = names_[c].FindOrAdd(CMyString(std::string(words[c], KeptNameLength(words[c], lengths[c]))));
         } else {
             ids[c] = names_[c].FindOrAdd(CMyString("unknown"));
         }
@@ -665,5 +509,6 @@ bool CTimeString::ReadPoint(const std::string& rest)
     CDataPoint p(time, observed, adjusted, calculated, ids[0], ids[1], ids[2], ids[3], number);
     if (hasAdjusted) p.adjusted = adjusted;  // kept as written, also when <= -100
     points_.addsorted(p);
-    return !in.Failed();
+    read.inserted = true;
+    return read;
 }

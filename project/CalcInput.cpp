@@ -115,11 +115,13 @@ std::string DataLine(int dataMode, int points, int weighted, int activeCount)
     std::string head = "Using the " + I(points) + (weighted ? " weighted" : "");
     std::string prewhitened = " frequencies prewithened";
     switch (dataMode) {
-    case 0:
-    case 1: return head + " original measurements";
-    case 2: return head + " points for the spectral window";
-    case 3: return head + " residuals at the original\nmeasurements with " + I(activeCount) + prewhitened;
-    case 4: return head + " residuals at the adjusted\nmeasurements with " + I(activeCount) + prewhitened;
+    case DataObserved:
+    case DataAdjusted: return head + " original measurements";
+    case DataSpectralWindow: return head + " points for the spectral window";
+    case DataObservedResidual:
+        return head + " residuals at the original\nmeasurements with " + I(activeCount) + prewhitened;
+    case DataAdjustedResidual:
+        return head + " residuals at the adjusted\nmeasurements with " + I(activeCount) + prewhitened;
     default: return "";
     }
 }
@@ -127,7 +129,7 @@ std::string DataLine(int dataMode, int points, int weighted, int activeCount)
 double AskZeroPoint(CProjectBase& project, const char* calculation, int dataMode, int useWeights,
                     std::string& text)
 {
-    if (dataMode != 0 && dataMode != 1) return 0.0;
+    if (dataMode != DataObserved && dataMode != DataAdjusted) return 0.0;
     CTimeString& ts = project.GetTimeString();
     int savedDataInUse = ts.GetDataInUse();
     ts.SetDataInUse(dataMode);

@@ -9,6 +9,7 @@
 
 #include "project/LogText.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 #include "project/ProjectBase.h"
 
 using namespace logtext;
@@ -16,16 +17,6 @@ using namespace logtext;
 namespace {
 
 const char* const kPeriodFilter = "Period files(*.per)|*.per|All files(*.*)|*.*";
-
-// A finite number at the start of the text.
-bool ReadNumber(const std::string& text, double* value)
-{
-    double v;
-    if (!ScanDouble(text.c_str(), &v) || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
 
 // The number that follows a keyword on its line: 1 when it was read; 0
 // when a word that is no number follows, which is left in the stream (it
@@ -39,7 +30,7 @@ int ReadKeywordNumber(std::istream& in, double* value)
     if (!(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return 0;
     std::string word;
     in >> word;
-    return ReadNumber(word, value) ? 1 : -1;
+    return WholeNumber(word, value) ? 1 : -1;
 }
 
 }  // namespace
@@ -100,8 +91,9 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
         ApplyComposition(i, CMyString(s));
         return;
     }
+    if (RefuseDecimalComma(CMyString(s))) return;
     double x;
-    if (!ReadNumber(s, &x)) return;
+    if (!ScanFinite(s.c_str(), &x)) return;
     const double value = steps != 0 ? x + steps * aliasGap : x;
     if (!std::isfinite(value)) {
         Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
@@ -125,7 +117,7 @@ void CProjectBase::SetAmplitudeText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (!ReadNumber(text.Str(), &x)) return;
+    if (RefuseDecimalComma(text) || !ScanFinite(text.GetText(), &x)) return;
     f->amplitude = x == 0.0 ? 0.0 : x;
 }
 
@@ -134,12 +126,13 @@ void CProjectBase::SetPhaseText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (!ReadNumber(text.Str(), &x)) return;
+    if (RefuseDecimalComma(text) || !ScanFinite(text.GetText(), &x)) return;
     f->phase = std::fmod(x, 1.0);
 }
 
 void CProjectBase::SetAliasGapText(CMyString text)
 {
+    if (RefuseDecimalComma(text)) return;
     double x = ParseDouble(text);
     if (x != 0.0 && std::isfinite(x)) aliasGap = x;
 }
@@ -158,9 +151,16 @@ void CProjectBase::LoadFrequencies(CMyString name)
         return;
     }
     // A directory opens as a stream and reads as empty: not a file.
-    int bad = FileReadable(name) ? period.Load(name) : -1;
+    int linesRead = 0;
+    int bad = FileReadable(name) ? period.Load(name, &linesRead) : -1;
     if (bad < 0) {
         Warning(("Can not read from file " + name.Str()).c_str());
+        return;
+    }
+    if (linesRead == 0) {
+        // A project or a data file picked by mistake.
+        Warning(("No frequency line of the file " + name.Str() + " could be read:\nno frequency was loaded.")
+                    .c_str());
         return;
     }
     std::ostream& out = BeginProtocolEntry();
@@ -179,7 +179,7 @@ void CProjectBase::SaveFrequencies(CMyString name)
         if (name.Length() == 0) return;
     }
     if (!FileWritable(name)) {
-        Warning(("Cannot write to file " + name.Str()).c_str());
+        WarnCannotWrite(name);
         return;
     }
     if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return period.Save(path); })) return;
@@ -190,6 +190,7 @@ void CProjectBase::SaveFrequencies(CMyString name)
 
 CMyString CProjectBase::PredictAmplitude(CMyString time)
 {
+    if (RefuseDecimalComma(time)) return CMyString("");
     double t = ParseDouble(time);
     double value = period.ModelValue(t);
     if (!std::isfinite(value)) {
@@ -203,6 +204,7 @@ CMyString CProjectBase::PredictAmplitude(CMyString time)
 
 CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 {
+    if (RefuseDecimalComma(time)) return CMyString("");
     double t = ParseDouble(time);
     std::string lines;
     for (int i = 0; i < period.GetUsed(); i++) {
@@ -211,7 +213,8 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
         // A frequency of 0 has no extremum: "-" stands for the epoch, also
         // where f * t or 1 / f is beyond the range of a double.
         double e = f->HasEpoch() ? f->Epoch(t, intensity) : 0.0;
-        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 6) : std::string("-");
+        // Twelve digits: an epoch near a Julian date in six would be days off.
+        std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 12) : std::string("-");
         lines += Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " +
                  Right(epoch, 8) + "\n";
     }
@@ -225,9 +228,11 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 void CProjectBase::CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step,
                                         CMyString margin, int append)
 {
+    for (const CMyString* typed : {&start, &end, &step, &margin})
+        if (RefuseDecimalComma(*typed)) return;
     double t0 = ParseDouble(start), t1 = ParseDouble(end), dt = ParseDouble(step), m = ParseDouble(margin);
     if (!FileWritable(file)) {
-        Warning(("Cannot write to file " + file.Str()).c_str());
+        WarnCannotWrite(file);
         return;
     }
     CMyString why;
@@ -246,9 +251,9 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);
         if (!f->active) continue;
-        char fm = marks && f->Improves(0) ? '*' : ' ';
-        char am = marks && f->Improves(1) ? '*' : ' ';
-        char pm = marks && f->Improves(2) ? '*' : ' ';
+        char fm = marks && f->Improves(FitFrequency) ? '*' : ' ';
+        char am = marks && f->Improves(FitAmplitude) ? '*' : ' ';
+        char pm = marks && f->Improves(FitPhase) ? '*' : ' ';
         std::string number = "F" + Left(I(i + 1), 3) + " ";
         if (f->IsDependent()) {
             out << number << fm << Right(f->DependencyText().Str(), 15) << fm << ' ' << am
@@ -267,8 +272,8 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
 void CProjectBase::WritePeriodSection(std::ostream& out)
 {
     std::streamsize precision = out.precision(15);
-    out << "Zeropoint=\t" << G(period.zeroPoint, 15) << "\n";
-    out << "Residuals=\t" << G(std::sqrt(period.residualVariance), 15) << "\n";
+    out << "Zeropoint=\t" << FormatGReadable(period.zeroPoint, 15) << "\n";
+    out << "Residuals=\t" << FormatGReadable(std::sqrt(period.residualVariance), 15) << "\n";
     WritePeriod(out, period);
     out << "\n";
     out.precision(precision);
@@ -299,7 +304,7 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
             // back (it would be "inf").
             if (read > 0 && residuals && !std::isfinite(x * x)) read = -1;
             if (read < 0) {
-                std::cerr << "Unreadable value in Period-part:\n" << word << '\n';
+                std::cerr << "Unreadable value in Period-part:\n" << VisibleText(word) << '\n';
                 CountUnreadLines(1);
             }
             if (read <= 0) continue;
@@ -308,7 +313,7 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
             else
                 period.zeroPoint = x;
         } else {
-            std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
+            std::cerr << "Unknown Project-data in Period-part:\n" << VisibleText(word) << '\n';
             CountUnreadLines(1);
         }
     }

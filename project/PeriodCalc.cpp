@@ -157,7 +157,7 @@ void CProjectBase::ImproveSpecial(int mode)
         timeString.SetDataInUse(mode);
         int count = 0;
         int column = 0;
-        int variationMode = 2;
+        int variationMode = VaryAmplitude;
         int* frequencies = AskVariations(&count, &column, &variationMode);
         if (frequencies) {
             period.SaveImproveFlags();
@@ -177,17 +177,17 @@ std::string VariationBlock(CProjectBase& project, int i, CNameTable& names)
 {
     const CFrequency* f = project.GetPeriod().Get(i);
     int mode = f->VariationMode();
-    if (mode < 0 || mode > 3) return "";
+    if (!KnownVariation(mode)) return "";
     std::string head = Right(S(project.FrequencyLabel(i)), 7) + " Fre = " + Right(S(project.FrequencyText(i)), 12);
     auto amp = [](double a) { return " Amp = " + Right(G(a, 6), 12); };
     auto pha = [](double p) { return " Pha = " + Right(G(p, 6), 12); };
     const std::string noAmp(19, ' ');  // in place of " Amp = %12.6g"
     std::string text;
     switch (mode) {
-    case 0: return head + amp(f->Amplitude(-1)) + pha(f->Phase(-1)) + "\n";
-    case 1: text = head + "\n"; break;
-    case 2: text = head + noAmp + pha(f->Phase(-1)) + "\n"; break;
-    case 3: text = head + amp(f->Amplitude(-1)) + "\n"; break;
+    case VaryNone: return head + amp(f->Amplitude(-1)) + pha(f->Phase(-1)) + "\n";
+    case VaryAmplitudeAndPhase: text = head + "\n"; break;
+    case VaryAmplitude: text = head + noAmp + pha(f->Phase(-1)) + "\n"; break;
+    case VaryPhase: text = head + amp(f->Amplitude(-1)) + "\n"; break;
     }
     int n = names.Count();
     for (int k = 0; k < n; k++) {
@@ -195,9 +195,9 @@ std::string VariationBlock(CProjectBase& project, int i, CNameTable& names)
         if (e.GetPoints() == 0) continue;
         std::string line = "        Name= " + Right(e.GetNameText(), 12);
         int id = e.GetId();
-        if (mode == 1) line += amp(f->Amplitude(id)) + pha(f->Phase(id));
-        if (mode == 2) line += amp(f->Amplitude(id));
-        if (mode == 3) line += noAmp + pha(f->Phase(id));
+        if (mode == VaryAmplitudeAndPhase) line += amp(f->Amplitude(id)) + pha(f->Phase(id));
+        if (mode == VaryAmplitude) line += amp(f->Amplitude(id));
+        if (mode == VaryPhase) line += noAmp + pha(f->Phase(id));
         text += line + "\n";
     }
     return text;

@@ -1,24 +1,22 @@
 // The document: construction, reset, files, the log and small accessors.
 #include "project/ProjectBase.h"
-#include "core/FileCheck.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/Fatal.h"
-#include "project/LogText.h"
+#include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
+#include "project/LogText.h"
 
 using namespace logtext;
 
@@ -92,118 +90,46 @@ int CProjectBase::FileExists(CMyString name)
     return stat(name.GetText(), &st) == 0 ? 1 : 0;
 }
 
-namespace {
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The permissions a new version of path gets: those of the file it
-// replaces, or what the user's umask gives a new file.
-mode_t ModeFor(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Creates an empty temporary file beside path; its name, or "" when the
-// directory does not take one.
-std::string MakeTempBeside(const std::string& path)
-{
-    // A name of up to 255 bytes must leave room for the dot and the suffix.
-    std::string templ = DirectoryOf(path) + "/." + BaseOf(path).substr(0, 200) + ".XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = mkstemp(buf.data());
-    if (fd < 0) return "";
-    fchmod(fd, ModeFor(path));
-    close(fd);
-    return std::string(buf.data());
-}
-
-bool CopyFileInto(const std::string& from, const std::string& to)
-{
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    if (in.peek() != std::char_traits<char>::eof()) out << in.rdbuf();
-    out.flush();
-    return !in.bad() && out.good();
-}
-
-}  // namespace
-
 int CProjectBase::FileReadable(CMyString name)
 {
-    if (!IsRegularFile(name.GetText())) return 0;
-    std::ifstream in(name.GetText(), std::ios::binary);
-    if (!in) return 0;
-    in.peek();
-    return in.bad() ? 0 : 1;
+    std::FILE* f = OpenForReading(name.GetText());
+    if (!f) return 0;
+    std::getc(f);
+    const bool readable = !std::ferror(f);
+    std::fclose(f);
+    return readable ? 1 : 0;
 }
-
-namespace {
-
-// Through a link, the file it points to is what gets replaced.
-std::string ResolvedPath(const std::string& path)
-{
-    if (path.empty()) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string resolved(real);
-    free(real);
-    return resolved;
-}
-
-// Puts the file's content on the disk before it replaces the old one.
-bool SyncFile(const std::string& path)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fsync(fd) == 0;
-    return close(fd) == 0 && ok;
-}
-
-}  // namespace
 
 int CProjectBase::FileWritable(CMyString name)
 {
-    if (name.Length() == 0) return 0;
-    std::string path = ResolvedPath(name.Str());
-    if (IsDirectory(path)) return 0;
-    if (FileExists(name)) {
-        // Only regular files are written: a save must neither block on a
-        // FIFO nor replace a device or a socket by a file.
-        if (!IsRegularFile(path.c_str())) return 0;
-        // Opened for writing without emptying it.
-        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return 0;
-        close(fd);
-    }
-    // The file is written through a temporary file in the same directory.
-    std::string temp = MakeTempBeside(path);
-    if (temp.empty()) return 0;
-    std::remove(temp.c_str());
+    lastWriteError = 0;
+    return CanWriteFile(name.Str(), &lastWriteError) ? 1 : 0;
+}
+
+namespace {
+std::string CannotWriteText(const CMyString& name, int error)
+{
+    std::string text = "Cannot write to file " + name.Str();
+    if (error != 0) text += "\n" + ErrorText(error);
+    return text;
+}
+}  // namespace
+
+void CProjectBase::WarnCannotWrite(const CMyString& name) { Warning(CannotWriteText(name, lastWriteError).c_str()); }
+
+int CProjectBase::RefuseDecimalComma(const CMyString& text)
+{
+    const char* s = text.GetText();
+    if (!HasDecimalComma(s)) return 0;
+    // The text as it was meant: the comma after the number made a '.'.
+    double v;
+    const char* end = s;
+    ScanDouble(s, &v, &end);
+    std::string meant = text.Str();
+    meant[static_cast<size_t>(end - s)] = '.';
+    Warning(("The number \"" + text.Str() + "\" is written with a decimal comma.\n" +
+             "Numbers are written with a '.' (" + meant + "), so nothing was changed.")
+                .c_str());
     return 1;
 }
 
@@ -211,46 +137,28 @@ int CProjectBase::WriteNamedFileSafely(const CMyString& name,
                                        const std::function<bool(const CMyString& path)>& write,
                                        int append, const CMyString* detail)
 {
-    // Through a link, the file it points to is replaced, not the link.
-    std::string path = ResolvedPath(name.Str());
-    std::string temp = path.empty() || IsDirectory(path) ? "" : MakeTempBeside(path);
-    bool ok = !temp.empty();
-    if (ok && append && FileExists(CMyString(path))) ok = CopyFileInto(path, temp);
-    if (ok) ok = write(CMyString(temp));
-    if (ok) ok = SyncFile(temp);
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        if (!temp.empty()) std::remove(temp.c_str());
-        std::string text = "Cannot write to file " + name.Str();
-        if (detail && detail->Length() > 0) {
-            // The writer saw the temporary file; the user knows the target.
-            std::string d = detail->Str();
-            for (size_t at; !temp.empty() && (at = d.find(temp)) != std::string::npos;)
-                d.replace(at, temp.size(), name.Str());
-            text += "\n" + d;
-        }
-        Warning(text.c_str());
-        return 0;
+    CSafeWrite done = ReplaceFileSafely(
+        name.Str(), [&write](const std::string& temp) { return write(CMyString(temp)); }, append != 0);
+    if (done.ok) return 1;
+    lastWriteError = done.error;
+    std::string text = CannotWriteText(name, done.error);
+    if (detail && detail->Length() > 0) {
+        // The writer saw the temporary file; the user knows the target.
+        std::string d = detail->Str();
+        for (size_t at; !done.temp.empty() && (at = d.find(done.temp)) != std::string::npos;)
+            d.replace(at, done.temp.size(), name.Str());
+        text += "\n" + d;
     }
-    return 1;
+    Warning(text.c_str());
+    return 0;
 }
 
 int CProjectBase::WriteFileSafely(const CMyString& name, const std::function<bool(std::ostream&)>& write,
                                   int append)
 {
+    // The temporary file holds the old contents already when appending.
     return WriteNamedFileSafely(
-        name,
-        [&write](const CMyString& path) {
-            std::ofstream out(path.GetText(), std::ios::out | std::ios::app);
-            if (!out) return false;
-            UseClassicLocale(out);
-            bool ok = write(out);
-            out.flush();
-            ok = ok && out.good();
-            out.close();
-            return ok && !out.fail();
-        },
-        append);
+        name, [&write](const CMyString& path) { return WriteToFile(path.GetText(), write, true); }, append);
 }
 
 // ---- busy mode and input checks ----

@@ -17,6 +17,7 @@
 #include "core/MyString.h"
 #include "core/Period.h"
 #include "core/TimeString.h"
+#include "project/StepQuality.h"
 
 // The number that "%lf" reads from the start of the text (leading blanks
 // skipped, trailing characters ignored), or 0.0 when none can be read or
@@ -83,8 +84,16 @@ public:
     int FileReadable(CMyString name);
     // 1 when the file can be written (created beside its directory, or an
     // existing file opened for writing). Unlike a plain open for writing it
-    // never empties an existing file and leaves nothing behind.
+    // never empties an existing file and leaves nothing behind. A refusal
+    // keeps its reason for WarnCannotWrite.
     int FileWritable(CMyString name);
+    // "Cannot write to file %s", and on a second line the reason of the
+    // last refusal or failure ("Permission denied"), when one is known.
+    void WarnCannotWrite(const CMyString& name);
+    // A typed number with a decimal comma ("0,5", read as 0 by ParseDouble):
+    // warns, naming the text and the '.' rule, and returns 1 (the caller
+    // changes nothing); 0 for any other text.
+    int RefuseDecimalComma(const CMyString& text);
 
     // ---- the log ----
     // Attaches the stream every log entry goes to (the log window's, or a
@@ -129,6 +138,10 @@ public:
     void SetChanged(int value) { changed = value; }
     void AddChange() { changed = changed + 1; }
     int IsBusy() const { return busy; }
+    // While busy (a calculation lets window events in), operations that
+    // change the data it walks are refused: warns and returns 1. Windows
+    // that edit the data call it before they start an edit.
+    int RefuseWhileBusy();
 
     // ---- project file ----
     void SaveProject();
@@ -167,10 +180,6 @@ public:
     void RestoreTimeString();
     void RecalculateResiduals(CMyString zeroPointText);
     void ChangeNameAndWeight(int column, int id, CMyString newName, CMyString weightText);
-    // While busy (a calculation lets window events in), operations that
-    // change the data it walks are refused: warns and returns 1. Public, so
-    // that a view can refuse an edit before it opens its dialog.
-    int RefuseWhileBusy();
     // A name the user typed must fit the file formats (no blank, tab or
     // other control character). Warns and returns 0 when it does not; an
     // empty text passes only with allowEmpty. Public, so that a dialog can
@@ -213,6 +222,8 @@ public:
     void ReadSpectra(std::istream& in);
     void WriteSpectra(std::ostream& out);
     CMyString SpectrumName(int index);
+    // The step and the log name of a step quality code for the selected
+    // points (project/StepQuality.h gives the codes and the table).
     double StepRate(int stepQuality, double customStep);
     CMyString StepQualityName(int stepQuality);
 
@@ -260,6 +271,7 @@ protected:
     int selectionChanged;          // selection changes not yet in the log
     int protocolAttached = 0;
     int busy = 0;
+    int lastWriteError = 0;        // errno of the last refused or failed write
     // Outcome of the last RunPeriodCalculation: the result of CPeriod::Fit,
     // or -1 when no fit ran (the input was refused before it).
     int lastFitResult = -1;

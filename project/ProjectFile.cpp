@@ -7,11 +7,6 @@
 // read changes nothing. Reading is line-based: a line that cannot be used
 // is skipped and counted, and one warning after the load gives the count.
 #include "project/ProjectBase.h"
-#include "core/FileCheck.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,9 +21,12 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "core/Fatal.h"
+#include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 namespace {
 
@@ -65,58 +63,6 @@ protected:
     }
 };
 
-// The whole file, with every CR LF made a LF. False when the file cannot
-// be opened or read to its end (a directory, a read error).
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    text.clear();
-    if (!IsRegularFile(path.c_str())) return false;
-    int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    char chunk[1 << 16];
-    bool ok = true;
-    try {
-        // A file larger than the memory is a file that cannot be read.
-        if (S_ISREG(st.st_mode) && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
-        for (;;) {
-            ssize_t n = read(fd, chunk, sizeof chunk);
-            if (n > 0) {
-                text.append(chunk, static_cast<size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                ok = false;
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    close(fd);
-    if (!ok) {
-        text.clear();
-        return false;
-    }
-    // CR LF line ends read as LF ones; a CR elsewhere stays.
-    size_t w = 0;
-    for (size_t r = 0; r < text.size(); ++r) {
-        if (text[r] == '\r' && (r + 1 == text.size() || text[r + 1] == '\n')) continue;
-        text[w++] = text[r];
-    }
-    text.resize(w);
-    return true;
-}
-
-bool IsBlankChar(char c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool IsControl(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
@@ -126,8 +72,46 @@ bool IsControl(char c)
 bool HasContent(const std::string& text)
 {
     for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) return true;
+        if (!IsWhiteSpace(c)) return true;
     return false;
+}
+
+// Whether the text holds a section keyword as a word of its own: a file
+// without one is no project (a binary file, UTF-16, a data file).
+bool HoldsSection(const std::string& text)
+{
+    static const char* const keywords[] = {"[timestring]", "[period]", "[fourier]", "[log]"};
+    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+        if (at > 0 && !IsWhiteSpace(text[at - 1])) continue;
+        size_t end = at;
+        while (end < text.size() && !IsWhiteSpace(text[end])) ++end;
+        const std::string word = text.substr(at, std::min<size_t>(end - at, 16));
+        for (const char* k : keywords)
+            if (end - at == std::strlen(k) && EqualsIgnoringCase(word, k)) return true;
+    }
+    return false;
+}
+
+// The next word of the stream (white space skipped), at most
+// kShownWordLength + 1 bytes of it kept: a word is compared with the
+// keywords and shown cut, so a huge one costs no memory. False at the end.
+bool ReadKeyword(std::istream& in, std::string& word)
+{
+    typedef std::char_traits<char> Traits;
+    word.clear();
+    std::streambuf* buf = in.rdbuf();
+    Traits::int_type c = buf->sgetc();
+    while (c != Traits::eof() && IsWhiteSpace(Traits::to_char_type(c))) c = buf->snextc();
+    while (c != Traits::eof() && !IsWhiteSpace(Traits::to_char_type(c))) {
+        if (word.size() <= kShownWordLength) word += Traits::to_char_type(c);
+        c = buf->snextc();
+    }
+    if (c == Traits::eof()) in.setstate(std::ios::eofbit);
+    if (word.empty()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
 }
 
 std::string Shown(const std::string& word)
@@ -135,100 +119,10 @@ std::string Shown(const std::string& word)
     return word.size() <= kShownWordLength ? word : word.substr(0, kShownWordLength) + "...";
 }
 
-// The fields of one [TimeString] line, split as the time string splits a
-// "Data" line: when the line holds a tab, the fields are its tab-separated
-// pieces (after the leading blanks; blanks around each piece dropped; an
-// empty piece is an empty field), so names may hold blanks; otherwise they
-// are the runs of non-blank characters.
-class CLineFields {
-public:
-    explicit CLineFields(const std::string& line) : line_(line), tabs_(line.find('\t') != std::string::npos)
-    {
-        while (pos_ < line_.size() && IsBlankChar(line_[pos_])) ++pos_;
-    }
-
-    // The next field and the offset where it starts; false at the end.
-    bool Next(std::string* field, size_t* start = nullptr)
-    {
-        const size_t n = line_.size();
-        size_t b = pos_, e;
-        if (tabs_) {
-            if (pos_ > n) return false;
-            size_t tab = line_.find('\t', pos_);
-            e = tab == std::string::npos ? n : tab;
-            pos_ = tab == std::string::npos ? n + 1 : tab + 1;
-            while (b < e && IsBlankChar(line_[b])) ++b;
-            while (e > b && IsBlankChar(line_[e - 1])) --e;
-        } else {
-            while (b < n && IsBlankChar(line_[b])) ++b;
-            if (b >= n) return false;
-            e = b;
-            while (e < n && !IsBlankChar(line_[e])) ++e;
-            pos_ = e;
-        }
-        *field = line_.substr(b, e - b);
-        if (start) *start = b;
-        return true;
-    }
-
-private:
-    const std::string& line_;
-    bool tabs_;
-    size_t pos_ = 0;
-};
-
 // A name as the time string keeps it.
 std::string NameBeforeNul(const std::string& field)
 {
     return field.substr(0, CTimeString::KeptNameLength(field.data(), field.size()));
-}
-
-// A whole field that is one integer, or one finite number.
-bool FieldInt(const std::string& field, int* value)
-{
-    const char* end = nullptr;
-    return !field.empty() && ScanInt(field.c_str(), value, &end) && *end == '\0';
-}
-
-bool FieldNumber(const std::string& field, double* value)
-{
-    const char* end = nullptr;
-    return !field.empty() && ScanDouble(field.c_str(), value, &end) && *end == '\0' && std::isfinite(*value);
-}
-
-// Whether the number, time, observed, adjusted and calculated value of a
-// "Data" line (given without its keyword) can all be read, as the time
-// string's reader reads them: from the tab-separated pieces when the line
-// holds a tab (after the blanks that follow the keyword), otherwise one
-// number after the other.
-bool DataNumbersReadable(const std::string& rest)
-{
-    const char* p = rest.c_str();
-    const char* end = p + rest.size();
-    const bool tabs = std::memchr(p, '\t', rest.size()) != nullptr;
-    if (tabs)
-        while (p < end && IsBlankChar(*p)) ++p;
-    for (int k = 0; k < 5; ++k) {
-        const char* stop = end;
-        if (tabs) {
-            if (p > end) return false;
-            const char* tab = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
-            stop = tab ? tab : end;
-            while (p < stop && IsBlankChar(*p)) ++p;
-            if (p == stop) return false;
-        }
-        const char* after = nullptr;
-        if (k == 0) {
-            int number;
-            if (!ScanInt(p, &number, &after)) return false;
-        } else {
-            double v;
-            if (!ScanDouble(p, &v, &after) || !std::isfinite(v)) return false;
-        }
-        if (after > stop) return false;
-        p = tabs ? stop + 1 : after;
-    }
-    return true;
 }
 
 // The control characters of a text removed (a name list or a log line
@@ -271,14 +165,14 @@ void CProjectBase::SaveProject()
         CMyString name = FileDialog(0, "Save project", CMyString(""), "pro", kProjectFilter);
         if (name.Length() == 0) return;
         if (!FileWritable(name)) {
-            Warning(("Cannot write to file " + name.Str()).c_str());
+            WarnCannotWrite(name);
             return;
         }
         fileName = name;
     } else if (!FileWritable(fileName)) {
         // The file is replaced by a new one, which its folder would allow
         // even when the file itself is write-protected.
-        Warning(("Cannot write to file " + fileName.Str()).c_str());
+        WarnCannotWrite(fileName);
         return;
     }
     std::ostringstream log;
@@ -307,7 +201,9 @@ void CProjectBase::WriteTimeStringSection(std::ostream& out)
 {
     // The reader skips the blanks before the names: none are written.
     std::string files = WithoutControls(timeString.GetFileName().Str());
-    files.erase(0, std::min(files.find_first_not_of(" \t\v\f\r"), files.size()));
+    size_t lead = 0;
+    while (lead < files.size() && IsBlank(files[lead])) ++lead;
+    files.erase(0, lead);
     std::string text = "Filename=\t" + files + "\n";
     for (int c = 0; c < 4; ++c) {
         const std::string column = std::to_string(c);
@@ -354,6 +250,16 @@ void CProjectBase::LoadProject(CMyString name)
         Warning(("Can not read from file " + name.Str()).c_str());
         return;
     }
+    NormalizeLineEnds(text);
+    if (HasContent(text) && !HoldsSection(text)) {
+        // Refused before anything changes: the project stays as it was.
+        SwitchBusy(0, 0);
+        Warning(("The file " + name.Str() +
+                 " is not a project file:\nit holds none of the sections [Period], [TimeString], [Fourier] and "
+                 "[Log].\nThe project stays as it was.")
+                    .c_str());
+        return;
+    }
     Reset();
     unreadLines = 0;
     int sections = 0;
@@ -363,6 +269,8 @@ void CProjectBase::LoadProject(CMyString name)
         std::istream in(&buffer);
         UseClassicLocale(in);
         sections = ReadSections(in);
+        // The stream turns a failed allocation into its bad state.
+        if (in.bad()) whole = false;
     } catch (const std::bad_alloc&) {
         whole = false;
     }
@@ -394,8 +302,10 @@ void CProjectBase::LoadProject(CMyString name)
 int CProjectBase::ReadSections(std::istream& in)
 {
     int sections = 0;
+    int unknown = 0;
+    std::vector<std::string> firstUnknown;  // the first few, for the warning
     std::string word;
-    while (in >> word) {
+    while (ReadKeyword(in, word)) {
         if (EqualsIgnoringCase(word, "[Timestring]")) {
             ReadTimeStringSection(in);
         } else if (EqualsIgnoringCase(word, "[Period]")) {
@@ -405,7 +315,8 @@ int CProjectBase::ReadSections(std::istream& in)
         } else if (EqualsIgnoringCase(word, "[Log]")) {
             ReadLogSection(in);
         } else {
-            Warning(("Onknown project keyword: " + Shown(word)).c_str());
+            // Counted: one warning after the file, not one box each.
+            if (unknown++ < 4) firstUnknown.push_back(Shown(word));
             // Up to the next '[', which stays for the next keyword.
             in.ignore(std::numeric_limits<std::streamsize>::max(), '[');
             if (!in.eof()) in.unget();
@@ -418,6 +329,15 @@ int CProjectBase::ReadSections(std::istream& in)
             CountUnreadLines(1);
         }
     }
+    if (unknown > 0) {
+        std::string text = "Onknown project keyword: " + firstUnknown[0];
+        if (unknown > 1) {
+            text += "\nand " + std::to_string(unknown - 1) + " more unknown keyword" + (unknown > 2 ? "s" : "") + ": ";
+            for (size_t k = 1; k < firstUnknown.size(); ++k) text += (k > 1 ? ", " : "") + firstUnknown[k];
+            if (unknown > static_cast<int>(firstUnknown.size())) text += ", ...";
+        }
+        Warning(text.c_str());
+    }
     return sections;
 }
 
@@ -428,15 +348,18 @@ namespace {
 // set when the line or a part of it could not be used.
 size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string& rest, bool* bad)
 {
-    CLineFields fields(line);
-    std::string word;
-    size_t start = 0;
-    while (fields.Next(&word, &start)) {
-        if (word.empty()) continue;
+    const char* const lineBegin = line.c_str();
+    CFieldReader fields(lineBegin, lineBegin + line.size(), ModeOfLine(lineBegin, lineBegin + line.size()));
+    const char* wordBegin;
+    size_t wordLength;
+    while (fields.Word(&wordBegin, &wordLength)) {
+        if (wordLength == 0) continue;
+        const std::string word(wordBegin, wordLength);
+        const size_t start = static_cast<size_t>(wordBegin - lineBegin);
         if (word[0] == '[') return start;
         if (EqualsIgnoringCase(word, "Filename=")) {
             size_t b = start + word.size();
-            while (b < line.size() && IsBlankChar(line[b])) ++b;
+            while (b < line.size() && IsBlank(line[b])) ++b;
             ts.SetFileName(CMyString(line.substr(b)));
             return std::string::npos;
         }
@@ -449,9 +372,9 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
             std::string columnText, name, weightText;
             int column = 0;
             double value = 0.0;
-            if (!fields.Next(&columnText) || !FieldInt(columnText, &column) || column < 0 || column > 3 ||
-                !fields.Next(&name) || (name = NameBeforeNul(name)).empty() ||
-                (weight && (!fields.Next(&weightText) || !FieldNumber(weightText, &value)))) {
+            if (!fields.Word(&columnText) || !WholeInt(columnText, &column) || column < 0 || column > 3 ||
+                !fields.Word(&name) || (name = NameBeforeNul(name)).empty() ||
+                (weight && (!fields.Word(&weightText) || !WholeNumber(weightText, &value)))) {
                 *bad = true;
                 return std::string::npos;
             }
@@ -463,13 +386,10 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
                 entry.SetWeight(value);
         } else if (EqualsIgnoringCase(word, "Data")) {
             rest.assign(line, start + word.size(), std::string::npos);
-            if (DataNumbersReadable(rest))
-                ts.ReadPoint(rest);
-            else
-                *bad = true;
+            if (!ts.ReadPointChecked(rest).inserted) *bad = true;
             return std::string::npos;
         } else {
-            std::cerr << "Unknown Project-data in Timestring-part:\n" << word << std::endl;
+            std::cerr << "Unknown Project-data in Timestring-part:\n" << VisibleText(word) << std::endl;
             *bad = true;
         }
     }
@@ -484,7 +404,7 @@ void CProjectBase::ReadTimeStringSection(std::istream& in)
     std::string line, rest;
     for (;;) {
         Traits::int_type c;
-        while ((c = in.peek()) != Traits::eof() && std::isspace(c)) in.get();
+        while ((c = in.peek()) != Traits::eof() && IsWhiteSpace(static_cast<char>(c))) in.get();
         if (c == Traits::eof() || c == '[') break;
         if (!std::getline(in, line)) break;
         const bool ended = !in.eof();  // the line end was consumed
@@ -510,15 +430,27 @@ void CProjectBase::ReadLogSection(std::istream& in)
     // The loaded text goes to the end of the log, wherever the caret is.
     MoveLogToEnd();
     std::ostream& log = *protocol;
+    // The writer puts the log text after the keyword's own line and ends
+    // the file with one more line end: the keyword's line (when blank) and
+    // that last line end are not log text, so a project saved again keeps
+    // its log. A section that ends at a '[' keeps every line end.
+    bool keywordLine = true;
+    bool lineEnd = false;  // a line end is due before the next text
     std::string line;
     for (;;) {
         Traits::int_type c = in.peek();
-        if (c == Traits::eof() || c == '[') return;
-        if (!std::getline(in, line)) return;
+        if (c == Traits::eof()) return;
+        if (c == '[' || !std::getline(in, line)) break;
+        if (keywordLine) {
+            keywordLine = false;
+            if (IsBlankText(line.data(), line.data() + line.size())) continue;
+        }
         line = WithoutControls(line);
-        line += '\n';
+        if (lineEnd) line.insert(line.begin(), '\n');
+        lineEnd = true;
         log.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
+    if (lineEnd) log << '\n';
 }
 
 // ---- new ----

@@ -71,7 +71,7 @@ void CProjectBase::CalculateFourier(CMyString title, double from, double to, int
     std::string text = date + "\n";
     text += "Fourier calculation\nInput:\nTitle:          " + unique + "\nFrom frequency: " + G(from, 9) +
             "\nTo frequency:   " + G(to, 9) + "\n";
-    if (stepQuality != 0) text += "Step quality:   " + StepQualityName(stepQuality).Str() + "\n";
+    if (stepQuality != StepCustom) text += "Step quality:   " + StepQualityName(stepQuality).Str() + "\n";
     text += "Step rate:      " + G(step, 9) + "\nWith the calculations started on: " + date + "\n\n";
     text += calcinput::DataLine(dataMode, timeString.GetSelectedCount(), useWeights, period.CountActive()) + "\n";
     double zeroPoint = calcinput::AskZeroPoint(*this, "Fourier analysis", dataMode, useWeights, text);
@@ -145,7 +145,7 @@ void CProjectBase::SaveSpectrum(int index)
                                 "Fourier files(*.fou)|*.fou|All files(*.*)|*.*");
     if (name.Length() == 0) return;
     if (!FileWritable(name)) {
-        Warning(("Cannot write to file " + name.Str()).c_str());
+        WarnCannotWrite(name);
         return;
     }
     // Written through a temporary file: a failed write leaves the old file
@@ -181,23 +181,10 @@ CMyString CProjectBase::SpectrumName(int index) { return SpectrumAt(spectra, ind
 
 double CProjectBase::StepRate(int stepQuality, double customStep)
 {
-    double span = timeString.TimeSpan();
-    if (span == 0.0) return 0.0;
-    double x = 1.0 / span;
-    switch (stepQuality) {
-    case 10: return x * 0.1;
-    case 15: return x * 0.06666666666666667;
-    case 20: return x * 0.05;
-    default: return customStep;
-    }
+    return StepRateForSpan(stepQuality, timeString.TimeSpan(), customStep);
 }
 
 CMyString CProjectBase::StepQualityName(int stepQuality)
 {
-    switch (stepQuality) {
-    case 10: return CMyString("low");
-    case 15: return CMyString("medium");
-    case 20: return CMyString("high");
-    default: return CMyString("custom");
-    }
+    return CMyString(StepQualityOf(stepQuality).name);
 }

@@ -13,6 +13,7 @@
 
 #include "core/NumText.h"
 #include "core/TimeString.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,32 +21,11 @@ namespace {
 
 class DataFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(::testing::TempDir()) / "datafileXXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return dir.File(name); }
+    std::string Write(const std::string& name, const std::string& content) const { return dir.Write(name, content); }
+    static std::string Slurp(const std::string& path) { return CTempDir::Read(path); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& content) const
-    {
-        std::ofstream out(Path(name), std::ios::binary);
-        out << content;
-        return Path(name);
-    }
-
-    static std::string Slurp(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path dir_;
+    CTempDir dir;
 };
 
 std::string Name(CTimeString& ts, const CDataPoint& p, int column)
@@ -106,7 +86,6 @@ TEST_F(DataFile, FormatLettersOfTheReader)
         {"tio2", "1 junk 2 site", true, 1, 2, 2, 0, "site"},
         {"tno2", "1 7 2 site", true, 1, 2, 2, 0, "site"},
         {"to2", "1 2", true, 1, 2, 2, 0, "unknown"},
-        {"to2", "1 2.5site", true, 1, 2.5, 2.5, 0, "site"},
         // Dropped lines.
         {"to", "1", false, X, X, X, X, ""},
         {"to", "", false, X, X, X, X, ""},
@@ -114,6 +93,8 @@ TEST_F(DataFile, FormatLettersOfTheReader)
         {"to", "1 inf", false, X, X, X, X, ""},
         {"to", "nan 1", false, X, X, X, X, ""},
         {"to2", "1 x site", false, X, X, X, X, ""},
+        // A number field is a number only as a whole.
+        {"to2", "1 2.5site", false, X, X, X, X, ""},
         {"ta", "1 2", false, X, X, X, X, ""},
         // Values made from two others that overflow.
         {"tor", "1 1e308 -1e308", false, X, X, X, X, ""},
@@ -179,10 +160,10 @@ TEST_F(DataFile, ReadCountsAndNames)
     EXPECT_FALSE(m.ok);
     EXPECT_EQ(m.points, 0);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(ts.ReadFile(dir_.string()).ok);  // a directory is no data file
+    EXPECT_FALSE(ts.ReadFile(dir.Path()).ok);  // a directory is no data file
     ::testing::internal::GetCapturedStderr();
     // Nor is a FIFO, which would block the open until a writer comes.
-    const std::string fifo = (dir_ / "pipe.dat").string();
+    const std::string fifo = dir.File("pipe.dat");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ts.ReadFile(fifo).ok);
@@ -301,7 +282,7 @@ TEST_F(DataFile, WriteFailuresAreReported)
     ts.ReadPoint(std::string("\t1\t1\t2\t2\t0\ta\tb\tc\td"));
     ts.SelectAll();
     EXPECT_FALSE(ts.WriteFile(Path("no/such/dir/x.dat")));
-    EXPECT_FALSE(ts.WriteFile(dir_.string()));
+    EXPECT_FALSE(ts.WriteFile(dir.Path()));
     if (fs::exists("/dev/full")) {
         EXPECT_FALSE(ts.WriteFile("/dev/full"));
     }
@@ -394,7 +375,7 @@ TEST_F(DataFile, GuessFormat)
 {
     CTimeString ts;
     EXPECT_EQ(ts.GuessFormat(Path("missing.dat")).Str(), "NOFILE");
-    EXPECT_EQ(ts.GuessFormat(dir_.string()).Str(), "NOFILE");
+    EXPECT_EQ(ts.GuessFormat(dir.Path()).Str(), "NOFILE");
     EXPECT_EQ(ts.GuessFormat(Write("any.dat", "whatever text\n1 2 3\n")).Str(), "to");
     EXPECT_EQ(ts.GuessFormat(Write("empty.dat", "")).Str(), "to");
 }

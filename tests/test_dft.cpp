@@ -15,45 +15,16 @@
 #include "core/Fourier.h"
 #include "core/FourierBlock.h"
 #include "core/Progress.h"
+#include "core/Threads.h"
 #include "core/TimeString.h"
+#include "tests/support/ProgressRecorder.h"
+#include "tests/support/ReferenceDft.h"
 
 namespace {
 
 const long double kPiL = 3.141592653589793238462643383279502884L;
 
 // ------------------------------------------------------------ reference
-
-struct RefPoint {
-    double t;
-    long double a;
-};
-
-long double RefAmplitude(const std::vector<RefPoint>& pts, double g)
-{
-    long double s = 0, c = 0;
-    for (const RefPoint& p : pts) {
-        long double x = static_cast<long double>(p.t) * g;
-        x -= floorl(x);
-        long double th = 2 * kPiL * x;
-        s += p.a * sinl(th);
-        c += p.a * cosl(th);
-    }
-    return sqrtl(s * s + c * c);
-}
-
-// The grid as the calculation builds it: repeated addition; the last
-// element is the first frequency past the upper end.
-std::vector<double> Grid(double from, double to, double step)
-{
-    std::vector<double> g;
-    double f = from;
-    for (;;) {
-        g.push_back(f);
-        if (f > to) break;
-        f += step;
-    }
-    return g;
-}
 
 struct Expected {
     std::vector<double> frequencies;  // emitted, in order
@@ -69,10 +40,10 @@ struct Expected {
 Expected Simulate(const std::vector<RefPoint>& pts, double from, double to, double step, int k, bool peaksOnly,
                   int cancelAt = 0)
 {
-    std::vector<double> g = Grid(from, to, step);
+    std::vector<double> g = GridWithEndMarker(from, to, step);
     const int m = static_cast<int>(g.size()) - 1;  // g[m] is past the end
     std::vector<long double> amp(g.size());
-    for (size_t i = 0; i < g.size(); ++i) amp[i] = RefAmplitude(pts, g[i]);
+    for (size_t i = 0; i < g.size(); ++i) amp[i] = ReferenceAmplitude(pts, g[i]);
     Expected e;
     for (int b = 0;; ++b) {
         ++e.blocks;
@@ -102,47 +73,43 @@ Expected Simulate(const std::vector<RefPoint>& pts, double from, double to, doub
 
 // ------------------------------------------------------------ progress
 
-struct Recorder {
-    static std::vector<std::string> texts;
-    static int polls;
-    static int cancelAt;
-    static int Check()
-    {
-        ++polls;
-        return cancelAt > 0 && polls == cancelAt;
-    }
-    static void Text(const std::string& t) { texts.push_back(t); }
-
-    explicit Recorder(int cancel = 0)
-    {
-        texts.clear();
-        polls = 0;
-        cancelAt = cancel;
-        ProgressHandlers h;
-        h.checkInterrupt = &Check;
-        h.setBusyText = &Text;
-        old_ = SetProgressHandlers(h);
-    }
-    ~Recorder() { SetProgressHandlers(old_); }
-
-private:
-    ProgressHandlers old_;
+// A sweep stops at its first cancel; only the poll given reports one.
+struct Recorder : CProgressRecorder {
+    explicit Recorder(int cancel = 0) : CProgressRecorder(cancel, Cancel::kOnlyThere) {}
 };
-std::vector<std::string> Recorder::texts;
-int Recorder::polls = 0;
-int Recorder::cancelAt = 0;
 
+// Tile size, code path and number of threads; every sweep, however
+// small, goes to the threads when there is more than one.
 struct TuningScope {
-    explicit TuningScope(int tile, DftPath path)
+    explicit TuningScope(int tile, DftPath path, int threads = 1)
     {
         DftTuning t;
         t.tileFrequencies = tile;
         t.path = path;
+        t.parallelUpdates = 0.0;
         old_ = SetDftTuning(t);
+        oldThreads_ = SetCalculationThreads(threads);
     }
-    ~TuningScope() { SetDftTuning(old_); }
+    ~TuningScope()
+    {
+        SetDftTuning(old_);
+        SetCalculationThreads(oldThreads_);
+    }
     DftTuning old_;
+    int oldThreads_;
 };
+
+const int kThreadCounts[] = {1, 2, 7};
+
+// The same points with the same bits.
+void ExpectSameBits(const CFourier& a, const CFourier& b)
+{
+    ASSERT_EQ(a.GetPointCount(), b.GetPointCount());
+    for (int i = 0; i < a.GetPointCount(); ++i) {
+        ASSERT_EQ(a.GetPoint(i).frequency, b.GetPoint(i).frequency) << i;
+        ASSERT_EQ(a.GetPoint(i).amplitude, b.GetPoint(i).amplitude) << i;
+    }
+}
 
 std::vector<DftPath> Paths()
 {
@@ -251,7 +218,7 @@ std::vector<double> WorstRelativeErrors(const std::vector<const CFourier*>& spec
     long double largest = 0;
     std::vector<long double> worst(spectra.size(), 0.0L);
     for (int i : check) {
-        long double r = RefAmplitude(ref, s.GetPoint(i).frequency);
+        long double r = ReferenceAmplitude(ref, s.GetPoint(i).frequency);
         largest = std::max(largest, r);
         for (size_t k = 0; k < spectra.size(); ++k) {
             EXPECT_EQ(spectra[k]->GetPoint(i).frequency, s.GetPoint(i).frequency);
@@ -315,7 +282,7 @@ TEST_F(DftAccuracy, EveryModeWithAndWithoutWeightsMatchesTheDirectSum)
         for (int weights = 0; weights <= 1; ++weights) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " weights " + std::to_string(weights));
             PathSpectra p(*ts_, zero, 0.0, 50.0, step, mode, weights);
-            ASSERT_EQ(p.spectra[0]->GetPointCount(), static_cast<int>(Grid(0.0, 50.0, step).size()) - 1);
+            ASSERT_EQ(p.spectra[0]->GetPointCount(), static_cast<int>(GridWithEndMarker(0.0, 50.0, step).size()) - 1);
             // Every amplitude of one case, a sample of the others.
             ExpectAccurate(p, RefPoints(*raw_, zero, mode, weights != 0), mode == 0 && weights == 0 ? 1 : 23);
         }
@@ -369,8 +336,8 @@ TEST_F(DftAccuracy, MeanAmplitudeIsTheMeanOverTheGrid)
 {
     std::vector<RefPoint> ref = RefPoints(*raw_, 5.0, 0, false);
     long double sum = 0;
-    std::vector<double> g = Grid(7.0, 7.5, 0.0011);
-    for (size_t i = 0; i + 1 < g.size(); ++i) sum += RefAmplitude(ref, g[i]);
+    std::vector<double> g = GridWithEndMarker(7.0, 7.5, 0.0011);
+    for (size_t i = 0; i + 1 < g.size(); ++i) sum += ReferenceAmplitude(ref, g[i]);
     double expected = static_cast<double>(sum / (g.size() - 1));
     Recorder rec;
     double mean = MeanAmplitude(*ts_, 5.0, 7.0, 7.5, 0.0011, 0, 0, 0.0, 100.0);
@@ -428,7 +395,7 @@ TEST(DftBlockSize, FollowsTheNumberOfPoints)
     for (const auto& c : cases) EXPECT_EQ(DftBlockSize(c[0]), c[1]) << c[0];
 }
 
-TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesOrPath)
+TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesPathOrThreads)
 {
     const int k = DftBlockSize(150);
     ASSERT_EQ(k, 1334);
@@ -438,14 +405,22 @@ TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesOrPath)
             Expected e = Simulate(ref_, r.from, r.to, r.step, k, peaksOnly);
             for (DftPath path : Paths()) {
                 for (int tile : {0, 1, 5, 64, 1334, 5000}) {
-                    SCOPED_TRACE(std::string(PathName(path)) + " tile " + std::to_string(tile) + " from " +
-                                 std::to_string(r.from) + " peaks " + std::to_string(peaksOnly));
-                    TuningScope tuning(tile, path);
-                    Recorder rec;
-                    CFourier s("t", r.from, r.to, 0, r.step, 0, peaksOnly, 0);
-                    EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Done);
-                    EXPECT_TRUE(s.IsCompact());
-                    Check(s, e);
+                    std::unique_ptr<CFourier> single;
+                    for (int threads : kThreadCounts) {
+                        SCOPED_TRACE(std::string(PathName(path)) + " tile " + std::to_string(tile) + " from " +
+                                     std::to_string(r.from) + " peaks " + std::to_string(peaksOnly) + " threads " +
+                                     std::to_string(threads));
+                        TuningScope tuning(tile, path, threads);
+                        Recorder rec;
+                        auto s = std::make_unique<CFourier>("t", r.from, r.to, 0, r.step, 0, peaksOnly, 0);
+                        EXPECT_EQ(s->ComputeSpectrum(pts_), SpectrumStatus::Done);
+                        EXPECT_TRUE(s->IsCompact());
+                        Check(*s, e);
+                        if (single)
+                            ExpectSameBits(*single, *s);
+                        else
+                            single = std::move(s);
+                    }
                 }
             }
         }
@@ -459,45 +434,115 @@ TEST_F(DftBlocks, CancelKeepsTheWholeBlockInWhichItCame)
         Expected e = Simulate(ref_, 0.0, 4.0, 0.0013, k, true, cancelAt);
         ASSERT_EQ(e.blocks, cancelAt);
         for (int tile : {0, 7, 5000}) {
-            SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile));
-            TuningScope tuning(tile, DftPath::Automatic);
-            Recorder rec(cancelAt);
-            CFourier s("t", 0.0, 4.0, 0, 0.0013, 0, 1, 0);
-            EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Cancelled);
-            EXPECT_TRUE(s.IsCompact());
-            Check(s, e);
+            for (int threads : kThreadCounts) {
+                SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile) +
+                             " threads " + std::to_string(threads));
+                TuningScope tuning(tile, DftPath::Automatic, threads);
+                Recorder rec(cancelAt);
+                CFourier s("t", 0.0, 4.0, 0, 0.0013, 0, 1, 0);
+                EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Cancelled);
+                EXPECT_TRUE(s.IsCompact());
+                Check(s, e);
+            }
         }
     }
 }
 
 TEST_F(DftBlocks, MeanAmplitudeProgressAndCancel)
 {
-    // Three blocks over 0..4: progress base 20 plus the share of a span of
-    // 30 done, capped at the span.
-    {
-        Recorder rec;
-        double mean = MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 20.0, 30.0);
-        EXPECT_GT(mean, 0.0);
-        std::vector<double> g = Grid(0.0, 4.0, 0.0013);
-        std::vector<std::string> expected;
-        for (int b = 1; b <= 2; ++b) {
-            double f = g[b * 1334 - 1] + 0.0013;
-            expected.push_back(std::to_string(static_cast<int>(20.0 + 30.0 * (f / 4.0))) + " % done...");
+    for (int threads : kThreadCounts) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TuningScope tuning(7, DftPath::Automatic, threads);
+        // Three blocks over 0..4: progress base 20 plus the share of a span
+        // of 30 done, capped at the span.
+        {
+            Recorder rec;
+            double mean = MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 20.0, 30.0);
+            EXPECT_GT(mean, 0.0);
+            std::vector<double> g = GridWithEndMarker(0.0, 4.0, 0.0013);
+            std::vector<std::string> expected;
+            for (int b = 1; b <= 2; ++b) {
+                double f = g[b * 1334 - 1] + 0.0013;
+                expected.push_back(std::to_string(static_cast<int>(20.0 + 30.0 * (f / 4.0))) + " % done...");
+            }
+            expected.push_back("50 % done...");
+            EXPECT_EQ(Recorder::texts, expected);
         }
-        expected.push_back("50 % done...");
-        EXPECT_EQ(Recorder::texts, expected);
+        {
+            Recorder rec(3);  // the last poll
+            EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0), -1.0);
+            EXPECT_EQ(Recorder::polls, 3);
+        }
+        {
+            Recorder rec(1);
+            SpectrumStatus st = SpectrumStatus::Done;
+            EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0, &st), -1.0);
+            EXPECT_EQ(st, SpectrumStatus::Cancelled);
+            EXPECT_EQ(Recorder::polls, 1);
+        }
     }
+}
+
+// Boxes swept together give, box by box, what MeanAmplitude gives for each
+// alone, to the bit, with the same progress and polls in the same order;
+// a cancel in the second box leaves only the first box's result, and a box
+// that cannot be swept ends the run after the boxes before it.
+TEST_F(DftBlocks, BoxesTogetherAreTheBoxesOneByOne)
+{
+    const NoiseBox boxes[] = {{0.0, 4.0, 0.0}, {-1.0, 1.5, 25.0}, {3.0, 2.0, 50.0}, {2.0, 2.0, 75.0}};
+    std::vector<double> alone;
+    std::vector<std::string> texts;
+    int polls = 0;
     {
-        Recorder rec(3);  // the last poll
-        EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0), -1.0);
-        EXPECT_EQ(Recorder::polls, 3);
+        TuningScope tuning(7, DftPath::Automatic, 1);
+        Recorder rec;
+        for (const NoiseBox& b : boxes) alone.push_back(MeanAmplitude(pts_, b.low, b.high, 0.0013, b.progressBase, 25.0));
+        texts = Recorder::texts;
+        polls = Recorder::polls;
     }
-    {
-        Recorder rec(1);
-        SpectrumStatus st = SpectrumStatus::Done;
-        EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0, &st), -1.0);
-        EXPECT_EQ(st, SpectrumStatus::Cancelled);
-        EXPECT_EQ(Recorder::polls, 1);
+    auto source = [&boxes](size_t count) {
+        return [&boxes, count, i = size_t(0)](NoiseBox* box) mutable {
+            if (i == count) return false;
+            *box = boxes[i++];
+            return true;
+        };
+    };
+    for (int threads : kThreadCounts) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TuningScope tuning(7, DftPath::Automatic, threads);
+        {
+            Recorder rec;
+            std::vector<double> together;
+            EXPECT_EQ(MeanAmplitudes(pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
+                      SpectrumStatus::Done);
+            EXPECT_EQ(together, alone);
+            EXPECT_EQ(Recorder::texts, texts);
+            EXPECT_EQ(Recorder::polls, polls);
+        }
+        {
+            Recorder rec(4);  // the first box has three blocks
+            std::vector<double> together;
+            EXPECT_EQ(MeanAmplitudes(pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
+                      SpectrumStatus::Cancelled);
+            EXPECT_EQ(together, std::vector<double>{alone[0]});
+            EXPECT_EQ(Recorder::polls, 4);
+        }
+        {
+            Recorder rec;
+            const NoiseBox bad[] = {boxes[0], {1.0, HUGE_VAL, 0.0}, boxes[1]};
+            size_t i = 0;
+            std::vector<double> together;
+            EXPECT_EQ(MeanAmplitudes(
+                          pts_, 0.0013, 25.0,
+                          [&](NoiseBox* box) {
+                              if (i == 3) return false;
+                              *box = bad[i++];
+                              return true;
+                          },
+                          [&](double m) { together.push_back(m); }, 1e9),
+                      SpectrumStatus::BadRange);
+            EXPECT_EQ(together, std::vector<double>{alone[0]});
+        }
     }
 }
 
@@ -509,9 +554,9 @@ TEST_F(DftBlocks, MeanAmplitudeRangeRules)
     const Case cases[] = {{-2.0, 1.0, 0.0, 1.0}, {5.0, 3.0, 5.0, 6.0}, {2.0, 2.0, 2.0, 2.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.low);
-        std::vector<double> g = Grid(c.refLow, c.refHigh, 0.01);
+        std::vector<double> g = GridWithEndMarker(c.refLow, c.refHigh, 0.01);
         long double sum = 0;
-        for (size_t i = 0; i + 1 < g.size(); ++i) sum += RefAmplitude(ref_, g[i]);
+        for (size_t i = 0; i + 1 < g.size(); ++i) sum += ReferenceAmplitude(ref_, g[i]);
         Recorder rec;
         EXPECT_NEAR(MeanAmplitude(pts_, c.low, c.high, 0.01, 10.0, 5.0), static_cast<double>(sum / (g.size() - 1)),
                     1e-11);
@@ -529,7 +574,7 @@ TEST(DftEdges, SinglePointGivesTwoEverywhere)
     Fill(ts, raw);
     CFourier s("one", 0.0, 30.0, 0, 0.01, 0, 0, 0);
     EXPECT_EQ(s.ComputeSpectrum(ts, 0.0), SpectrumStatus::Done);
-    ASSERT_EQ(s.GetPointCount(), static_cast<int>(Grid(0.0, 30.0, 0.01).size()) - 1);
+    ASSERT_EQ(s.GetPointCount(), static_cast<int>(GridWithEndMarker(0.0, 30.0, 0.01).size()) - 1);
     for (int i = 0; i < s.GetPointCount(); ++i) ASSERT_DOUBLE_EQ(s.GetPoint(i).amplitude, 2.0) << i;
 }
 

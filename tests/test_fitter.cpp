@@ -12,6 +12,8 @@
 #include "core/Period.h"
 #include "core/Progress.h"
 #include "core/TimeString.h"
+#include "tests/support/Generators.h"
+#include "tests/support/ProgressRecorder.h"
 
 namespace {
 
@@ -131,30 +133,6 @@ double PhaseGap(double a, double b)
     return d - std::floor(d + 0.5);
 }
 
-// A deterministic pseudo-random sequence in [0, 1).
-struct Random {
-    unsigned long long s;
-    explicit Random(unsigned long long seed) : s(seed) {}
-    double Next()
-    {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(s >> 11) / 9007199254740992.0;
-    }
-    double Noise(double sigma) { return sigma * (Next() + Next() + Next() - 1.5); }
-};
-
-// Uneven times: a few points per "night" from start over days nights.
-std::vector<double> Times(double start, int nights, int perNight, unsigned long long seed)
-{
-    Random rnd(seed);
-    std::vector<double> t;
-    for (int n = 0; n < nights; ++n) {
-        if (rnd.Next() < 0.25) continue;  // a lost night
-        for (int k = 0; k < perNight; ++k) t.push_back(start + n + 0.3 * rnd.Next() + 0.05 * k);
-    }
-    return t;
-}
-
 // ------------------------------------------------------------ fixtures
 
 const int kColumn = 2;  // the variation column of the fixtures
@@ -191,26 +169,7 @@ void SetTerm(CPeriod& period, int i, double f, double a, double phase)
 }
 
 // Records every busy text and answers CheckInterrupt from a script.
-struct Progress {
-    static std::vector<std::string> texts;
-    static int calls;
-    static int cancelAt;  // the call (from 1) from which on a cancel is reported; 0 never
-    ProgressHandlers old;
-    explicit Progress(int cancel = 0)
-    {
-        texts.clear();
-        calls = 0;
-        cancelAt = cancel;
-        ProgressHandlers h;
-        h.checkInterrupt = [] { return ++calls >= cancelAt && cancelAt > 0 ? 1 : 0; };
-        h.setBusyText = [](const std::string& text) { texts.push_back(text); };
-        old = SetProgressHandlers(h);
-    }
-    ~Progress() { SetProgressHandlers(old); }
-};
-std::vector<std::string> Progress::texts;
-int Progress::calls = 0;
-int Progress::cancelAt = 0;
+using Progress = CProgressRecorder;
 
 // The two sinusoids of TwoSines near their values, amplitudes and phases
 // improved; the amplitude of the second one as given.
@@ -238,8 +197,8 @@ std::vector<Sample> TwoSines(int groups, unsigned long long seed, double noise =
                              double phaseStep = 0.07)
 {
     std::vector<Sample> data;
-    Random rnd(seed);
-    std::vector<double> t = Times(100.0, 30, 6, seed);
+    CTestRandom rnd(seed);
+    std::vector<double> t = NightlyTimes(100.0, 30, 6, seed);
     for (size_t k = 0; k < t.size(); ++k) {
         int g = static_cast<int>(k % groups);
         double y = 5.0 + (0.3 + ampStep * g) * std::sin(kTau * (1.37 * t[k] + 0.1 + phaseStep * g)) +
@@ -488,7 +447,8 @@ TEST(Fitter, AllParametersRecoverThreeSinesOnJulianDates)
     ThreeSines m;
     std::vector<Sample> data;
     const Vec truth = m.Truth();
-    for (double t : Times(2450000.0, 200, 3, 21)) data.push_back({t, static_cast<double>(m.At(truth, t)), 0, 1.0});
+    for (double t : NightlyTimes(2450000.0, 200, 3, 21))
+        data.push_back({t, static_cast<double>(m.At(truth, t)), 0, 1.0});
     CTimeString ts;
     Load(ts, data);
     CPeriod period(20);
@@ -543,8 +503,8 @@ TEST(Fitter, AllParametersRecoverThreeSinesOnJulianDates)
 TEST(Fitter, CombinationFrequenciesFollowTheChainRule)
 {
     std::vector<Sample> data;
-    Random rnd(5);
-    for (double t : Times(0.0, 25, 8, 9)) {
+    CTestRandom rnd(5);
+    for (double t : NightlyTimes(0.0, 25, 8, 9)) {
         double y = 1.0 + 0.3 * std::sin(kTau * (1.37 * t + 0.1)) + 0.2 * std::sin(kTau * (2.53 * t + 0.8)) +
                    0.08 * std::sin(kTau * (3.90 * t + 0.3)) + 0.05 * std::sin(kTau * (2.74 * t + 0.55)) +
                    rnd.Noise(0.02);
@@ -1031,7 +991,7 @@ TEST(Fitter, ParameterWithoutInfluenceIsSingular)
 TEST(Fitter, ManyFrequenciesOnJulianDatesAreNotSingular)
 {
     const int count = 40;
-    std::vector<double> t = Times(2451000.0, 200, 3, 31);
+    std::vector<double> t = NightlyTimes(2451000.0, 200, 3, 31);
     std::vector<Sample> data;
     for (double tk : t) {
         double y = 3.0;

@@ -34,7 +34,7 @@ TEST_F(NoiseOps, NoiseAtOneFrequency)
     double v = p.CalculateNoise(1.3, 0.5, 0, 0.01, 0, 0);
     double mean = Mean();
     EXPECT_EQ(v, MeanAmplitude(Ts(), mean, 1.3 - 0.25, 1.3 + 0.25, 0.01, 0, 0, 0.0, 100.0));
-    EXPECT_NEAR(v, DirectMean(Ts(), Grid(1.05, 1.55, 0.01), mean, 0, 0), 1e-10);
+    EXPECT_NEAR(v, DirectMean(Ts(), GridUpToEnd(1.05, 1.55, 0.01), mean, 0, 0), 1e-10);
     EXPECT_EQ(p.questions, std::vector<std::string>{ZeroPointQuestion("Noise calculation", mean)});
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nNoise calculation\nInput:\nAt frequency:   1.3\n"
                                  "Boxsize:        0.5\nStep rate:      0.01\n"
@@ -74,7 +74,7 @@ TEST_F(NoiseOps, BoxesStepsAndDataModes)
         p.ClearRecords();
         p.yesNo = {0};
         double v = p.CalculateNoise(c.frequency, c.box, c.quality, c.custom, c.mode, c.weights);
-        EXPECT_NEAR(v, DirectMean(Ts(), Grid(c.low, c.high, c.step), 0.0, c.mode, c.weights), 1e-10);
+        EXPECT_NEAR(v, DirectMean(Ts(), GridUpToEnd(c.low, c.high, c.step), 0.0, c.mode, c.weights), 1e-10);
         std::string log = p.NormalizedLog();
         EXPECT_NE(log.find(c.lines), std::string::npos) << log;
         EXPECT_EQ(log.find("Step quality:") != std::string::npos, c.custom <= 0.0);
@@ -87,10 +87,10 @@ TEST_F(NoiseOps, BoxesStepsAndDataModes)
 
 TEST_F(NoiseOps, NoiseSpectrumGridValuesProgressAndLog)
 {
-    ScopedProgress progress;
+    CProgressRecorder progress;
     p.yesNo = {1};
     int n = p.CalculateNoiseSpectrum(0.0, 50.0, 10.0, 1.0, 0, 0.1, 0, 0, freqs, noise);
-    std::vector<std::string> shown = progress.texts();
+    std::vector<std::string> shown = progress.texts;
     ASSERT_EQ(n, 5);
     EXPECT_EQ(freqs, (std::vector<double>{0, 10, 20, 30, 40}));
     ASSERT_EQ(noise.size(), 5u);
@@ -99,7 +99,7 @@ TEST_F(NoiseOps, NoiseSpectrumGridValuesProgressAndLog)
     for (int i = 0; i < n; i++) {
         double g = freqs[i];
         EXPECT_EQ(noise[i], MeanAmplitude(Ts(), mean, g - 0.5, g + 0.5, 0.1, 0, 0, 0.0, 100.0));
-        EXPECT_NEAR(noise[i], DirectMean(Ts(), Grid(std::max(0.0, g - 0.5), g + 0.5, 0.1), mean, 0, 0), 1e-10);
+        EXPECT_NEAR(noise[i], DirectMean(Ts(), GridUpToEnd(std::max(0.0, g - 0.5), g + 0.5, 0.1), mean, 0, 0), 1e-10);
         lines += Right(G(g, 9), 15) + "  " + Right(G(noise[i], 9), 12) + "\n";
     }
     // Each of the five boxes takes 100/6 of the progress.
@@ -143,14 +143,14 @@ TEST_F(NoiseOps, NoiseSpectrumGridEdges)
 TEST_F(NoiseOps, CancelReturnsMinusOneWithoutEntry)
 {
     {
-        ScopedProgress progress(3);  // the third box's poll
+        CProgressRecorder progress(3);  // the third box's poll
         p.yesNo = {0};
         EXPECT_EQ(p.CalculateNoiseSpectrum(0.0, 5.0, 1.0, 0.5, 0, 0.1, 0, 0, freqs, noise), -1);
         EXPECT_EQ(freqs, (std::vector<double>{0.0, 1.0}));
         EXPECT_EQ(noise.size(), 2u);
     }
     {
-        ScopedProgress progress(1);
+        CProgressRecorder progress(1);
         p.yesNo = {0};
         EXPECT_EQ(p.CalculateNoise(1.0, 0.5, 0, 0.1, 0, 0), -1.0);
     }

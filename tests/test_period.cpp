@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "core/Period.h"
 #include "core/TimeString.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -53,30 +53,6 @@ std::string Written(const CPeriod& p)
     std::ostringstream out;
     WritePeriod(out, p);
     return out.str();
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = ::testing::TempDir() + "period_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data());
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string Contents(const std::string& file)
-{
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool Exists(const std::string& file) { return access(file.c_str(), F_OK) == 0; }
@@ -466,7 +442,7 @@ TEST(PeriodFile, CompositionsInFiles)
 
 TEST(PeriodFile, SaveAndLoadRoundTrip)
 {
-    TempDir dir;
+    CTempDir dir;
     std::string file = dir.File("set.per");
     ProjectTable a;
     Set(a.p.Get(0), 1.0 / 3.0, 0.012345678901234, 0.987654321);
@@ -507,7 +483,7 @@ TEST(PeriodFile, SaveAndLoadRoundTrip)
 
 TEST(PeriodArtificialData, LinesFollowTheModel)
 {
-    TempDir dir;
+    CTempDir dir;
     CPeriod p(10);
     p.EnsureSlots(2);
     p.zeroPoint = 0.5;
@@ -517,7 +493,7 @@ TEST(PeriodArtificialData, LinesFollowTheModel)
     std::string file = dir.File("art.dat");
     double step = 0.25;
     EXPECT_EQ(p.WriteArtificialData(file.c_str(), 0.0, 1.0, &step, 0.0, 0).Length(), 0);
-    std::istringstream lines(Contents(file));
+    std::istringstream lines(CTempDir::Read(file));
     std::string line;
     int n = 0;
     while (std::getline(lines, line)) {
@@ -536,7 +512,7 @@ TEST(PeriodArtificialData, LinesFollowTheModel)
     step = 0.0;
     EXPECT_EQ(p.WriteArtificialData(file.c_str(), 10.0, 12.0, &step, 1.0, 1).Length(), 0);
     EXPECT_DOUBLE_EQ(step, 1.0);
-    std::string all = Contents(file);
+    std::string all = CTempDir::Read(file);
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 5 + 5);
     EXPECT_NE(all.find("\n9\t"), std::string::npos);
     EXPECT_NE(all.find("\n13\t"), std::string::npos);
@@ -545,12 +521,12 @@ TEST(PeriodArtificialData, LinesFollowTheModel)
     step = 1.0;
     EXPECT_EQ(p.WriteArtificialData(file.c_str(), 5.0, 1.0, &step, 0.0, 0).Length(), 0);
     EXPECT_TRUE(Exists(file));
-    EXPECT_EQ(Contents(file), "");
+    EXPECT_EQ(CTempDir::Read(file), "");
 }
 
 TEST(PeriodArtificialData, RefusesWhatCannotBeWritten)
 {
-    TempDir dir;
+    CTempDir dir;
     CPeriod p(10);
     std::string file = dir.File("bad.dat");
     const double inf = INFINITY, nan = NAN;

@@ -276,7 +276,7 @@ TEST_F(PeriodCalc, CancelledFitWritesNoEntryAndRestoresTheState)
     for (bool improveAll : {false, true}) {
         SCOPED_TRACE(improveAll ? "Improve all" : "Calculate");
         p.ClearRecords();
-        ScopedProgress progress(1);
+        CProgressRecorder progress(1);
         if (improveAll)
             p.ImproveAll(0);
         else
@@ -547,7 +547,7 @@ TEST_F(VariationFit, LineShapesOfEachVariationMode)
 
 TEST_F(VariationFit, CancelWarnsAndSetsTheVariationModeBack)
 {
-    ScopedProgress progress(1);
+    CProgressRecorder progress(1);
     p.specialSelections = {2};
     p.variations.push_back({{0}, 0, 1, false});
     p.ImproveSpecial(0);

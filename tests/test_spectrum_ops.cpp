@@ -68,7 +68,7 @@ TEST_F(SpectrumOps, FourierLogEntryQuestionsAndAmplitudes)
     ASSERT_EQ(p.SpectrumCount(), 1);
     CFourier& s = Last();
     EXPECT_EQ(p.GetCurrentSpectrum(), &s);
-    std::vector<double> grid = Grid(0.0, 3.0, 0.01);
+    std::vector<double> grid = GridUpToEnd(0.0, 3.0, 0.01);
     ASSERT_EQ(s.GetPointCount(), static_cast<int>(grid.size()));
     double mean = Mean();
     ExpectDirect(s, mean, 0, 0);
@@ -248,7 +248,7 @@ TEST_F(SpectrumOps, IncludingWithEverySlotInUseWarnsAndChangesNothing)
 
 TEST_F(SpectrumOps, CancelKeepsAndLogsThePartialSpectrum)
 {
-    ScopedProgress progress(1);
+    CProgressRecorder progress(1);
     p.yesNo = {0, 0};
     // 40 points: blocks of 3000 frequencies; the grid has 10001.
     p.CalculateFourier(CMyString("C"), 0.0, 100.0, 0, 0.01, 0, 0, 0);
@@ -353,6 +353,29 @@ TEST(StepRate, QualitiesAndNames)
     }
 }
 
+// The "Step rate:" choices are High, Medium, Low, Custom; a code is shown on
+// its own position, every unknown code as Custom, and a position that is not
+// one of the four (no selection) reads as High.
+TEST(StepRate, ChoicePositionsAndCodes)
+{
+    const struct {
+        int code;
+        int choice;
+        const char* label;
+    } shown[] = {{20, 0, "High"}, {15, 1, "Medium"}, {10, 2, "Low"}, {0, 3, "Custom"}, {7, 3, "Custom"}, {-5, 3, "Custom"}};
+    for (const auto& c : shown) {
+        EXPECT_EQ(StepQualityChoice(c.code), c.choice) << c.code;
+        EXPECT_STREQ(StepQualityOf(c.code).label, c.label) << c.code;
+    }
+    const struct {
+        int choice;
+        int code;
+    } read[] = {{0, 20}, {1, 15}, {2, 10}, {3, 0}, {-1, 20}, {4, 20}};
+    for (const auto& c : read) EXPECT_EQ(StepQualityFromChoice(c.choice), c.code) << c.choice;
+    // Every fixed quality reads back as itself.
+    for (const StepQuality& q : kStepQualities) EXPECT_EQ(StepQualityFromChoice(StepQualityChoice(q.code)), q.code);
+}
+
 TEST_F(SpectrumOps, DeletingAndRenamingSpectra)
 {
     // Renaming without spectra renames the placeholder.
@@ -432,7 +455,7 @@ TEST_F(SpectrumOps, SaveSpectrumWritesThePointsThroughATemporaryFile)
     std::string bad = dir.File("missing/s.fou");
     p.fileNames = {bad};
     p.SaveSpectrum(0);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
 }
 
@@ -454,7 +477,7 @@ TEST_F(SpectrumOps, SaveSpectrumThatCannotBeWrittenWholeKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + file});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + file + "\nFile too large"});
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(CTempDir::Read(file), "old\n");
     EXPECT_EQ(dir.Names().size(), 2u) << "no temporary file left behind";

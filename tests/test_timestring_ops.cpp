@@ -103,6 +103,11 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
         {"format dialog cancelled", other, "", 0, "", true},
         {"format dialog cancelled on append", other, "", 1, "", true},
         {"a directory cannot be read", dir.Path(), "to1234", 0, "Can not read from file " + dir.Path(), false},
+        // Formats from which no line can give a point: the old data stay.
+        {"format without a time", other, "o1234", 0, CTimeString::NoPointFormatText(), true},
+        {"format without an observed value", other, "ta1c", 0, CTimeString::NoPointFormatText(), true},
+        {"residual without a calculated value", other, "trR", 0, CTimeString::NoPointFormatText(), true},
+        {"format without a time on append", other, "nnn", 1, CTimeString::NoPointFormatText(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +125,27 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
             EXPECT_EQ(p.busyCalls.back(), std::make_pair(0, 0));
         }
         p.ClearRecords();
+    }
+}
+
+TEST(FormatCanGivePoints, NeedsATimeAndWhatGivesTheObservedValue)
+{
+    // Checked against what the reader makes of one line with every column.
+    const char* formats[] = {"to", "ot", "t", "o", "tr", "trc", "traR", "trR", "tra", "taR", "tcr",
+                             "t1234", "nto", "tio", "", "tRc", "toaR"};
+    CTempDir dir;
+    for (const char* f : formats) {
+        SCOPED_TRACE(f);
+        std::string line;
+        for (size_t k = 0; k < std::string(f).size(); ++k) line += std::to_string(k + 2) + " ";
+        const std::string file = dir.Write("one.dat", line + "\n");
+        CTimeString ts;
+        ts.SetInputFormat(CMyString(f));
+        testing::internal::CaptureStderr();
+        const CReadResult result = ts.ReadFile(CMyString(file));
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(CTimeString::FormatCanGivePoints(CMyString(f)), result.points == 1);
     }
 }
 
@@ -155,6 +181,72 @@ TEST_F(TimeStringOps, LoadCountsTheLinesItSkipped)
     p.LoadTimeString(CMyString(file), 0);
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nLoaded 2 points of data from file: " + file +
                                      "\nin the format: to1234\nSkipped 3 lines without a readable time and value.\n\n");
+    // The user hears of the lines that held something, not of blank ones.
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"Skipped 2 lines of the file " + file + "\nwithout a readable time and value."});
+}
+
+// Small damaged or foreign data files, each with the points it gives and
+// the lines it skips (format "to1234").
+TEST_F(TimeStringOps, DamagedDataFiles)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) & 0xff);
+    struct Case {
+        const char* what;
+        std::string text;
+        int points, skipped;
+        double lastTime;
+    } cases[] = {
+        {"CR only", "1 10 a b c d\r2 11 a b c d\r3 12 a b c d\r", 3, 0, 3},
+        {"CR LF", "1 10 a b c d\r\n2 11 a b c d\r\n", 2, 0, 2},
+        {"byte-order mark", "\xEF\xBB\xBF" "1 10 a b c d\n2 11 a b c d\n", 2, 0, 2},
+        {"stray byte in a time", "2460001.@72 10 a b c d\n2460002 11 a b c d\n", 1, 1, 2460002},
+        {"letter in a time", "1r2.3636 10 a b c d\n5 11 a b c d\n", 1, 1, 5},
+        {"decimal comma", "7,341 10 a b c d\n7.5 11 a b c d\n", 1, 1, 7.5},
+        {"stray byte in a value", "1 1o a b c d\n2 11 a b c d\n", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.ClearRecords();
+        const std::string file = dir.Write("damaged.dat", c.text);
+        p.readFormats = {"to1234"};
+        p.LoadTimeString(CMyString(file), 0);
+        ASSERT_EQ(ts().GetPointCount(), c.points);
+        EXPECT_EQ(ts().GetPoints().entry(c.points - 1)->time, c.lastTime);
+        EXPECT_EQ(Names(0), "a ");  // no name shifted into another column
+        EXPECT_EQ(p.warnings, c.skipped ? std::vector<std::string>{"Skipped 1 line of the file " + file +
+                                                                   "\nwithout a readable time and value."}
+                                        : std::vector<std::string>{});
+    }
+    p.ClearRecords();
+    const std::string file = dir.Write("binary.dat", binary);
+    p.readFormats = {"to1234"};
+    p.LoadTimeString(CMyString(file), 0);  // no crash, no point
+    EXPECT_EQ(ts().GetPointCount(), 0);
+    ASSERT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(p.warnings[0].substr(0, 8), "Skipped ");
+}
+
+// "0,5" is read as 0 by the '.' rule: refused with a warning that names
+// the text, nothing changed; other trailing text is ignored.
+TEST_F(TimeStringOps, TypedNumbersWithADecimalCommaAreRefused)
+{
+    p.GetPeriod().zeroPoint = 2.0;
+    p.RecalculateResiduals(CMyString("0,5"));
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"The number \"0,5\" is written with a decimal comma.\n"
+                                                   "Numbers are written with a '.' (0.5), so nothing was changed."});
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 2.0);
+    EXPECT_EQ(p.Log(), "");
+    p.ClearRecords();
+    p.RecalculateResiduals(CMyString("0.5 mag"));
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 0.5);
+    p.ClearRecords();
+    const double weight = ts().GetNameTable(0).GetById(NameId(p, 0, "A")).GetWeight();
+    p.ChangeNameAndWeight(0, NameId(p, 0, "A"), CMyString("A"), CMyString("2,5"));
+    EXPECT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(ts().GetNameTable(0).GetById(NameId(p, 0, "A")).GetWeight(), weight);
 }
 
 TEST_F(TimeStringOps, SaveWritesTheSelectedPointsAndLogs)
@@ -193,7 +285,7 @@ TEST_F(TimeStringOps, SaveStopsAtACancelOrAnUnwritableFile)
     std::string bad = dir.File("no/such/dir.dat");
     p.writeFormats = {"t"};
     p.SaveTimeString(CMyString(bad));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(p.GetChanged(), 1);  // only the load
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.dat"});
@@ -214,8 +306,8 @@ TEST_F(TimeStringOps, SubdivideByTimeOrCounter)
         {"1.0", 1, 7, "G", "G7 G7 G8 G8 ",
          "Subdivided the current selection\nIn column:        Observatory\nBy gaps of:       1\n"
          "using the prefix: G\nwith a running counter.\n"},
-        // No number in the gap text: gap 0, every point its own group.
-        {"wide", 3, 1, "", "1 2 3 4 ",
+        // Gap 0: every point its own group.
+        {"0", 3, 1, "", "1 2 3 4 ",
          "Subdivided the current selection\nIn column:        Other\nBy gaps of:       0\n"
          "using the prefix: \nwith a running counter.\n"},
         // A gap exactly equal to a time step does not split.
@@ -243,6 +335,25 @@ TEST_F(TimeStringOps, SubdivideRefusals)
     EXPECT_EQ(p.warnings.back(), kTooFew);
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(PointNames(0), "A A B B ");
+}
+
+TEST_F(TimeStringOps, SubdivideRefusesAGapThatIsNoNumber)
+{
+    // Read as 0.0 it would make one group for every time.
+    for (const char* gap : {"wide", "", " ", "nan", "inf", "-"}) {
+        SCOPED_TRACE(gap);
+        p.ClearRecords();
+        p.SubdivideTimeString(CMyString(gap), 0, 0, CMyString("N"));
+        ASSERT_EQ(p.warnings.size(), 1u);
+        EXPECT_EQ(p.warnings[0], std::string("The size of the gap is not a number: ") + gap);
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_EQ(PointNames(0), "A A B B ");
+    }
+    // A number followed by text is read as the number, as before.
+    p.ClearRecords();
+    p.SubdivideTimeString(CMyString("1.0 days"), 0, 0, CMyString("N"));
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(PointNames(0), "N1 N1 N4 N4 ");
 }
 
 TEST_F(TimeStringOps, NamesWithBlanksOrControlCharactersAreRefused)

@@ -1,43 +1,6 @@
 #include "ui/WxText.h"
 
-namespace {
-
-// Length of the valid UTF-8 sequence that starts at p (at most n bytes
-// available), or 0 when the bytes there do not form one.
-size_t Utf8SequenceLength(const unsigned char* p, size_t n, wxUint32* code)
-{
-    const unsigned char c = p[0];
-    size_t len;
-    wxUint32 value;
-    if (c < 0x80) {
-        *code = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        value = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        value = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        value = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (n < len) return 0;
-    for (size_t i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (p[i] & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid.
-    if ((len == 3 && value < 0x800) || (len == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-        (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    *code = value;
-    return len;
-}
-
-}  // namespace
+#include "core/Utf8.h"
 
 wxString ToWx(const std::string& bytes)
 {
@@ -55,7 +18,7 @@ wxString ToWx(const std::string& bytes)
             i = j;
             continue;
         }
-        wxUint32 code = 0;
+        uint32_t code = 0;
         size_t len = Utf8SequenceLength(p + i, n - i, &code);
         if (len == 0) {
             code = p[i];

@@ -36,6 +36,7 @@
 #include "core/MyString.h"
 #include "views/calc/GraphCalc.h"
 #include "views/calc/Polyline.h"
+#include "views/ViewRegistry.h"
 
 class CMyGraph;
 
@@ -147,6 +148,8 @@ private:
     bool m_showTitle;
     bool m_unlinked = false;
     long m_drawCount = 0;
+    // The main window's end closes the graph.
+    CViewRegistration m_registration{this};
 };
 
 // One page: the current view of a graph, on the printer's own layout.

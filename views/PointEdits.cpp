@@ -16,8 +16,8 @@ void MarkPointDeleted(int i) { ViewProject().MarkPointDeleted(i); }
 
 bool RelabelDialog(int i)
 {
+    if (!PointEditsAllowed()) return false;
     CProjectBase& project = ViewProject();
-    if (project.RefuseWhileBusy()) return false;
     CTimeString& ts = project.GetTimeString();
     const CDataPoint* point = ts.GetSelected(i);
     if (!point) return false;

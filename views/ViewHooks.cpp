@@ -1,12 +1,15 @@
 #include "views/ViewHooks.h"
 
 #include "core/Fatal.h"
+#include "project/ProjectBase.h"
 
 namespace {
 ViewHooks g_hooks;
 }
 
 void SetViewHooks(const ViewHooks& hooks) { g_hooks = hooks; }
+
+const ViewHooks& GetViewHooks() { return g_hooks; }
 
 CProjectBase& ViewProject()
 {
@@ -25,6 +28,7 @@ void ShowViewHelp(const char* keyword)
     if (g_hooks.help) g_hooks.help(keyword);
 }
 
+bool PointEditsAllowed() { return ViewProject().RefuseWhileBusy() == 0; }
 void RunViewHelpCommand(int id)
 {
     if (g_hooks.helpCommand) g_hooks.helpCommand(id);

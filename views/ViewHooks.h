@@ -17,6 +17,8 @@ struct ViewHooks {
 };
 
 void SetViewHooks(const ViewHooks& hooks);
+// The hooks installed last.
+const ViewHooks& GetViewHooks();
 
 // The document. Fatal (exit -1) when no project has been installed: a view
 // can only be opened by a program that has one.
@@ -25,5 +27,8 @@ CProjectBase& ViewProject();
 void RefreshPanelsFromView();
 // Shows the help; nothing without a hook.
 void ShowViewHelp(const char* keyword);
+// Whether a view may edit points now: not while a calculation walks the
+// data (the document then shows its busy warning and this gives false).
+bool PointEditsAllowed();
 // Runs a Help menu command of a view; nothing without a hook.
 void RunViewHelpCommand(int id);

@@ -16,21 +16,15 @@
 #include <memory>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
+#include "bench/gui/GuiBenchMain.h"
 #include "core/Period.h"
 #include "core/TimeString.h"
 #include "views/TimeStringGraph.h"
 #include "views/calc/TimeStringPlot.h"
 
 namespace {
-
-class CBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 const int kWidth = 800, kHeight = 600;
 
@@ -70,13 +64,10 @@ struct Fixture {
             wxMilliSleep(20);
         }
     }
-    ~Fixture()
-    {
-        graph->Destroy();
-        wxTheApp->ProcessPendingEvents();
-    }
 };
 
+// Made at the first benchmark and kept: the main window's end closes the
+// graph, and the points outlive it.
 Fixture& TheFixture()
 {
     static Fixture* f = new Fixture();
@@ -151,21 +142,4 @@ BENCHMARK(Pick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new CBenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "bench_views needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete &TheFixture();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv, {}); }

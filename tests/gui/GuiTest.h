@@ -22,22 +22,22 @@ protected:
 };
 
 // Runs the code and fails the test if it shows any modal dialog.
-#define EXPECT_NO_DIALOG(codeToRun)                                   \
-    {                                                                 \
-        GTestModalHook wx_hook(__FILE__, __LINE__, __func__);         \
-        codeToRun;                                                    \
-        wx_hook.CheckUnmetExpectations();                             \
+#define EXPECT_NO_DIALOG(codeToRun)                           \
+    {                                                         \
+        GTestModalHook wx_hook(__FILE__, __LINE__, __func__); \
+        codeToRun;                                            \
+        wx_hook.CheckUnmetExpectations();                     \
     }
 
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "tests/support/TempDir.h"
 
 // A message box with the given text and caption, answered with answer
 // (wxYES, wxNO, wxOK, wxCANCEL). An empty caption is not checked.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
-    ExpectMessage(const std::string& text, const std::string& caption, int answer = wxOK,
-                  long buttons = 0);
+    ExpectMessage(const std::string& text, const std::string& caption, int answer = wxOK, long buttons = 0);
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override;
@@ -102,20 +102,15 @@ T* Find(wxWindow* parent, const char* name)
     return dynamic_cast<T*>(w);
 }
 
-// A temporary folder removed with its files at the end of the test.
-class TempDir {
+// The tests' temporary folder (tests/support/TempDir.h), with the names the
+// GUI tests use: Path(name) is the path of a file in it, path() the folder.
+class TempDir : public CTempDir {
 public:
-    TempDir();
-    ~TempDir();
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-    std::string Write(const std::string& name, const std::string& text) const;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
+    std::string Path(const std::string& name) const { return File(name); }
+    const std::string& path() const { return CTempDir::Path(); }
 };
 
-std::string ReadFile(const std::string& path);
+inline std::string ReadFile(const std::string& path) { return CTempDir::Read(path); }
 
 // A fresh, empty project and a new main frame for every test; whatever the
 // test leaves is thrown away without questions.

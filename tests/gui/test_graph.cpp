@@ -469,3 +469,14 @@ TEST_F(GraphTest, ColourColumnOutsideTheTableIsFatal)
     CTimeStringGraph* graph = OpenExample();
     EXPECT_EXIT(graph->SetColourColumn(4), testing::ExitedWithCode(253), "Get Name out of Bounds...");
 }
+
+TEST_F(GraphTest, MainWindowClosesTheGraph)
+{
+    OpenExample();
+    project().SetChanged(0);
+    frame->Destroy();
+    FlushEvents();
+    EXPECT_EQ(theMainFrame, nullptr);
+    EXPECT_EQ(wxWindow::FindWindowByName("Time string graph"), nullptr);
+    EXPECT_EQ(Ts().GetGraphView(), nullptr);
+}

@@ -9,6 +9,7 @@
 #include "tests/gui/GuiTest.h"
 #include "ui/Help.h"
 #include "ui/MenuBars.h"
+#include "views/ViewHooks.h"
 
 namespace {
 
@@ -71,6 +72,16 @@ TEST_F(HelpTest, HelpMenuCommands)
     // The book is loaded once.
     EXPECT_EQ(calls.list.front(), "load Lumivar7.hhp");
     EXPECT_EQ(calls.list.size(), 5u);
+}
+
+TEST_F(HelpTest, ViewsShowATopicOrTheContents)
+{
+    EXPECT_NO_DIALOG(ShowViewHelp("Fourier"));
+    ASSERT_FALSE(calls.list.empty());
+    EXPECT_EQ(calls.list.back(), "search Fourier");
+    // A view without a topic of its own shows the contents, asking nothing.
+    EXPECT_NO_DIALOG(ShowViewHelp(nullptr));
+    EXPECT_EQ(calls.list.back(), "contents");
 }
 
 TEST_F(HelpTest, KeywordSearchAsksForTheKeyword)

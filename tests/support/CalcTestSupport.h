@@ -1,6 +1,6 @@
 // Helpers for the tests of the document's calculations: a scripted project
-// loaded with generated data, reference amplitudes computed directly from
-// the definition of the DFT, and progress handlers that cancel or record.
+// loaded with generated data and reference amplitudes computed directly
+// from the definition of the DFT.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "core/NumText.h"
+#include "tests/support/ProgressRecorder.h"
 #include "tests/support/ProjectHarness.h"
-#include "core/Progress.h"
+#include "tests/support/ReferenceDft.h"
 
 namespace calctest {
 
@@ -103,25 +104,16 @@ inline long double ModeValue(const CDataPoint& d, int mode) { return DataValue(d
 // weights.
 inline double DirectAmplitude(const CTimeString& ts, double f, double zeroPoint, int mode, int weights)
 {
-    long double s = 0.0L, c = 0.0L, norm = 0.0L;
+    std::vector<RefPoint> pts;
+    long double norm = 0.0L;
     for (int k = 0; k < ts.GetSelectedCount(); k++) {
         const CDataPoint& d = *ts.GetSelected(k);
         long double w = weights ? d.weight : 1.0L;
         long double a = mode == 2 ? 0.5L : ModeValue(d, mode) - zeroPoint;
-        long double x = kTau * static_cast<long double>(f) * static_cast<long double>(d.time);
-        s += w * a * std::sin(x);
-        c += w * a * std::cos(x);
+        pts.push_back({d.time, w * a});
         norm += w;
     }
-    return static_cast<double>(2.0L / norm * std::sqrt(s * s + c * c));
-}
-
-// low, low + step, ... up to high, by repeated addition as the kernels do.
-inline std::vector<double> Grid(double low, double high, double step)
-{
-    std::vector<double> g;
-    for (double f = low; f <= high; f += step) g.push_back(f);
-    return g;
+    return static_cast<double>(2.0L / norm * ReferenceAmplitude(pts, f));
 }
 
 // The mean of the direct amplitudes over a grid.
@@ -132,36 +124,6 @@ inline double DirectMean(const CTimeString& ts, const std::vector<double>& grid,
     for (double f : grid) sum += DirectAmplitude(ts, f, zeroPoint, mode, weights);
     return static_cast<double>(sum / grid.size());
 }
-
-// While it exists, CheckInterrupt reports a cancel from its n-th call on
-// (never for n 0), and every progress text is recorded.
-class ScopedProgress {
-public:
-    explicit ScopedProgress(int cancelFromCall = 0)
-    {
-        calls = 0;
-        cancelFrom = cancelFromCall;
-        texts().clear();
-        ProgressHandlers h;
-        h.checkInterrupt = [] { return ++calls >= cancelFrom && cancelFrom > 0 ? 1 : 0; };
-        h.setBusyText = [](const std::string& text) { texts().push_back(text); };
-        previous = SetProgressHandlers(h);
-    }
-    ~ScopedProgress() { SetProgressHandlers(previous); }
-    ScopedProgress(const ScopedProgress&) = delete;
-    ScopedProgress& operator=(const ScopedProgress&) = delete;
-
-    static std::vector<std::string>& texts()
-    {
-        static std::vector<std::string> t;
-        return t;
-    }
-    static inline int calls = 0;
-    static inline int cancelFrom = 0;
-
-private:
-    ProgressHandlers previous;
-};
 
 // The log entries of a normalised log: the text after each "\nOn: <date>\n".
 inline std::vector<std::string> Entries(const std::string& normalizedLog)

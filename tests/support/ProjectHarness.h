@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "project/ProjectBase.h"
+#include "tests/support/TempDir.h"
 
 class CScriptedProject : public CProjectBase {
 public:
@@ -23,8 +24,8 @@ public:
         std::string caption, defaultName, extension, filter;
         bool operator==(const FileDialogCall& o) const
         {
-            return load == o.load && caption == o.caption && defaultName == o.defaultName &&
-                   extension == o.extension && filter == o.filter;
+            return load == o.load && caption == o.caption && defaultName == o.defaultName && extension == o.extension &&
+                   filter == o.filter;
         }
         friend std::ostream& operator<<(std::ostream& os, const FileDialogCall& c)
         {
@@ -205,55 +206,10 @@ private:
     }
 };
 
-// A directory of its own for one test, removed afterwards.
-class CTempDir {
-public:
-    CTempDir()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "lumivar7-XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        path_ = mkdtemp(buf.data()) ? buf.data() : "";
-    }
-    ~CTempDir()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    CTempDir(const CTempDir&) = delete;
-    CTempDir& operator=(const CTempDir&) = delete;
-
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(File(name), std::ios::binary) << text;
-        return File(name);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    // The names in the directory (to see that nothing was left behind).
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-        return names;
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // Loads a data file of the given text (format "to1234") through the
 // document and forgets what that recorded. False when it did not load.
-inline bool LoadData(CScriptedProject& p, const CTempDir& dir, const std::string& text,
-                     const char* name = "data.dat", int append = 0)
+inline bool LoadData(CScriptedProject& p, const CTempDir& dir, const std::string& text, const char* name = "data.dat",
+                     int append = 0)
 {
     std::string file = dir.Write(name, text);
     p.readFormats.push_back("to1234");

@@ -1,11 +1,10 @@
+// Sorted insertion into the list of data points: ascending, in runs of
+// equal times, and at random.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <random>
-#include <string>
 #include <vector>
 
-#include "core/Matrix.h"
 #include "core/NameTable.h"
 
 namespace {
@@ -52,43 +51,5 @@ void BM_AddSortedRandom(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddSortedRandom)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_NameTableAddAndLookUp(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    std::vector<std::string> names(n);
-    for (int i = 0; i < n; ++i) names[i] = "name" + std::to_string(i);
-    std::shuffle(names.begin(), names.end(), std::mt19937(2));
-    for (auto _ : state) {
-        CNameTable table;
-        std::vector<int> ids;
-        ids.reserve(n);
-        for (const auto& s : names) ids.push_back(table.FindOrAdd(CMyString(s)));
-        double sum = 0;
-        for (int id : ids) sum += table.GetById(id).GetWeight();
-        for (int i = 0; i < table.Count(); ++i) sum += table.GetAt(i).GetId();
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_NameTableAddAndLookUp)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_Invert(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> u(-1, 1);
-    std::vector<double> src(static_cast<size_t>(n) * n);
-    for (auto& v : src) v = u(rng);
-    CMatrix m;
-    for (auto _ : state) {
-        state.PauseTiming();
-        m.Create(n, n, 0.0);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c) m[r][c] = src[static_cast<size_t>(r) * n + c];
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(m.Invert());
-    }
-}
-BENCHMARK(BM_Invert)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

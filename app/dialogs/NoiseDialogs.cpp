@@ -1,0 +1,245 @@
+#include "app/dialogs/NoiseDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/BusyServices.h"
+#include "app/Project.h"
+#include "app/StepRateControls.h"
+#include "core/NumText.h"
+#include "ui/MyDialog.h"
+#include "ui/WxText.h"
+
+namespace {
+
+// The noise spectrum's results, one line per point, made when shown.
+class CNoiseResultList : public wxListCtrl {
+public:
+    CNoiseResultList(wxWindow* parent, const wxSize& size)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size,
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_SUNKEN,
+                     wxDefaultValidator, "noiseResults")
+    {
+        AppendColumn(wxString(), wxLIST_FORMAT_LEFT, size.x - 30);
+    }
+
+    // Takes the results of a calculation; the list shows them at once.
+    void Take(std::vector<double>& frequencies, std::vector<double>& noise)
+    {
+        m_frequencies.swap(frequencies);
+        m_noise.swap(noise);
+        SetItemCount(static_cast<long>(std::min(m_frequencies.size(), m_noise.size())));
+        Refresh();
+    }
+    std::string Line(long item) const
+    {
+        return "Noise at frequency " + FormatG(m_frequencies[item], 6) + " is " + FormatG(m_noise[item], 6);
+    }
+
+protected:
+    wxString OnGetItemText(long item, long) const override
+    {
+        if (item < 0 || item >= GetItemCount()) return wxString();
+        return ToWx(Line(item));
+    }
+
+private:
+    std::vector<double> m_frequencies;
+    std::vector<double> m_noise;
+};
+
+// A labelled number text of the dialog. It is created with a wider text,
+// which sets its width, and then shows its start value.
+struct NumberField {
+    wxTextCtrl* text;
+    std::string label;
+
+    NumberField(CMyDialog& dialog, const char* labelText, const char* name, const char* widthText,
+                const char* startText)
+        : label(labelText)
+    {
+        text = new wxTextCtrl(&dialog, wxID_ANY, widthText, wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, name);
+        text->SetSize(text->GetSizeFromTextSize(text->GetTextExtent(widthText).x));
+        text->ChangeValue(startText);
+        dialog.Flow().AddLabelled(labelText, text);
+    }
+
+    // The number that "%lf" reads from the text; a text that reads as no
+    // number is warned about and gives false.
+    bool Read(double* value) const
+    {
+        if (ScanDouble(FromWx(text->GetValue()).c_str(), value)) return true;
+        std::string name = label;
+        if (!name.empty() && name.back() == ':') name.pop_back();
+        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        TheProject().Warning((name + " is not a number").c_str());
+        return false;
+    }
+};
+
+// What both dialogs share: the dialog itself, the step rate, the data mode,
+// "Use weights" and the "Calculate" and "Quit" buttons.
+class CNoiseDialog {
+public:
+    CNoiseDialog() : m_dialog(nullptr, "Calculate noise", "dialog") {}
+
+    CMyDialog& Dialog() { return m_dialog; }
+    CFlowLayout& Flow() { return m_dialog.Flow(); }
+    CStepRateControls& StepRate() { return *m_stepRate; }
+
+    // New rows with the step rate and with the data mode, then a row that
+    // starts with "Use weights".
+    void AddStepRateModeAndWeights()
+    {
+        Flow().NewLine();
+        AddStepRate();
+        Flow().NewLine();
+        AddDataMode();
+        Flow().NewLine();
+        AddUseWeights();
+    }
+
+private:
+    void AddStepRate()
+    {
+        m_stepRate = std::make_unique<CStepRateControls>(&m_dialog, "stepRate", "stepText");
+        Flow().AddLabelled("Step rate:", m_stepRate->Choice());
+        Flow().Add(m_stepRate->Text());
+    }
+    void AddDataMode()
+    {
+        static const wxString kModes[] = {"Original data", "Adjusted data", "Spectral window",
+                                          "Residuals at original", "Residuals at adjusted"};
+        m_dataMode = new wxRadioBox(&m_dialog, wxID_ANY, "Calculations based on:", wxDefaultPosition,
+                                    wxDefaultSize, 5, kModes, 3, wxRA_SPECIFY_COLS, wxDefaultValidator, "dataMode");
+        Flow().Add(m_dataMode);
+    }
+    void AddUseWeights()
+    {
+        m_useWeights = new wxCheckBox(&m_dialog, wxID_ANY, "Use weights", wxDefaultPosition, wxDefaultSize, 0,
+                                      wxDefaultValidator, "useWeights");
+        Flow().Add(m_useWeights);
+    }
+
+public:
+    void AddButtons()
+    {
+        m_calculate = new wxButton(&m_dialog, wxID_ANY, "Calculate", wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, "calculateButton");
+        m_quit = new wxButton(&m_dialog, wxID_ANY, "Quit", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              "quitButton");
+        UseDialogButton(m_calculate);
+        UseDialogButton(m_quit);
+        Flow().Add(m_calculate);
+        Flow().Add(m_quit);
+    }
+
+    // Shows the dialog until "Quit", calling calculate after every
+    // "Calculate". A dialog that ends without either button (the library
+    // closing it) ends the loop as "Quit" does.
+    template <class F>
+    void Run(F calculate)
+    {
+        m_stepRate->Show(20, 0.001);
+        for (;;) {
+            m_dialog.FitAndShowModal();
+            const bool calculatePressed = GetMark(m_calculate) == 1;
+            const bool quitPressed = GetMark(m_quit) == 1;
+            if (calculatePressed) {
+                SetMark(m_calculate, 0);
+                calculate();
+            }
+            if (quitPressed || !calculatePressed) break;
+        }
+    }
+
+    int Quality() const { return m_stepRate->SelectedQuality(); }
+    int DataMode() const
+    {
+        const int mode = m_dataMode->GetSelection();
+        return mode >= 0 && mode <= 4 ? mode : 0;
+    }
+    int UseWeights() const { return m_useWeights->GetValue() ? 1 : 0; }
+
+private:
+    CMyDialog m_dialog;
+    std::unique_ptr<CStepRateControls> m_stepRate;
+    wxRadioBox* m_dataMode = nullptr;
+    wxCheckBox* m_useWeights = nullptr;
+    wxButton* m_calculate = nullptr;
+    wxButton* m_quit = nullptr;
+};
+
+}  // namespace
+
+void NoiseAtFrequencyDialog()
+{
+    CNoiseDialog noise;
+    CMyDialog& dialog = noise.Dialog();
+    NumberField frequency(dialog, "at what frequency:", "frequency", "10.000000", "10");
+    NumberField boxSize(dialog, "Box size:", "boxSize", "10.000000", "5");
+    noise.AddStepRateModeAndWeights();
+    noise.Flow().Add(new wxStaticText(&dialog, wxID_ANY, "The noise is"));
+    wxStaticText* result = new wxStaticText(&dialog, wxID_ANY, "not computed yet...", wxDefaultPosition,
+                                            wxDefaultSize, 0, "noiseResult");
+    noise.Flow().Add(result);
+    noise.Flow().NewLine();
+    noise.AddButtons();
+
+    noise.Run([&]() {
+        double f = 0.0, box = 0.0, custom = 0.0;
+        if (!frequency.Read(&f) || !boxSize.Read(&box)) return;
+        if (!noise.StepRate().ReadStep(&custom)) {
+            TheProject().Warning("Step rate is not a number");
+            return;
+        }
+        const double n = TheProject().CalculateNoise(f, std::fabs(box), noise.Quality(), custom, noise.DataMode(),
+                                                     noise.UseWeights());
+        if (n != -1.0) result->SetLabel(ToWx(FormatG(n, 9)));
+    });
+}
+
+void NoiseSpectrumDialog()
+{
+    CNoiseDialog noise;
+    CMyDialog& dialog = noise.Dialog();
+    NumberField from(dialog, "Frequencies from:", "from", "10.0000000", "0");
+    NumberField to(dialog, "to:", "to", "10.0000000", "50");
+    noise.Flow().NewLine();
+    NumberField spacing(dialog, "spacing:", "spacing", "10.0000000", "10");
+    NumberField boxSize(dialog, "Box size:", "boxSize", "10.0000000", "5");
+    noise.AddStepRateModeAndWeights();
+    noise.AddButtons();
+    noise.Flow().NewLine();
+    CNoiseResultList* results = new CNoiseResultList(&dialog, wxSize(300, 150));
+    noise.Flow().Add(results);
+
+    noise.Run([&]() {
+        double f0 = 0.0, f1 = 0.0, df = 0.0, box = 0.0;
+        if (!from.Read(&f0) || !to.Read(&f1) || !spacing.Read(&df) || !boxSize.Read(&box)) return;
+        double custom = 1.0;
+        if (!noise.StepRate().ReadStep(&custom)) custom = 1.0;
+        // Fresh vectors: a cancelled or refused calculation leaves the
+        // list as it was.
+        std::vector<double> frequencies, values;
+        const int k = TheProject().CalculateNoiseSpectrum(f0, f1, df, std::fabs(box), noise.Quality(), custom,
+                                                          noise.DataMode(), noise.UseWeights(), frequencies,
+                                                          values);
+        if (k == -1) return;
+        const size_t count = std::min(static_cast<size_t>(k), std::min(frequencies.size(), values.size()));
+        frequencies.resize(count);
+        values.resize(count);
+        results->Take(frequencies, values);
+    });
+}

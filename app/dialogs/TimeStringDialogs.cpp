@@ -1,0 +1,257 @@
+#include "app/dialogs/TimeStringDialogs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/BusyServices.h"
+#include "app/Project.h"
+#include "app/calc/TimeStringCalc.h"
+#include "ui/MyDialog.h"
+#include "ui/SelectList.h"
+#include "ui/WxText.h"
+
+namespace {
+
+wxButton* MakeButton(wxWindow* parent, const wxString& label, const wxString& name)
+{
+    return new wxButton(parent, wxID_ANY, wxControl::EscapeMnemonics(label), wxDefaultPosition, wxDefaultSize, 0,
+                        wxDefaultValidator, name);
+}
+
+// A text field as wide as chars characters, holding value.
+wxTextCtrl* MakeField(wxWindow* parent, int chars, const wxString& value, const char* name)
+{
+    wxTextCtrl* field =
+        new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+    field->SetSize(field->GetSizeFromTextSize(field->GetCharWidth() * chars));
+    field->SetValue(value);
+    return field;
+}
+
+// The choice of a column by its heading, the given column selected.
+wxChoice* MakeColumnChoice(wxWindow* parent, int selected, const char* name)
+{
+    wxArrayString headings;
+    for (const std::string& h : TheProject().GetHeadings()) headings.Add(ToWx(h));
+    wxChoice* choice =
+        new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, headings, 0, wxDefaultValidator, name);
+    choice->SetSelection(selected);
+    return choice;
+}
+
+// A labelled text field of chars characters on a row of its own.
+wxTextCtrl* AddFieldRow(CMyDialog& dialog, const char* label, int chars, const char* value, const char* name)
+{
+    wxTextCtrl* field = MakeField(&dialog, chars, value, name);
+    dialog.Flow().AddLabelled(label, field);
+    dialog.Flow().NewLine();
+    return field;
+}
+
+// "Put result in which column?" above its choice, column 0 selected, on a
+// row of its own.
+wxChoice* AddResultColumnRow(CMyDialog& dialog)
+{
+    CFlowLayout& flow = dialog.Flow();
+    flow.SetLabelsAbove(true);
+    wxChoice* column = MakeColumnChoice(&dialog, 0, "column");
+    flow.AddLabelled("Put result in which column?", column);
+    flow.SetLabelsAbove(false);
+    flow.NewLine();
+    return column;
+}
+
+int ChosenColumn(const wxChoice* choice)
+{
+    const int column = choice->GetSelection();
+    return column >= 0 && column < 4 ? column : 0;
+}
+
+// The confirming button and "Quit" (or "Cancel") of a dialog: both end it,
+// the first marks itself.
+void AddConfirmButtons(CMyDialog& dialog, wxButton* confirm, wxButton* quit)
+{
+    UseDialogButton(confirm);
+    UseDialogButton(quit);
+    dialog.Flow().Add(confirm);
+    dialog.Flow().Add(quit);
+}
+
+// Ends a dialog as its buttons do (hidden when it is not modal).
+void CloseDialog(wxDialog* dialog)
+{
+    if (dialog->IsModal())
+        dialog->EndModal(wxID_OK);
+    else
+        dialog->Hide();
+}
+
+// ---- "Adjust Data"
+
+// Every item of the dialog in 12-point fixed pitch, so that the rows line
+// up under the header; sized for it.
+// The toolkit takes a new font only when it next lays the item out, so the
+// size grows by what the label's text grows.
+template <class T>
+T* FixedPitch(T* item)
+{
+    const wxFont font(12, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxString text = item->GetLabelText();
+    const wxSize before = item->GetBestSize();
+    const wxSize oldText = item->GetTextExtent(text);
+    wxCoord w = 0, h = 0;
+    item->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+    item->SetFont(font);
+    item->SetSize(before.x + std::max(0, w - oldText.x), before.y + std::max(0, h - oldText.y));
+    return item;
+}
+
+class CAdjustDialog : public CMyDialog {
+public:
+    CAdjustDialog();
+
+private:
+    void FillAdjustList(int column);
+    void OnAdjustButton();
+
+    CSelectList* m_list = nullptr;
+    wxCheckBox* m_weights = nullptr;
+    int m_column = 0;
+};
+
+CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog")
+{
+    CProject& project = TheProject();
+    const int dataMode = project.GetPeriod().dataMode == 1 ? 1 : 0;
+    SetSize(600, 340);
+    CFlowLayout& flow = Flow();
+    for (int c = 0; c < 4; ++c) {
+        wxButton* button =
+            FixedPitch(MakeButton(this, ToWx(project.GetHeading(c).Str()), wxString::Format("columnButton%d", c)));
+        SetMark(button, c);
+        button->Bind(wxEVT_BUTTON, [this, c](wxCommandEvent&) { FillAdjustList(c); });
+        flow.Add(button);
+    }
+    flow.NewLine();
+    m_weights = FixedPitch(new wxCheckBox(this, wxID_ANY, "Use weights", wxDefaultPosition, wxDefaultSize, 0,
+                                          wxDefaultValidator, "useWeights"));
+    m_weights->SetValue(project.GetPeriod().useWeights != 0);
+    m_weights->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillAdjustList(m_column); });
+    flow.Add(m_weights);
+    flow.NewLine();
+    wxStaticText* header = FixedPitch(new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition,
+                                                       wxDefaultSize, 0, "adjustHeader"));
+    flow.Add(header);
+    flow.NewLine();
+    m_list = new CSelectList(this, wxDefaultPosition, wxSize(header->GetSize().x, 200), "adjustList");
+    m_list->SetFont(header->GetFont());
+    flow.Add(m_list);
+    flow.NewLine();
+    flow.Add(FixedPitch(new wxStaticText(this, wxID_ANY, AdjustModeText(dataMode), wxDefaultPosition,
+                                         wxDefaultSize, 0, "adjustMode")));
+    flow.NewLine();
+    wxButton* adjust = FixedPitch(MakeButton(this, "Adjust", "adjustButton"));
+    wxButton* quit = FixedPitch(MakeButton(this, "Quit", "quitButton"));
+    adjust->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdjustButton(); });
+    quit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(this); });
+    flow.Add(adjust);
+    flow.Add(quit);
+    FillAdjustList(0);
+}
+
+void CAdjustDialog::FillAdjustList(int column)
+{
+    m_column = column & 3;
+    const bool weighted = m_weights->GetValue();
+    const int dataMode = TheProject().GetPeriod().dataMode == 1 ? 1 : 0;
+    std::vector<std::string> rows;
+    std::vector<int> ids;
+    TheProject().GetTimeString().GetNameTable(m_column).ForEach([&](CNameEntry& e) {
+        if (!e.GetSelected() || e.GetPoints() == 0) return;
+        rows.push_back(AdjustRow(e, weighted, dataMode));
+        ids.push_back(e.GetId());
+    });
+    m_list->SetRows(std::move(rows), std::move(ids));
+}
+
+void CAdjustDialog::OnAdjustButton()
+{
+    std::vector<int> ids;
+    for (int row : m_list->GetSelections()) ids.push_back(m_list->GetData(row));
+    if (ids.empty()) {
+        wxMessageBox("Nothing selected...", "Warning:", wxOK | wxCENTRE, nullptr);
+    } else {
+        CProject& project = TheProject();
+        project.AdjustTimeString(m_column, project.GetPeriod().dataMode == 1 ? 1 : 0, static_cast<int>(ids.size()),
+                                 ids.data(), m_weights->GetValue() ? 1 : 0);
+    }
+    CloseDialog(this);
+}
+
+}  // namespace
+
+void AdjustDialog()
+{
+    TheProject().GetTimeString().UpdateStatistics();
+    CAdjustDialog dialog;
+    dialog.FitAndShowModal();
+}
+
+void SubdivideDialog()
+{
+    CMyDialog dialog(nullptr, "Subdivide data", "subdivideDialog");
+    wxTextCtrl* gap = AddFieldRow(dialog, "Size of the gap:", 12, "0.5", "gap");
+    wxChoice* column = AddResultColumnRow(dialog);
+    wxCheckBox* counter = new wxCheckBox(&dialog, wxID_ANY, "Use running counter", wxDefaultPosition,
+                                         wxDefaultSize, 0, wxDefaultValidator, "useCounter");
+    dialog.Flow().Add(counter);
+    dialog.Flow().NewLine();
+    wxTextCtrl* prefix = AddFieldRow(dialog, "Name prefix", 14, "JD", "prefix");
+    wxButton* subdivide = MakeButton(&dialog, "Subdivide", "subdivideButton");
+    AddConfirmButtons(dialog, subdivide, MakeButton(&dialog, "Quit", "quitButton"));
+    dialog.FitAndShowModal();
+    if (GetMark(subdivide) != 1) return;
+    TheProject().SubdivideTimeString(CMyString(FromWx(gap->GetValue())), ChosenColumn(column),
+                                     counter->GetValue() ? 1 : 0, CMyString(FromWx(prefix->GetValue())));
+}
+
+void RenameDialog()
+{
+    CMyDialog dialog(nullptr, "Rename data", "renameDialog");
+    wxTextCtrl* name = AddFieldRow(dialog, "What name", 14, "JD", "name");
+    wxChoice* column = AddResultColumnRow(dialog);
+    wxButton* rename = MakeButton(&dialog, "Rename", "renameButton");
+    AddConfirmButtons(dialog, rename, MakeButton(&dialog, "Quit", "quitButton"));
+    dialog.FitAndShowModal();
+    if (GetMark(rename) != 1) return;
+    TheProject().RenameSelection(ChosenColumn(column), CMyString(FromWx(name->GetValue())));
+}
+
+void DeletedPointsDialog()
+{
+    CProject& project = TheProject();
+    const int current = project.GetTimeString().GetDeleteColumn();
+    const std::string label = project.GetTimeString().GetDeleteLabel().Str();
+    CMyDialog dialog(nullptr, "Change settings for deleted points", "deletedPointsDialog");
+    CFlowLayout& flow = dialog.Flow();
+    flow.SetLabelsAbove(true);
+    wxChoice* column = MakeColumnChoice(&dialog, current >= 0 && current < 4 ? current : 3, "column");
+    flow.AddLabelled("Put deleted points in column:", column);
+    flow.NewLine();
+    wxTextCtrl* text = new wxTextCtrl(&dialog, wxID_ANY, ToWx(label), wxDefaultPosition, wxDefaultSize, 0,
+                                      wxDefaultValidator, "label");
+    flow.AddLabelled("Name to use for deleted points:", text);
+    flow.NewLine();
+    wxButton* ok = MakeButton(&dialog, "OK", "okButton");
+    AddConfirmButtons(dialog, ok, MakeButton(&dialog, "Cancel", "cancelButton"));
+    dialog.FitAndShowModal();
+    if (GetMark(ok) != 1) return;
+    project.SetDeleteLabel(ChosenColumn(column), CMyString(FromWx(text->GetValue())));
+}

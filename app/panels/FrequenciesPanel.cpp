@@ -1,0 +1,266 @@
+#include "app/panels/FrequenciesPanel.h"
+
+#include <algorithm>
+
+#include <wx/gdicmn.h>
+
+#include "app/Project.h"
+#include "ui/Items.h"
+#include "ui/WxText.h"
+
+namespace {
+
+const char* const kZeroText = "0.000000000000";
+
+wxString Named(const char* stem, int k) { return wxString::Format("%s%d", stem, k); }
+
+bool Busy() { return TheProject().IsBusy() != 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- line
+
+void CFrequencyLine::Create(CMyPanel* panel, int k)
+{
+    CFlowLayout& flow = panel->Flow();
+    m_active = new wxCheckBox(panel, wxID_ANY, "F000", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                              Named("activeBox", k));
+    flow.Add(m_active);
+    const char* const stems[3] = {"frequencyText", "amplitudeText", "phaseText"};
+    for (int t = 0; t < 3; ++t) {
+        m_texts[t] = NewTextField(panel, kZeroText, Named(stems[t], k));
+        flow.Add(m_texts[t]);
+        // Every change of the content marks the text as edited; Fill sets
+        // its texts without the event.
+        m_texts[t]->Bind(wxEVT_TEXT, [this, t](wxCommandEvent&) { m_edited[t] = true; });
+    }
+    m_value = NewMessage(panel, "(0.000000000000)", Named("valueText", k));
+    flow.Add(m_value);
+    // The value stands level with the texts' lines.
+    const wxPoint at = m_value->GetPosition();
+    m_value->Move(at.x, at.y + std::max(0, (m_texts[0]->GetSize().y - m_value->GetSize().y) / 2));
+    m_value->Hide();
+    flow.NewLine();
+}
+
+void CFrequencyLine::Fill(int index, bool active, const wxString& label, const wxString& frequency,
+                          const wxString& amplitude, const wxString& phase, const wxString& composition)
+{
+    m_index = index;
+    m_active->SetLabelText(label);
+    m_active->SetValue(active);
+    m_filledActive = active;
+    if (!composition.empty()) {
+        m_texts[0]->ChangeValue(composition);
+        m_value->SetLabelText(frequency);
+        m_value->Show();
+    } else {
+        m_texts[0]->ChangeValue(frequency);
+        m_value->Hide();
+    }
+    m_texts[1]->ChangeValue(amplitude);
+    m_texts[2]->ChangeValue(phase);
+    for (bool& edited : m_edited) edited = false;
+}
+
+FrequencyLineEdit CFrequencyLine::ReadBack() const
+{
+    FrequencyLineEdit line;
+    line.index = m_index;
+    line.active = m_active->GetValue();
+    line.filledActive = m_filledActive;
+    line.frequencyEdited = m_edited[0];
+    line.amplitudeEdited = m_edited[1];
+    line.phaseEdited = m_edited[2];
+    if (m_edited[0]) line.frequency = FromWx(m_texts[0]->GetValue());
+    if (m_edited[1]) line.amplitude = FromWx(m_texts[1]->GetValue());
+    if (m_edited[2]) line.phase = FromWx(m_texts[2]->GetValue());
+    return line;
+}
+
+void CFrequencyLine::MarkApplied()
+{
+    m_filledActive = m_active->GetValue();
+    for (bool& edited : m_edited) edited = false;
+}
+
+// ---------------------------------------------------------------- list
+
+CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_panel(panel), m_lines(lineCount)
+{
+    CFlowLayout& flow = panel->Flow();
+    const wxString labels[4] = {wxString::Format("Prev %i", lineCount), "Prev", "Next",
+                                wxString::Format("Next %i", lineCount)};
+    const char* const names[4] = {"prevPageButton", "prevButton", "nextButton", "nextPageButton"};
+    const int deltas[4] = {-lineCount, -1, 1, lineCount};
+    for (int b = 0; b < 4; ++b) {
+        m_paging[b] = new wxButton(panel, wxID_ANY, labels[b], wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, names[b]);
+        const int delta = deltas[b];
+        m_paging[b]->Bind(wxEVT_BUTTON, [this, delta](wxCommandEvent&) { Scroll(delta); });
+        flow.Add(m_paging[b]);
+    }
+    flow.NewLine();
+    const char* const headers[4] = {"Use Freq#", " Frequency", " Amplitude", " Phase"};
+    wxStaticText* headerTexts[4];
+    for (int h = 0; h < 4; ++h) {
+        headerTexts[h] = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                          Named("header", h));
+        headerTexts[h]->SetLabelText(headers[h]);
+        headerTexts[h]->SetSize(headerTexts[h]->GetBestSize());
+        flow.Add(headerTexts[h]);
+    }
+    flow.NewLine();
+    for (int k = 0; k < lineCount; ++k) m_lines[k].Create(panel, k);
+    // Each header stands over its column.
+    const CFrequencyLine& first = m_lines[0];
+    wxWindow* columns[4] = {first.ActiveBox(), first.FrequencyField(), first.AmplitudeField(), first.PhaseField()};
+    for (int h = 0; h < 4; ++h) headerTexts[h]->Move(columns[h]->GetPosition().x, headerTexts[h]->GetPosition().y);
+}
+
+void CFrequencyList::Refresh()
+{
+    CProject& project = TheProject();
+    CPeriod& period = project.GetPeriod();
+    for (int k = 0; k < GetLineCount(); ++k) {
+        const int i = m_first + k;
+        m_lines[k].Fill(i, period.Get(i)->active != 0, ToWx(project.FrequencyLabel(i).Str()),
+                        ToWx(project.FrequencyText(i).Str()), ToWx(project.AmplitudeText(i, -1).Str()),
+                        ToWx(project.PhaseText(i, -1).Str()), ToWx(project.DependencyText(i).Str()));
+    }
+}
+
+void CFrequencyList::Scroll(int delta)
+{
+    if (Busy()) return;
+    ApplyEdits();
+    const int last = TheProject().GetPeriod().GetUsed() - GetLineCount();
+    m_first = std::max(0, std::min(m_first + delta, last));
+    Refresh();
+}
+
+void CFrequencyList::ApplyEdits()
+{
+    if (Busy()) return;
+    std::vector<FrequencyLineEdit> edits;
+    edits.reserve(m_lines.size());
+    for (const CFrequencyLine& line : m_lines) edits.push_back(line.ReadBack());
+    if (ApplyFrequencyEdits(TheProject(), edits) == 0) return;
+    for (CFrequencyLine& line : m_lines) line.MarkApplied();
+}
+
+void CFrequencyList::LayoutButtons(int x, int width)
+{
+    const int p = std::max(0, (width - 30) / 4);
+    for (int b = 0; b < 4; ++b) {
+        const wxRect rect = m_paging[b]->GetRect();
+        m_paging[b]->SetSize(x + b * (p + 10), rect.y, p, rect.height);
+    }
+}
+
+// ---------------------------------------------------------------- panel
+
+CFrequenciesPanel::CFrequenciesPanel(wxWindow* parent, int x, int y, int width, int height)
+    : CMyPanel(parent, x, y, width, height)
+{
+    SetName("frequenciesPanel");
+    CFlowLayout& flow = Flow();
+    flow.Add(new wxStaticText(this, wxID_ANY, "Selected Frequencies"));
+    m_activeCount = NewMessage(this, "00000", "activeCount");
+    flow.Add(m_activeCount);
+    m_useWeights = new wxCheckBox(this, wxID_ANY, "Use weights", wxDefaultPosition, wxDefaultSize, 0,
+                                  wxDefaultValidator, "useWeightsBox");
+    flow.Add(m_useWeights);
+    flow.NewLine();
+    flow.Add(new wxStaticText(this, wxID_ANY, "Zero-point:"));
+    m_zeroPoint = NewMessage(this, "0.0000000000", "zeroPoint");
+    flow.Add(m_zeroPoint);
+    flow.Add(new wxStaticText(this, wxID_ANY, "Residuals:"));
+    m_residuals = NewMessage(this, "0.000000000", "residuals");
+    flow.Add(m_residuals);
+    flow.NewLine();
+    const wxString choices[2] = {"Original data", "Adjusted data"};
+    m_dataChoice = new wxRadioBox(this, wxID_ANY, "Calculations based on:", wxDefaultPosition, wxDefaultSize, 2,
+                                  choices, 2, wxRA_SPECIFY_COLS, wxDefaultValidator, "dataChoice");
+    flow.Add(m_dataChoice);
+    flow.NewLine();
+
+    const int lines = LineCount(wxGetDisplaySize().y, m_zeroPoint->GetPosition().y,
+                                TheProject().GetPeriod().GetUsed());
+    m_list.reset(new CFrequencyList(this, lines));
+    m_calculate = AddPanelButton("Calculate", kCalculate, "calculateButton");
+    m_improveAll = AddPanelButton("Improve all", kImproveAll, "improveAllButton");
+    m_improveSpecial = AddPanelButton("Improve Special", kImproveSpecial, "improveSpecialButton");
+    flow.NewLine();
+    CreateButtons();
+    RefreshPanel();
+    StandardButton(kDisplayData)->Hide();
+    StandardButton(kDisplayGraph)->Hide();
+}
+
+CFrequenciesPanel::~CFrequenciesPanel()
+{
+    // The lines' controls go first, so that no event reaches a line of a
+    // list that is already gone.
+    DestroyChildren();
+}
+
+void CFrequenciesPanel::RefreshPanel()
+{
+    CProject& project = TheProject();
+    m_activeCount->SetLabelText(ToWx(project.ActiveCountText().Str()));
+    m_zeroPoint->SetLabelText(ToWx(project.ZeroPointText().Str()));
+    m_residuals->SetLabelText(ToWx(project.ResidualsText().Str()));
+    m_useWeights->SetValue(project.GetPeriod().useWeights != 0);
+    m_list->Refresh();
+}
+
+void CFrequenciesPanel::OnSpecialButton(int mark)
+{
+    if (mark != kCalculate && mark != kImproveAll && mark != kImproveSpecial) {
+        CMyPanel::OnSpecialButton(mark);
+        return;
+    }
+    // A press queued while a fit runs arrives during the fit's polls.
+    CProject& project = TheProject();
+    if (project.IsBusy()) return;
+    const int mode = m_dataChoice->GetSelection() == 0 ? 0 : 1;
+    m_list->ApplyEdits();
+    project.GetPeriod().useWeights = m_useWeights->GetValue() ? 1 : 0;
+    project.AddChange();
+    if (mark == kCalculate)
+        project.CalculatePeriod(mode);
+    else if (mark == kImproveAll)
+        project.ImproveAll(mode);
+    else
+        project.ImproveSpecial(mode);
+    RefreshPanel();
+}
+
+void CFrequenciesPanel::OnExport()
+{
+    if (Busy()) return;
+    m_list->ApplyEdits();
+    TheProject().SaveFrequencies(CMyString(""));
+}
+
+void CFrequenciesPanel::OnImport()
+{
+    if (Busy()) return;
+    // Edits not yet applied are dropped with the old frequencies.
+    TheProject().LoadFrequencies(CMyString(""));
+    RefreshPanel();
+}
+
+void CFrequenciesPanel::LayoutItems(int w, int h)
+{
+    CMyPanel::LayoutItems(w, h);
+    if (!m_list) return;
+    const int ch = m_calculate->GetSize().y;
+    const int top = h - 2 * ch - 10;
+    const int b = std::max(0, (w - 40) / 3);
+    m_calculate->SetSize(10, top, b, ch);
+    m_improveAll->SetSize(b + 20, top, b, ch);
+    m_improveSpecial->SetSize(2 * b + 30, top, b, ch);
+    m_list->LayoutButtons(10, w - 20);
+}

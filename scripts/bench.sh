@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds every benchmark in Release (in build-bench/) and runs each one,
+# writing Google Benchmark's JSON to build/bench-results/<name>.json; the
+# benchmark of the GUI services runs under xvfb-run. Arguments go to every
+# benchmark, e.g. ./scripts/bench.sh --benchmark_filter=Spectrum
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ensure_packages
+J="${LUMIVAR7_JOBS:-$(jobs)}"
+
+BUILD="$ROOT/build-bench"
+OUT="$ROOT/build/bench-results"
+
+echo "== release build of the benchmarks"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVAR7_GUI=ON -DLUMIVAR7_BENCH=ON \
+      -DLUMIVAR7_SANITIZE=OFF >/dev/null
+# The benchmarks are the targets named bench_*; tests and the program are
+# not needed for them.
+mapfile -t BENCHES < <(cmake --build "$BUILD" --target help | sed -n 's/^\(bench_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
+if [ ${#BENCHES[@]} -eq 0 ]; then
+    echo "bench: no benchmarks found in $BUILD" >&2
+    exit 1
+fi
+cmake --build "$BUILD" -j "$J" --target "${BENCHES[@]}"
+
+mkdir -p "$OUT"
+failed=0
+for name in "${BENCHES[@]}"; do
+    bin="$BUILD/bench/$name"
+    json="$OUT/$name.json"
+    echo "== $name"
+    run=("$bin" --benchmark_out="$json" --benchmark_out_format=json "$@")
+    if [ "$name" = bench_gui ]; then
+        run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+    fi
+    if ! "${run[@]}"; then
+        echo "bench: $name failed" >&2
+        failed=1
+    fi
+done
+echo "== results in $OUT"
+exit "$failed"

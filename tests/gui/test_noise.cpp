@@ -1,0 +1,258 @@
+// The "Calculate noise" dialogs: input, the loop until "Quit", the result
+// message and list, refused texts and a cancelled calculation.
+#include <regex>
+#include <sstream>
+
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
+
+#include "app/LogWindow.h"
+#include "app/dialogs/NoiseDialogs.h"
+#include "tests/gui/GuiTest.h"
+#include "tests/gui/SpectrumGuiSupport.h"
+#include "ui/MyDialog.h"
+
+namespace {
+
+std::string LogText() { return theMainFrame->GetLogWindow()->GetLogText(); }
+
+// One pass of a dialog: fills the named texts, runs what else is asked,
+// then presses the named button.
+struct Pass {
+    std::vector<std::pair<const char*, const char*>> texts;
+    const char* button = "calculateButton";
+    std::function<void(CMyDialog*)> before;
+};
+
+ExpectDialog<CMyDialog> Answer(Pass pass)
+{
+    return ExpectDialog<CMyDialog>([pass](CMyDialog* dialog) {
+        EXPECT_EQ(dialog->GetTitle(), "Calculate noise");
+        EXPECT_EQ(dialog->GetName(), "dialog");
+        for (const auto& [name, text] : pass.texts) Find<wxTextCtrl>(dialog, name)->SetValue(text);
+        if (pass.before) pass.before(dialog);
+        Click(Find<wxButton>(dialog, pass.button));
+        return static_cast<int>(wxID_OK);
+    });
+}
+
+Pass Quit() { return Pass{{}, "quitButton", nullptr}; }
+
+std::vector<std::string> ListLines(wxListCtrl* list)
+{
+    std::vector<std::string> lines;
+    for (long i = 0; i < list->GetItemCount(); ++i) lines.push_back(list->GetItemText(i).utf8_string());
+    return lines;
+}
+
+// The "Frequency        Noise" table of the last noise-spectrum log entry
+// before the log position `before`.
+std::vector<std::pair<double, double>> LoggedNoise(size_t before = std::string::npos)
+{
+    const std::string log = LogText().substr(0, before);
+    const size_t at = log.rfind("Frequency        Noise\n");
+    std::vector<std::pair<double, double>> rows;
+    if (at == std::string::npos) return rows;
+    std::istringstream in(log.substr(at + 23));
+    std::string line;
+    while (std::getline(in, line)) {
+        double f = 0, v = 0;
+        const char* end = nullptr;
+        if (!ScanDouble(line.c_str(), &f, &end) || !ScanDouble(end, &v)) break;
+        rows.emplace_back(f, v);
+    }
+    return rows;
+}
+
+}  // namespace
+
+class NoiseDialogTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        ASSERT_NE(Start(), nullptr);
+        // 200 points over 20 days: the High step is 0.05 / 19.9.
+        LoadSineProject(dir, 200, 2.0, 1.0);
+        ASSERT_EQ(project().GetTimeString().GetSelectedCount(), 200);
+    }
+    TempDir dir;
+};
+
+TEST_F(NoiseDialogTest, NoiseAtFrequencyShowsItsStartStateAndUsesTheBoxSizeWithoutSign)
+{
+    const double high = project().StepRate(20, 0.0);
+    ASSERT_GT(high, 0.0);
+    Pass first;
+    first.texts = {{"frequency", "2"}, {"boxSize", "-4"}};
+    first.before = [high](CMyDialog* dialog) {
+        SaveScreenshot(dialog, "noise_at_frequency");
+        EXPECT_EQ(Find<wxChoice>(dialog, "stepRate")->GetStringSelection(), "High");
+        wxTextCtrl* step = Find<wxTextCtrl>(dialog, "stepText");
+        EXPECT_FALSE(step->IsEditable());
+        EXPECT_EQ(step->GetValue(), FormatG(high, 9));
+        EXPECT_EQ(Find<wxStaticText>(dialog, "noiseResult")->GetLabel(), "not computed yet...");
+        Find<wxRadioBox>(dialog, "dataMode")->SetSelection(2);
+    };
+    std::string firstResult;
+    Pass second;
+    second.texts = {{"frequency", "5"}};
+    second.before = [&firstResult](CMyDialog* dialog) {
+        firstResult = Find<wxStaticText>(dialog, "noiseResult")->GetLabel().utf8_string();
+    };
+    std::string secondResult;
+    Pass last = Quit();
+    last.before = [&secondResult](CMyDialog* dialog) {
+        secondResult = Find<wxStaticText>(dialog, "noiseResult")->GetLabel().utf8_string();
+    };
+    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(first), Answer(second), Answer(last));
+
+    // Spectral window: no zero-point question. The log has the box as used
+    // and the noise that the dialog showed.
+    const std::string log = LogText();
+    EXPECT_NE(log.find("At frequency:   2\nBoxsize:        4\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Using the 200 points for the spectral window"), std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("The noise is: (\\S+)\n")));
+    EXPECT_EQ(firstResult, m[1].str());
+    EXPECT_NE(secondResult, firstResult);
+    EXPECT_NE(log.find("At frequency:   5\nBoxsize:        4\n"), std::string::npos);
+}
+
+TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
+{
+    Pass first;
+    first.texts = {{"from", "0"}, {"to", "50"}, {"spacing", "10"}, {"boxSize", "-4"}};
+    first.before = [](CMyDialog* dialog) {
+        SaveScreenshot(dialog, "noise_spectrum");
+        EXPECT_EQ(Find<wxListCtrl>(dialog, "noiseResults")->GetItemCount(), 0);
+    };
+    std::vector<std::string> lines;
+    Pass second;
+    second.texts = {{"from", "10"}, {"to", "10"}};
+    second.before = [&lines](CMyDialog* dialog) { lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    std::vector<std::string> emptied{"not looked at"};
+    Pass last = Quit();
+    last.before = [&emptied](CMyDialog* dialog) { emptied = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(first), AnswerQuestion(wxID_NO), Answer(second), AnswerQuestion(wxID_NO),
+                  Answer(last));
+
+    // Grid 0, 10, 20, 30, 40; each line holds the logged values, "%g".
+    const auto logged = LoggedNoise(LogText().rfind("Noise spectrum calculation"));
+    ASSERT_EQ(logged.size(), 5u);
+    ASSERT_EQ(lines.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(logged[i].first, 10.0 * i);
+        EXPECT_EQ(lines[i], "Noise at frequency " + FormatG(logged[i].first, 6) + " is " + FormatG(logged[i].second, 6));
+    }
+    EXPECT_NE(LogText().find("Boxsize:        4\n"), std::string::npos);
+    // To not above From: no point, an empty list.
+    EXPECT_TRUE(emptied.empty());
+    EXPECT_TRUE(LoggedNoise().empty());
+}
+
+TEST_F(NoiseDialogTest, CustomStepIsPassedAndChoosingCustomKeepsTheShownStep)
+{
+    const double high = project().StepRate(20, 0.0);
+    Pass first;
+    first.texts = {{"from", "1"}, {"to", "2"}, {"spacing", "1"}};
+    first.before = [high](CMyDialog* dialog) {
+        wxChoice* choice = Find<wxChoice>(dialog, "stepRate");
+        wxTextCtrl* step = Find<wxTextCtrl>(dialog, "stepText");
+        Choose(choice, wxEVT_CHOICE, 3);
+        EXPECT_TRUE(step->IsEditable());
+        EXPECT_EQ(step->GetValue(), FormatG(high, 9));
+        step->SetValue("0.005");
+        Find<wxRadioBox>(dialog, "dataMode")->SetSelection(2);
+    };
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(first), Answer(Quit()));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Boxsize:        5\nStep rate:      0.005\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Step quality:"), std::string::npos);
+}
+
+TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
+{
+    struct Case {
+        bool spectrum;
+        const char* field;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {false, "frequency", "At what frequency is not a number"},
+        {false, "boxSize", "Box size is not a number"},
+        {true, "from", "Frequencies from is not a number"},
+        {true, "to", "To is not a number"},
+        {true, "spacing", "Spacing is not a number"},
+        {true, "boxSize", "Box size is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const int changed = project().GetChanged();
+        Pass bad;
+        bad.texts = {{c.field, "no value"}};
+        if (c.spectrum) {
+            wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(bad), ExpectMessage(c.warning, "Warning:"), Answer(Quit()));
+        } else {
+            wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(bad), ExpectMessage(c.warning, "Warning:"),
+                          Answer(Quit()));
+        }
+        EXPECT_EQ(project().GetChanged(), changed);
+    }
+    // The custom step of the first dialog is warned about too; that of
+    // the spectrum dialog falls back to 1.0.
+    Pass custom;
+    custom.before = [](CMyDialog* dialog) {
+        Find<wxChoice>(dialog, "stepRate")->SetSelection(3);
+        Find<wxTextCtrl>(dialog, "stepText")->SetValue("fine");
+    };
+    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(custom), ExpectMessage("Step rate is not a number", "Warning:"),
+                  Answer(Quit()));
+    custom.texts = {{"from", "1"}, {"to", "1.5"}, {"spacing", "1"}, {"boxSize", "0"}};
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(custom), AnswerQuestion(wxID_NO), Answer(Quit()));
+    EXPECT_NE(LogText().find("Boxsize:        0\nStep rate:      1\n"), std::string::npos) << LogText();
+}
+
+TEST_F(NoiseDialogTest, ACancelledCalculationKeepsTheLastResultAndQuitThenCalculatesNothing)
+{
+    // The press on the busy panel's Cancel waits for the calculation's
+    // first poll.
+    auto cancelFirst = [](CMyDialog*) { PostClick(theMainFrame->GetCancelButton()); };
+
+    Pass spectral;
+    spectral.texts = {{"from", "0"}, {"to", "20"}, {"spacing", "10"}};
+    spectral.before = [](CMyDialog* dialog) { Find<wxRadioBox>(dialog, "dataMode")->SetSelection(2); };
+    Pass cancelled = spectral;
+    cancelled.texts = {{"to", "50"}};
+    cancelled.before = cancelFirst;
+    std::vector<std::string> kept;
+    Pass last = Quit();
+    last.before = [&kept](CMyDialog* dialog) { kept = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(spectral), Answer(cancelled), Answer(last));
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].rfind("Noise at frequency 0 is ", 0), 0u);
+    EXPECT_EQ(kept[1].rfind("Noise at frequency 10 is ", 0), 0u);
+    const int changed = project().GetChanged();
+
+    Pass one;
+    one.before = [](CMyDialog* dialog) { Find<wxRadioBox>(dialog, "dataMode")->SetSelection(2); };
+    Pass cancelOne;
+    cancelOne.texts = {{"frequency", "3"}};
+    cancelOne.before = cancelFirst;
+    std::string shown, afterCancel;
+    cancelOne.before = [&](CMyDialog* dialog) {
+        shown = Find<wxStaticText>(dialog, "noiseResult")->GetLabel().utf8_string();
+        cancelFirst(dialog);
+    };
+    Pass quit = Quit();
+    quit.before = [&afterCancel](CMyDialog* dialog) {
+        afterCancel = Find<wxStaticText>(dialog, "noiseResult")->GetLabel().utf8_string();
+    };
+    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(one), Answer(cancelOne), Answer(quit));
+    EXPECT_NE(shown, "not computed yet...");
+    EXPECT_EQ(afterCancel, shown);
+    // One entry for the calculation that ran, none for the cancelled one.
+    EXPECT_EQ(project().GetChanged(), changed + 1);
+    EXPECT_EQ(LogText().find("At frequency:   3"), std::string::npos);
+}
