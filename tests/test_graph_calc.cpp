@@ -568,3 +568,44 @@ TEST(TimeStringPlot, FastSineAgreesWithTheLibrary)
         EXPECT_NEAR(CModelTerms::SinCycles(x), want, 1e-11) << FormatG(x, 17);
     }
 }
+
+// ---------------------------------------------------------------- table cells
+
+#include "views/calc/TimeStringCells.h"
+
+TEST(TimeStringCells, HeadingsAndFormats)
+{
+    CTimeString ts;
+    int ids[4];
+    const char* names[4] = {"N1", "Teide", "a&b", "unknown"};
+    for (int c = 0; c < 4; ++c) ids[c] = ts.GetNameTable(c).FindOrAdd(names[c]);
+    ts.GetPoints().addsorted(CDataPoint(2460001.72, 12.365, -0.0473221441124618, -0.0477251094211889, ids[0], ids[1],
+                                        ids[2], ids[3]));
+    ts.GetPoints().addsorted(CDataPoint(2460000.5, 1e-7, 3, 2.5, ids[0], ids[1], ids[2], ids[3]));
+    ts.SelectAll();
+    ts.UpdateSelection();
+    ts.UpdateWeights();
+    ts.SetHeading(2, "Who & when");
+    ASSERT_EQ(ts.GetSelectedCount(), 2);
+
+    const std::vector<std::string> headings = {"Time",   "Observed",    "Adjusted",   "Calculated",
+                                               "Residuals(Obs)", "Residuals(Adj)", "Weight", "Date",
+                                               "Observatory",    "Who & when",     "Other"};
+    for (int c = 0; c < kTimeStringColumns; ++c) EXPECT_EQ(TimeStringHeading(ts, c), headings[c]);
+    EXPECT_EQ(TimeStringHeading(ts, -1), "???");
+    EXPECT_EQ(TimeStringHeading(ts, 11), "???");
+
+    // Row 0 is the earlier time. The widths and digits of %15.12g, %12.9g
+    // and %8.6g, written out.
+    const std::vector<std::string> row0 = {"      2460000.5", "       1e-07", "           3", "         2.5",
+                                           "  -2.4999999", "         0.5", "       1", "N1", "Teide", "a&b",
+                                           "unknown"};
+    const std::vector<std::string> row1 = {"     2460001.72", "      12.365", "-0.0473221441", "-0.0477251094",
+                                           "  12.4127251", "0.000402965309", "       1"};
+    for (int c = 0; c < kTimeStringColumns; ++c) EXPECT_EQ(TimeStringCell(ts, 0, c), row0[c]) << c;
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(TimeStringCell(ts, 1, c), row1[c]) << c;
+    // Rows the selection no longer has, and unknown columns.
+    EXPECT_EQ(TimeStringCell(ts, 2, 0), "???");
+    EXPECT_EQ(TimeStringCell(ts, -1, 0), "???");
+    EXPECT_EQ(TimeStringCell(ts, 0, 11), "???");
+}

@@ -2,6 +2,7 @@
 
 #include "project/ProjectBase.h"
 #include "views/TimeStringGraph.h"
+#include "views/TimeStringTable.h"
 #include "views/ViewHooks.h"
 
 CTimeStringGraph* OpenTimeStringGraph()
@@ -17,7 +18,19 @@ CTimeStringGraph* OpenedTimeStringGraph(const CTimeString& timeString)
     return graph && !graph->IsBeingDeleted() ? graph : nullptr;
 }
 
+CTimeStringTable* OpenTimeStringTable()
+{
+    return new CTimeStringTable(&ViewProject().GetTimeString(), nullptr, "Time string table", -1, -1, 500, 400);
+}
+
+CTimeStringTable* OpenedTimeStringTable(const CTimeString& timeString)
+{
+    CTimeStringTable* table = static_cast<CTimeStringTable*>(timeString.GetTableView());
+    return table && !table->IsBeingDeleted() ? table : nullptr;
+}
+
 void RefreshTimeStringViews(const CTimeString& timeString)
 {
+    if (CTimeStringTable* table = OpenedTimeStringTable(timeString)) table->UpdateScrollbars(true);
     if (CTimeStringGraph* graph = OpenedTimeStringGraph(timeString)) graph->Repaint();
 }

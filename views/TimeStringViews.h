@@ -4,6 +4,7 @@
 
 class CTimeString;
 class CTimeStringGraph;
+class CTimeStringTable;
 
 // The graph of the project's time string as the panel opens it: no parent,
 // "Time string plot", default position, 500 x 400. The panel refuses a
@@ -12,7 +13,12 @@ CTimeStringGraph* OpenTimeStringGraph();
 // The open graph of the time string (null when none, or while it is
 // being closed).
 CTimeStringGraph* OpenedTimeStringGraph(const CTimeString& timeString);
+// The table as the panel opens it: no parent, "Time string table", default
+// position, 500 x 400.
+CTimeStringTable* OpenTimeStringTable();
+CTimeStringTable* OpenedTimeStringTable(const CTimeString& timeString);
 
 // Draws the open time-string views again from the document: after every
-// change of the points, the names, the selection or the fit.
+// change of the points, the names, the selection or the fit. The table
+// takes the new row count and keeps its scroll position.
 void RefreshTimeStringViews(const CTimeString& timeString);

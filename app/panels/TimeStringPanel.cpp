@@ -21,10 +21,6 @@ namespace {
 // The counters are made wide enough for this many digits.
 const char* const kCounterRoom = "0000000000";
 
-// The time-string table opens here once it exists; until then the
-// command says that it is not there yet.
-void OpenTimeStringTable() { MenuWarning(); }
-
 // The checks before a time-string view opens, in this order: the view of
 // this kind is open already; fewer than 2 points are selected.
 bool MayOpenView(const void* openView)
@@ -281,7 +277,7 @@ void CTimeStringPanel::OnDisplayData()
 
 void CTimeStringPanel::OnDisplayGraph()
 {
-    if (MayOpenView(TheProject().GetTimeString().GetGraphView())) ::OpenTimeStringGraph();
+    if (MayOpenView(TheProject().GetTimeString().GetGraphView())) OpenTimeStringGraph();
 }
 
 void CTimeStringPanel::OnImport()

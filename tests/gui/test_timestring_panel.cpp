@@ -288,8 +288,15 @@ TEST_F(TimeStringPanelTest, DisplayButtonsCheckTheOpenWindowFirst)
     LoadFixture();
     wxButton* data = panel->StandardButton(CMyPanel::kDisplayData);
     wxButton* graph = panel->StandardButton(CMyPanel::kDisplayGraph);
-    // Two or more points: the views (the table not there yet).
-    wxTEST_DIALOG(Click(data), ExpectMessage(kMenuWarning, "Menu warning"));
+    // Two or more points: the views.
+    EXPECT_NO_DIALOG(Click(data));
+    wxWindow* table = wxWindow::FindWindowByName("Time string table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(ts().GetTableView(), table);
+    wxTEST_DIALOG(Click(data), ExpectMessage(kAlreadyOpen, "Warning:"));
+    table->Close(true);
+    FlushEvents();
+    EXPECT_EQ(ts().GetTableView(), nullptr);
     EXPECT_NO_DIALOG(Click(graph));
     wxWindow* opened = wxWindow::FindWindowByName("Time string graph");
     ASSERT_NE(opened, nullptr);
