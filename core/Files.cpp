@@ -1,10 +1,17 @@
 #include "core/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cstdint>
+#include <ctime>
+#include <locale.h>
+#include <string.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -82,71 +89,149 @@ bool ReadWholeFile(const std::string& path, std::string& text, int* error)
     return true;
 }
 
+namespace {
+bool StartsWithMark(const char* p, size_t n)
+{
+    return n >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+           static_cast<unsigned char>(p[2]) == 0xBF;
+}
+}  // namespace
+
 void NormalizeLineEnds(std::string& text)
 {
-    // CR LF line ends read as LF ones; a CR elsewhere stays.
+    const size_t n = text.size();
+    size_t r = StartsWithMark(text.data(), n) ? 3 : 0;
     size_t w = 0;
-    for (size_t r = 0; r < text.size(); ++r) {
-        if (text[r] == '\r' && (r + 1 == text.size() || text[r + 1] == '\n')) continue;
-        text[w++] = text[r];
+    for (; r < n; ++r) {
+        char c = text[r];
+        if (c == '\r') {
+            c = '\n';
+            if (r + 1 < n && text[r + 1] == '\n') ++r;
+        }
+        text[w++] = c;
     }
     text.resize(w);
 }
 
-CLineSplitter::CLineSplitter(std::FILE* file) : file_(file), buf_((1 << 20) + 1) {}
+CLineSplitter::CLineSplitter(std::FILE* file, size_t limit) : file_(file), limit_(limit), buf_((1 << 20) + 1) {}
+
+CLineSplitter::CLineSplitter(std::streambuf* source, size_t limit)
+    : source_(source), limit_(limit), buf_((1 << 16) + 1)
+{
+}
 
 bool CLineSplitter::Fill()
 {
     if (eof_ || failed_) return false;
     const size_t chunk = buf_.size() - 1;
-    size_t n = std::fread(buf_.data(), 1, chunk, file_);
+    size_t n = 0;
+    if (file_) {
+        n = std::fread(buf_.data(), 1, chunk, file_);
+        if (n == 0 && std::ferror(file_)) failed_ = true;
+    } else if (source_) {
+        const std::streamsize got = source_->sgetn(buf_.data(), static_cast<std::streamsize>(chunk));
+        n = got > 0 ? static_cast<size_t>(got) : 0;
+    }
     if (n == 0) {
         eof_ = true;
-        if (std::ferror(file_)) failed_ = true;
         return false;
     }
     p_ = buf_.data();
     end_ = p_ + n;
+    if (!started_) {
+        started_ = true;
+        if (StartsWithMark(p_, n)) p_ += 3;
+    }
+    hasCR_ = std::memchr(p_, '\r', static_cast<size_t>(end_ - p_)) != nullptr;
     return true;
+}
+
+void CLineSplitter::Carry(const char* b, const char* e)
+{
+    carrying_ = true;
+    const size_t room = carry_.size() < limit_ ? limit_ - carry_.size() : 0;
+    carry_.append(b, std::min(static_cast<size_t>(e - b), room));
 }
 
 bool CLineSplitter::Next(const char** begin, const char** end)
 {
     for (;;) {
         if (p_ == end_ && !Fill()) break;
-        char* nl = static_cast<char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
-        if (!nl) {
-            carry_.append(p_, end_);
+        if (skipLF_) {
+            skipLF_ = false;
+            if (*p_ == '\n') {
+                ++p_;
+                continue;
+            }
+        }
+        // The first line end: a LF, or (in a piece that holds one) a CR.
+        char* stop = static_cast<char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
+        if (hasCR_) {
+            char* limit = stop ? stop : end_;
+            char* cr = static_cast<char*>(std::memchr(p_, '\r', static_cast<size_t>(limit - p_)));
+            if (cr) stop = cr;
+        }
+        if (!stop) {
+            Carry(p_, end_);
             p_ = end_;
             continue;
         }
         char* b = p_;
-        char* e = nl;
-        p_ = nl + 1;
-        if (!carry_.empty()) {
-            carry_.append(b, e);
+        char* e = stop;
+        if (*stop == '\r') {
+            if (stop + 1 < end_) {
+                p_ = stop + (stop[1] == '\n' ? 2 : 1);
+            } else {
+                p_ = end_;
+                skipLF_ = true;
+            }
+        } else {
+            p_ = stop + 1;
+        }
+        if (carrying_) {
+            Carry(b, e);
             // The carried piece is given this time and emptied at the next.
             carried_.swap(carry_);
             carry_.clear();
+            carrying_ = false;
             b = &carried_[0];
             e = b + carried_.size();
+        } else if (static_cast<size_t>(e - b) > limit_) {
+            e = b + limit_;
         }
-        if (e > b && e[-1] == '\r') --e;
         *e = '\0';
         *begin = b;
         *end = e;
         return true;
     }
-    if (failed_ || carry_.empty()) return false;
+    if (failed_ || !carrying_) return false;
     // The last line, without a line end.
     carried_.swap(carry_);
     carry_.clear();
-    carried_.push_back('\0');
-    char* b = &carried_[0];
-    char* e = b + carried_.size() - 1;
-    if (e > b && e[-1] == '\r') *--e = '\0';
-    *begin = b;
-    *end = e;
+    carrying_ = false;
+    *begin = carried_.c_str();
+    *end = *begin + carried_.size();
+    return true;
+}
+
+CTextFileLines::CTextFileLines(const std::string& path, size_t limit)
+    : file_(OpenForReading(path.c_str())), lines_(nullptr)
+{
+    if (file_) lines_ = new CLineSplitter(file_, limit);
+}
+
+CTextFileLines::~CTextFileLines()
+{
+    delete lines_;
+    if (file_) std::fclose(file_);
+}
+
+bool CTextFileLines::Next(std::string& line)
+{
+    const char* b;
+    const char* e;
+    if (!lines_ || !lines_->Next(&b, &e)) return false;
+    line.assign(b, e);
     return true;
 }
 
@@ -339,7 +424,7 @@ bool CanWriteFile(const std::string& name, int* error)
     if (stat(path.c_str(), &st) == 0) {
         // Only regular files are written: a save must neither block on a
         // FIFO nor replace a device or a socket by a file.
-        if (!S_ISREG(st.st_mode)) return refuse(EINVAL);
+        if (!S_ISREG(st.st_mode)) return refuse(kNotRegularFile);
         // Opened for writing without emptying it.
         int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return refuse(errno);
@@ -352,17 +437,170 @@ bool CanWriteFile(const std::string& name, int* error)
     return true;
 }
 
+std::string ErrorText(int error)
+{
+    if (error == 0) return "";
+    if (error == kNotRegularFile) return "Not a regular file";
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    const char* text = cLocale ? strerror_l(error, cLocale) : nullptr;
+    return text ? text : "error " + std::to_string(error);
+}
+
+namespace {
+
+const char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The hidden names of the temporary files of a target: ".<name>." and six
+// letters or digits.
+std::string TempPrefix(const std::string& path) { return "." + BaseOf(path).substr(0, 200) + "."; }
+
+bool IsTempName(const std::string& entry, const std::string& prefix)
+{
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t k = prefix.size(); k < entry.size(); ++k)
+        if (!std::strchr(kTempLetters, entry[k]) || entry[k] == '\0') return false;
+    return true;
+}
+
+// Removes the temporary files that saves of this target left behind (a
+// save killed midway): regular files of this user with the hidden name.
+void RemoveStaleTemps(const std::string& path)
+{
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = TempPrefix(path);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = readdir(d)) {
+        const std::string entry = e->d_name;
+        if (!IsTempName(entry, prefix)) continue;
+        struct stat st;
+        const std::string full = dir + "/" + entry;
+        if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) stale.push_back(full);
+    }
+    closedir(d);
+    for (const std::string& f : stale) unlink(f.c_str());
+}
+
+// Gives the unnamed file fd a hidden name beside path; the name, or "" with
+// errno set.
+std::string LinkBeside(int fd, const std::string& path)
+{
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const std::string base = DirectoryOf(path) + "/" + TempPrefix(path);
+    unsigned long long seed = static_cast<unsigned long long>(getpid()) * 2654435761ull ^
+                              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&fd));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull + static_cast<unsigned long long>(time(nullptr));
+        std::string name = base;
+        for (int k = 0; k < 6; ++k) name += kTempLetters[(seed >> (10 + 6 * k)) % 62];
+        if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+        if (errno != EEXIST) return "";
+    }
+    return "";
+}
+
+bool CopyInto(const std::string& from, int toFd)
+{
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    char chunk[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(in, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(toFd, chunk + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR) ok = false;
+            if (w > 0) done += w;
+        }
+        if (!ok) break;
+    }
+    int e = errno;
+    close(in);
+    errno = e;
+    return ok;
+}
+
+// The save through an unnamed file. False with *tried unset when the file
+// system has no unnamed files (the caller falls back on a named one).
+bool ReplaceThroughUnnamedFile(const std::string& path, const std::function<bool(const std::string&)>& write,
+                               bool append, CSafeWrite& result, bool* tried)
+{
+    *tried = false;
+#ifdef O_TMPFILE
+    int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) return false;
+        *tried = true;
+        result.error = errno;
+        return false;
+    }
+    result.temp = "/proc/self/fd/" + std::to_string(fd);
+    if (access(result.temp.c_str(), W_OK) != 0) {
+        // No /proc to reach the file by: a named one instead.
+        close(fd);
+        result.temp.clear();
+        return false;
+    }
+    *tried = true;
+    auto fail = [&]() {
+        result.error = errno;
+        close(fd);
+        return false;
+    };
+    fchmod(fd, ModeFor(path));
+    struct stat st;
+    if (append && stat(path.c_str(), &st) == 0 && !CopyInto(path, fd)) return fail();
+    errno = 0;
+    if (!write(result.temp)) return fail();
+    if (fsync(fd) != 0) return fail();
+    const std::string named = LinkBeside(fd, path);
+    if (named.empty()) return fail();
+    if (std::rename(named.c_str(), path.c_str()) != 0) {
+        result.error = errno;
+        unlink(named.c_str());
+        close(fd);
+        return false;
+    }
+    if (close(fd) != 0) {
+        result.error = errno;
+        return false;
+    }
+    return true;
+#else
+    (void)path;
+    (void)write;
+    (void)append;
+    (void)result;
+    return false;
+#endif
+}
+
+}  // namespace
+
 CSafeWrite ReplaceFileSafely(const std::string& name, const std::function<bool(const std::string& temp)>& write,
                              bool append)
 {
     CSafeWrite result;
     // Through a link, the file it points to is replaced, not the link.
     std::string path = ResolvedPath(name);
-    errno = 0;
     if (path.empty() || IsDirectory(path)) {
         result.error = EISDIR;
         return result;
     }
+    bool tried = false;
+    if (ReplaceThroughUnnamedFile(path, write, append, result, &tried)) {
+        result.ok = true;
+        RemoveStaleTemps(path);
+        return result;
+    }
+    if (tried) return result;
     result.temp = MakeTempBeside(path);
     bool ok = !result.temp.empty();
     struct stat st;
@@ -379,5 +617,6 @@ CSafeWrite ReplaceFileSafely(const std::string& name, const std::function<bool(c
         return result;
     }
     result.ok = true;
+    RemoveStaleTemps(path);
     return result;
 }

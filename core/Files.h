@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <iosfwd>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -23,28 +24,45 @@ std::FILE* OpenForReading(const char* path);
 // *error (if given) is the errno of the failure, 0 for memory.
 bool ReadWholeFile(const std::string& path, std::string& text, int* error = nullptr);
 
-// Every CR LF of a text made a LF.
+// Line ends: every reader of the program takes a LF, a CR LF and a lone CR
+// (classic Mac files) as the end of a line, and skips a UTF-8 byte-order
+// mark (EF BB BF) at the start of a file.
+
+// A text read whole made ready for the line readers: the byte-order mark
+// at its start dropped, every CR LF and every lone CR made a LF.
 void NormalizeLineEnds(std::string& text);
 
-// Cuts the bytes of a file, read piece by piece, into lines: each line
-// without its line end (LF; a CR before it is dropped too). The line given
-// by Next is NUL-terminated in place and stays valid until the next call.
+// Cuts the bytes of a file, read piece by piece, into lines (line ends and
+// the byte-order mark as above): each line without its line end. The line
+// given by Next is NUL-terminated in place and stays valid until the next
+// call. Memory: the piece and the longest line.
 class CLineSplitter {
 public:
-    explicit CLineSplitter(std::FILE* file);
+    // The lines of a file, or of what a stream buffer gives. With a limit,
+    // a line keeps only its first limit bytes (the rest is skipped up to
+    // its line end), so a preview of a huge line costs no memory.
+    explicit CLineSplitter(std::FILE* file, size_t limit = static_cast<size_t>(-1));
+    explicit CLineSplitter(std::streambuf* source, size_t limit = static_cast<size_t>(-1));
     // The next line; false at the end of the file or on a read error.
     bool Next(const char** begin, const char** end);
     bool Failed() const { return failed_; }
 
 private:
     bool Fill();
+    void Carry(const char* b, const char* e);
 
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
+    std::streambuf* source_ = nullptr;
+    size_t limit_;
     std::vector<char> buf_;
     char* p_ = nullptr;
     char* end_ = nullptr;
     std::string carry_;    // a line that goes on in the next piece
     std::string carried_;  // the last such line given
+    bool carrying_ = false;  // carry_ holds the start of a line (maybe empty)
+    bool started_ = false;   // the first piece was read (and its mark dropped)
+    bool hasCR_ = false;     // the piece holds a CR
+    bool skipLF_ = false;    // a CR ended the last piece: a LF after it belongs to it
     bool eof_ = false;
     bool failed_ = false;
 };
@@ -60,6 +78,31 @@ bool ForEachLine(std::FILE* f, F line)
     while (lines.Next(&b, &e)) line(b, e);
     return !lines.Failed();
 }
+
+// The lines of a text file, one after the other, as a reader of a few
+// lines (a preview) wants them:
+//     CTextFileLines lines(path);
+//     std::string line;
+//     while (lines.Next(line)) ...
+//     if (!lines.IsOpen() || lines.Failed()) ... (not a readable file)
+class CTextFileLines {
+public:
+    // With a limit, each line keeps only its first limit bytes.
+    explicit CTextFileLines(const std::string& path, size_t limit = static_cast<size_t>(-1));
+    ~CTextFileLines();
+    CTextFileLines(const CTextFileLines&) = delete;
+    CTextFileLines& operator=(const CTextFileLines&) = delete;
+
+    // False when the path is not a regular file that can be opened.
+    bool IsOpen() const { return file_ != nullptr; }
+    // The next line without its line end; false at the end or on an error.
+    bool Next(std::string& line);
+    bool Failed() const { return lines_ && lines_->Failed(); }
+
+private:
+    std::FILE* file_;
+    CLineSplitter* lines_;
+};
 
 // Reads one whole line of any length from a stream, dropping the line end
 // and a trailing '\r'. False at the end of the stream with nothing read.
@@ -84,6 +127,14 @@ bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& wri
 // nothing behind. *error (if given) is the errno of a refusal.
 bool CanWriteFile(const std::string& path, int* error = nullptr);
 
+// The error of a path that names something other than a regular file (a
+// FIFO, a device), in the place of an errno value.
+const int kNotRegularFile = -1;
+
+// The text of an errno value (or kNotRegularFile) in English, whatever the
+// locale ("No space left on device"); "" for 0.
+std::string ErrorText(int error);
+
 // What ReplaceFileSafely did.
 struct CSafeWrite {
     bool ok = false;
@@ -93,8 +144,14 @@ struct CSafeWrite {
 
 // Replaces the file at path (through a link, the file it points to) by what
 // write puts into the path it is given: a temporary file beside the target,
-// which is synced and renamed over the target only when everything was
+// which is synced and put in the target's place only when everything was
 // written. With append the old contents are copied into it first. On
 // failure the target is untouched and the temporary file removed.
+//
+// Where the file system allows it the temporary file has no name while it
+// is written (O_TMPFILE; the writer gets its /proc/self/fd path) and is
+// linked into place at the end, so a save killed midway leaves nothing
+// behind. Otherwise it is a hidden file ".<name>.XXXXXX"; a successful save
+// removes such files of the same target that an earlier save left.
 CSafeWrite ReplaceFileSafely(const std::string& path, const std::function<bool(const std::string& temp)>& write,
                              bool append = false);

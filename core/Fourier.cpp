@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "core/Fatal.h"
@@ -28,7 +29,7 @@ std::string TitleLine(const CMyString& title)
 
 void SkippedLine(const std::string& line)
 {
-    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << line << std::endl;
+    std::cerr << "Skipped an unreadable line in a [Fourier] section: " << VisibleText(line) << std::endl;
 }
 
 int StreamPrecision(const std::ostream& os) { return static_cast<int>(os.precision()); }
@@ -130,11 +131,12 @@ bool ParseFourierPoint(const char* text, CFourierPoint& p)
 {
     p.frequency = 0.0;
     p.amplitude = 1.0;
-    const char* rest;
     double f, a;
-    if (!ScanFinite(text, &f, &rest)) return false;
+    // Each number a whole field.
+    CFieldReader in(text, text + std::strlen(text), FieldMode::Blanks);
+    if (!in.Number(&f)) return false;
     p.frequency = f;
-    if (!ScanFinite(rest, &a)) return false;
+    if (!in.Number(&a)) return false;
     p.amplitude = a;
     return true;
 }
@@ -185,27 +187,28 @@ bool CFourier::ApplyBodyLine(const std::string& line)
     while (e < line.size() && !IsBlank(line[e])) ++e;
     const std::string word = line.substr(b, e - b);
     const char* rest = line.c_str() + e;
+    // The numbers of a keyword line, each a whole field.
+    CFieldReader in(rest, line.c_str() + line.size(), FieldMode::Blanks);
     double x;
     int q;
-    const char* end;
     if (EqualsIgnoringCase(word, "Title=")) {
         while (*rest && IsBlank(*rest)) ++rest;
         SetTitle(CMyString(rest));
     } else if (EqualsIgnoringCase(word, "From=")) {
-        if (!ScanFinite(rest, &x)) return false;
+        if (!in.Number(&x)) return false;
         SetFrom(x);
     } else if (EqualsIgnoringCase(word, "To=")) {
-        if (!ScanFinite(rest, &x)) return false;
+        if (!in.Number(&x)) return false;
         SetTo(x);
     } else if (EqualsIgnoringCase(word, "Stepping=")) {
-        if (!ScanInt(rest, &q, &end) || !ScanFinite(end, &x)) return false;
+        if (!in.Integer(&q) || !in.Number(&x)) return false;
         stepQuality_ = q;
         step_ = x;
     } else if (EqualsIgnoringCase(word, "Mode=")) {
-        if (!ScanInt(rest, &q)) return false;
+        if (!in.Integer(&q)) return false;
         if (q >= 0 && q <= 5) dataMode_ = q;
     } else if (EqualsIgnoringCase(word, "Compact=")) {
-        if (!ScanInt(rest, &q)) return false;
+        if (!in.Integer(&q)) return false;
         if (q == 0 || q == 1) peaksOnly_ = q;
     } else if (EqualsIgnoringCase(word, "Point")) {
         CFourierPoint p;

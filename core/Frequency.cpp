@@ -49,7 +49,7 @@ bool CollectNumber(const std::string& s, size_t* p, bool allowSign, long long* v
 std::string ValueColumns(const CFrequencyBase& r, int marks)
 {
     auto column = [&](int bit, double value) {
-        std::string v = FormatG(value, 15);
+        std::string v = FormatGReadable(value, 15);
         if (marks && r.active && r.Improves(bit)) return "\t*" + v + "*";
         return "\t " + v + " ";
     };
@@ -71,6 +71,19 @@ std::string RestOfLine(std::istream& in)
     std::string rest;
     ReadLine(in, rest);
     return rest;
+}
+
+// The values of a frequency line's rest: after a "(" (an inactive line),
+// and there only up to the closing ")".
+const char* LineBody(std::string& rest, bool* inactive)
+{
+    size_t b = 0;
+    while (b < rest.size() && IsBlank(rest[b])) ++b;
+    *inactive = b < rest.size() && rest[b] == '(';
+    if (!*inactive) return rest.c_str() + b;
+    const size_t close = rest.find(')', b);
+    if (close != std::string::npos) rest.erase(close);
+    return rest.c_str() + b + 1;
 }
 
 }  // namespace
@@ -221,7 +234,7 @@ void CFrequencyBase::SetImproveFlag(int bit)
 
 std::ostream& CFrequencyBase::Write(std::ostream& out, int marks) const
 {
-    std::string f = FormatG(Frequency(), 15);
+    std::string f = FormatGReadable(Frequency(), 15);
     std::string column = (marks && active && Improves(FitFrequency)) ? "*" + f + "*" : " " + f + " ";
     std::string tail = ValueColumns(*this, marks);
     if (IsDependent()) tail += "\t" + DependencyText().Str();
@@ -231,15 +244,20 @@ std::ostream& CFrequencyBase::Write(std::ostream& out, int marks) const
 std::istream& CFrequencyBase::Read(std::istream& in)
 {
     std::string rest = RestOfLine(in);
-    const char* p = rest.c_str();
-    while (IsBlank(*p)) ++p;
-    bool inactive = *p == '(';
-    if (inactive) ++p;
+    bool inactive = false;
+    const char* p = LineBody(rest, &inactive);
+    // Every number must be a whole field; a line with one that is not is
+    // unreadable and changes nothing.
     CFieldReader numbers(p, rest.c_str() + rest.size(), FieldMode::Blanks);
-    numbers.Number(&frequency);
-    double a = 0.006, ph = 0.0;
+    double f = frequency, a = 0.006, ph = 0.0;
+    numbers.Number(&f);
     numbers.Number(&a);
     numbers.Number(&ph);
+    if (numbers.Bad()) {
+        in.setstate(std::ios::failbit);
+        return in;
+    }
+    frequency = f;
     amplitude = std::fabs(a);
     phase = std::fmod(ph, 1.0);
     active = (inactive || frequency == 0.0) ? 0 : 1;
@@ -349,12 +367,12 @@ double CFrequencyVar::ModePhase(int name) const
 double CFrequencyVar::Value(double t, int name) const
 {
     if (!KnownVariation(variationMode)) return 0.0;
-    return ModeAmplitude(name) * std::sin(kTwoPi * Frac(Frequency() * t + ModePhase(name)));
+    return ModeAmplitude(name) * std::sin(kTwoPi * ModelCycles(Frequency(), t, ModePhase(name)));
 }
 
 double CFrequencyVar::Argument(double t, int name) const
 {
-    return kTwoPi * Frac(Frequency() * t + Phase(name));
+    return kTwoPi * ModelFrac(Frequency(), t, Phase(name));
 }
 
 CFrequencyVar& CFrequencyVar::Assign(const CFrequencyVar& other)
@@ -463,7 +481,7 @@ double ParseG(const std::string& text)
 
 std::ostream& CFrequency::Write(std::ostream& out, int marks) const
 {
-    std::string f = dependent ? DependencyText().Str() : FormatG(Frequency(), 15);
+    std::string f = dependent ? DependencyText().Str() : FormatGReadable(Frequency(), 15);
     if (marks && active && Improves(FitFrequency)) f = "*" + f + "*";
     std::string tail = ValueColumns(*this, marks);
     if (dependent) {
@@ -474,9 +492,9 @@ std::ostream& CFrequency::Write(std::ostream& out, int marks) const
         for (const CDependency* d : {&term1, &term2}) {
             if (d->index == -1) continue;
             if (!d->pointer) bases = false;
-            else value += d->factor * ParseG(FormatG(d->pointer->Frequency(), 15));
+            else value += d->factor * ParseG(FormatGReadable(d->pointer->Frequency(), 15));
         }
-        tail += "\t" + FormatG(bases ? value : Frequency(), 15);
+        tail += "\t" + FormatGReadable(bases ? value : Frequency(), 15);
     }
     return WriteLine(out, *this, f, tail);
 }
@@ -485,15 +503,17 @@ std::istream& CFrequency::Read(std::istream& in)
 {
     std::string rest = RestOfLine(in);
     bool inactive;
+    LineBody(rest, &inactive);
     std::string word;
     const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
     // Amplitude and phase first: a value there that is not a finite
-    // number makes the line unusable, and the record stays as it was.
+    // number, or not a whole field, makes the line unusable, and the
+    // record stays as it was.
     CFieldReader numbers(after, rest.c_str() + rest.size(), FieldMode::Blanks);
     double a = 0.006, ph = 0.0;
     numbers.Number(&a);
     numbers.Number(&ph);
-    if (numbers.Refused()) {
+    if (numbers.Bad()) {
         in.setstate(std::ios::failbit);
         return in;
     }
@@ -506,7 +526,7 @@ std::istream& CFrequency::Read(std::istream& in)
         }
     } else {
         double f;
-        if (!ScanDouble(word.c_str(), &f) || !std::isfinite(f)) {
+        if (!WholeNumber(word, &f)) {
             // Nothing usable: the record stays as it was and the reader
             // learns of it through the stream.
             in.setstate(std::ios::failbit);

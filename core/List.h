@@ -127,6 +127,25 @@ public:
         if (index_) index_->Cleared();
     }
 
+    // Moves every node of other to the end of this list, in their order,
+    // without copying an element; other is left empty.
+    void takeall(CList& other)
+    {
+        if (&other == this || !other.head_) return;
+        if (tail_)
+            tail_->next = other.head_;
+        else
+            head_ = other.head_;
+        tail_ = other.tail_;
+        count_ += other.count_;
+        cacheNode_ = nullptr;
+        other.head_ = other.tail_ = other.cursor_ = nullptr;
+        other.count_ = 0;
+        other.cacheNode_ = nullptr;
+        if (other.index_) other.index_->Cleared();
+        invalidate();
+    }
+
     // Removes, in one pass, every element for which pred holds; the others
     // keep their order.
     template <class Pred>

@@ -26,6 +26,7 @@ CDataPoint::CDataPoint(bool resetCounter)
 
 int CDataPoint::PointCounter() { return g_pointCounter; }
 void CDataPoint::ResetPointCounter() { g_pointCounter = 0; }
+void CDataPoint::SetPointCounter(int value) { g_pointCounter = value; }
 
 bool PointTimeLess(const CDataPoint& a, const CDataPoint& b) { return b.time > a.time; }
 

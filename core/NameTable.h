@@ -26,6 +26,8 @@ public:
 
     static int PointCounter();
     static void ResetPointCounter();
+    // Puts the counter back where it was (a read that was not taken).
+    static void SetPointCounter(int value);
 
     double time;
     double observed;

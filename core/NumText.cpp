@@ -43,6 +43,16 @@ std::string FormatG(double value, int precision)
     return Format(value, std::chars_format::general, precision);
 }
 
+std::string FormatGReadable(double value, int precision)
+{
+    std::string s = FormatG(value, precision);
+    if (std::isfinite(value) && std::fabs(value) > 1.7976931348e308) {
+        double back = 0.0;
+        if (!ScanDouble(s.c_str(), &back) || !std::isfinite(back)) s = FormatG(value, 17);
+    }
+    return s;
+}
+
 std::string FormatF(double value, int decimals)
 {
     if (decimals < 0) decimals = 0;

@@ -6,6 +6,10 @@
 
 // printf "%.<precision>g" (precision 0 counts as 1).
 std::string FormatG(double value, int precision);
+// The same for a file that is read back: a finite value whose text would
+// read back as no finite number (the largest numbers, which round up at 15
+// or 16 digits) is written with 17 digits, which read back exactly.
+std::string FormatGReadable(double value, int precision);
 // printf "%.<decimals>f".
 std::string FormatF(double value, int decimals);
 // printf "%.<decimals>e".

@@ -9,6 +9,7 @@
 #include "core/Fatal.h"
 #include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 #include "core/TimeString.h"
 
 namespace {
@@ -177,7 +178,7 @@ double CPeriod::ModelValue(double t) const
     for (int i = 0; i < used; ++i) {
         const CFrequency& r = records[i];
         if (!r.active || !KnownVariation(r.variationMode)) continue;
-        value += r.amplitude * std::sin(kTwoPi * Frac(r.Frequency() * t + r.phase));
+        value += r.amplitude * std::sin(kTwoPi * ModelCycles(r.Frequency(), t, r.phase));
     }
     return value;
 }
@@ -250,7 +251,7 @@ int CPeriod::SetComposition(int i, const CMyString& text, CMyString* message)
     return 0;
 }
 
-int CPeriod::RefuseBadCompositions(std::string* messages)
+int CPeriod::RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>* before)
 {
     int refused = 0;
     for (int i = 0; i < used; ++i) {
@@ -266,8 +267,17 @@ int CPeriod::RefuseBadCompositions(std::string* messages)
         Report(messages, "The composition " + r.DependencyText().Str() + " of F" + std::to_string(i + 1) +
                              " was dropped: " + why + ".");
         r.ClearDependency();
-        r.frequency = 0.0;
-        r.active = 0;
+        const auto was = before ? before->find(i) : std::map<int, CLineState>::const_iterator();
+        if (before && was != before->end()) {
+            // The record stays as it was before the line composed it.
+            r.frequency = was->second.frequency;
+            (r.nameAmplitude && r.nameCount > 0 ? r.nameAmplitude[0] : r.amplitude) = was->second.amplitude;
+            (r.namePhase && r.nameCount > 0 ? r.namePhase[0] : r.phase) = was->second.phase;
+            r.active = was->second.active;
+        } else {
+            r.frequency = 0.0;
+            r.active = 0;
+        }
         ++refused;
     }
     return refused;
@@ -291,9 +301,12 @@ std::ostream& CPeriod::WriteActive(std::ostream& out) const
     return out;
 }
 
-int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
+int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* linesRead)
 {
     int bad = 0;
+    int read = 0;
+    // The records that a line of this file composed, as they were before.
+    std::map<int, CPeriod::CLineState> before;
     for (;;) {
         in >> std::ws;
         int c = in.get();
@@ -309,19 +322,23 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
         }
         ReadLine(in, rest);
         if (c != 'F' && c != 'f') {
-            Report(messages, kUnknownLine + std::string(1, static_cast<char>(c)) + rest);
+            Report(messages, kUnknownLine + VisibleText(std::string(1, static_cast<char>(c)) + rest));
             ++bad;
             break;
         }
         int n;
         const char* body;
-        if (!ScanInt(rest.c_str(), &n, &body) || n < 1) {
-            Report(messages, kUnknownLine + rest + "\nafter the F a number is missing or lower than zero !!!");
+        // The slot number is part of the "F" word: "F 7" or "F7.34" has none.
+        const bool slotWord = !rest.empty() && !IsBlank(rest[0]) && ScanInt(rest.c_str(), &n, &body) &&
+                              (*body == '\0' || IsBlank(*body));
+        if (!slotWord || n < 1) {
+            Report(messages,
+                   kUnknownLine + VisibleText(rest) + "\nafter the F a number is missing or lower than zero !!!");
             ++bad;
             continue;
         }
         if (n > period.SlotLimit()) {
-            Report(messages, kUnknownLine + rest + "\nthe number after the F is larger than " +
+            Report(messages, kUnknownLine + VisibleText(rest) + "\nthe number after the F is larger than " +
                                  std::to_string(period.SlotLimit()) + ", the number of frequencies !!!");
             ++bad;
             continue;
@@ -332,42 +349,49 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages)
         ReadFrequencyWord(body, &inactive, &word);
         if (!word.empty() && word[0] == '=') {
             CComposition comp = ParseComposition(word, n - 1);
-            std::string why = comp.message.Str();
+            std::string why = VisibleText(comp.message.Str());
             // Typed into the list such a text resets the record; a line of
             // a file that says nothing usable is skipped and counted.
-            if (comp.kind == CComposition::kReset) why = "the composition " + word + " cannot be used";
+            if (comp.kind == CComposition::kReset) why = "the composition " + VisibleText(word) + " cannot be used";
             for (const CDependency* d : {&comp.term1, &comp.term2})
                 if (comp.kind == CComposition::kComposed && d->index >= period.SlotLimit())
                     why = "there is no frequency F" + std::to_string(d->index + 1) + " (F1 to F" +
                           std::to_string(period.SlotLimit()) + " can be used)";
             if (!why.empty()) {
-                Report(messages, kUnknownLine + rest + "\n" + why);
+                Report(messages, kUnknownLine + VisibleText(rest) + "\n" + why);
                 ++bad;
                 continue;
             }
         }
         period.EnsureSlots(n - 1);
+        CFrequency* record = period.Get(n - 1);
+        if (!word.empty() && word[0] == '=' && !record->IsDependent() && !before.count(n - 1))
+            before[n - 1] = {record->frequency, record->Amplitude(0), record->Phase(0), record->active};
         std::istringstream line(body);
-        period.Get(n - 1)->Read(line);
+        record->Read(line);
         if (line.fail()) {
-            Report(messages, kUnknownLine + rest + "\nthe frequency cannot be read");
+            Report(messages, kUnknownLine + VisibleText(rest) + "\nthe frequency cannot be read");
             ++bad;
+        } else {
+            ++read;
         }
     }
-    bad += period.RefuseBadCompositions(messages);
+    if (linesRead) *linesRead = read;
+    bad += period.RefuseBadCompositions(messages, &before);
     period.UpdateDependentFrequencies();
     return bad;
 }
 
-int CPeriod::Load(const CMyString& name)
+int CPeriod::Load(const CMyString& name, int* linesRead)
 {
+    if (linesRead) *linesRead = 0;
     std::string text;
     int bad = -1;
     if (ReadWholeFile(name.Str(), text)) {
         NormalizeLineEnds(text);
         std::istringstream in(std::move(text));
         UseClassicLocale(in);
-        bad = ReadPeriod(in, *this);
+        bad = ReadPeriod(in, *this, nullptr, linesRead);
     }
     fileName = name;
     return bad;

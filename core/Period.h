@@ -3,6 +3,7 @@
 // and artificial data, and the state of the least-squares fitter.
 #pragma once
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ public:
     // Reads a frequency file; returns the number of lines it could not
     // use, or -1 when the file cannot be opened. The name is stored in
     // either case.
-    int Load(const CMyString& name);
+    // *linesRead (if given): the frequency lines read into a slot.
+    int Load(const CMyString& name, int* linesRead = nullptr);
     // Writes the frequency file; false when it cannot be written.
     bool Save(const CMyString& name) const;
     CMyString GetFileName() const { return fileName; }
@@ -145,15 +147,16 @@ private:
     // The parameters whose derivative can be non-zero at a point of that
     // name, ascending; count in *n.
     const int* RowsForName(int name, int* n) const;
+    struct PointTerms;                  // Fitter.cpp; one per thread
     // The model at (t, name), keeping each term's amplitude, sine and cosine
-    // for FillDerivatives.
-    double PrepareTerms(double t, int name);
-    // Fills the derivative fields of the listed parameters at the prepared
-    // point.
-    void FillDerivatives(int name, const int* rows, int n);
+    // in pt for FillDerivatives.
+    double PrepareTerms(PointTerms& pt, double t, int name) const;
+    // The derivatives of the listed parameters at the point prepared in
+    // pt, into d[0 .. n - 1].
+    void FillDerivatives(const PointTerms& pt, int name, const int* rows, int n, double* d) const;
     // The derivative by the frequency of term k (of the prepared point),
     // with the terms composed from it.
-    double FrequencyDerivative(int k);
+    double FrequencyDerivative(const PointTerms& pt, int k) const;
     // Residual variance over the selected points of ts; with poll, a long
     // pass looks for a cancel (then fitWork->interrupted is set and the sum
     // is incomplete).
@@ -183,13 +186,21 @@ public:
     int* activeIndex = nullptr;  // owned
 
 private:
-    friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages);
+    friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* linesRead);
+
+    // What a frequency line sets in a record that was not composed before
+    // the line composed it: put back when the composition is refused.
+    struct CLineState {
+        double frequency = 0.0, amplitude = 0.0, phase = 0.0;
+        int active = 0;
+    };
 
     // Why record i cannot be composed from record base, or "".
     std::string BaseProblem(int i, int base) const;
     // Drops compositions that a file left pointing at unusable bases, or
-    // whose value is not a finite number.
-    int RefuseBadCompositions(std::string* messages);
+    // whose value is not a finite number. A record found in before gets its
+    // state from there; any other is emptied.
+    int RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>* before = nullptr);
     double ComposedValue(const CDependency& t1, const CDependency& t2, int replaced, double value) const;
 
     CFrequency* records;  // capacity records, owned
@@ -205,6 +216,7 @@ std::ostream& WritePeriod(std::ostream& out, const CPeriod& period);
 // Reads frequency lines (and comment lines) into their slots up to a "["
 // (left in the stream), the end, or an unrecognised line; then recomputes
 // the composed frequencies. Returns the number of lines that could not be
-// used; each is reported on the error stream and, when messages is given,
-// appended to it.
-int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages = nullptr);
+// used; each is reported on the error stream (control characters made
+// visible) and, when messages is given, appended to it. *linesRead (if
+// given) counts the frequency lines that were read into a slot.
+int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages = nullptr, int* linesRead = nullptr);

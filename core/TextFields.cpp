@@ -114,10 +114,16 @@ bool CFieldReader::Scan(T* value, Parse parse)
     while (!tabs_ && p_ < end_ && IsBlank(*p_)) ++p_;
     const char* b = p_;
     const char* e = end_;
-    if (tabs_ && (!Piece(&b, &e) || b == e)) return Fail();
+    if (tabs_ ? (!Piece(&b, &e) || b == e) : b == end_) return Fail();  // missing
     T v;
     const char* after;
-    if (!parse(b, &v, &after) || after > e) return Fail();
+    const bool parsed = parse(b, &v, &after);
+    // The number must fill its field: in blank mode a blank or the line's
+    // end follows it, in tab mode it reaches the end of its piece.
+    if (!parsed || (tabs_ ? after != e : (after < end_ && !IsBlank(*after)))) {
+        bad_ = true;
+        return Fail();
+    }
     if (!tabs_) p_ = after;
     *value = v;
     return true;
@@ -136,4 +142,52 @@ bool CFieldReader::Piece(const char** b, const char** e)
     *e = t;
     p_ = tab ? tab + 1 : end_ + 1;
     return true;
+}
+
+std::string VisibleText(const std::string& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    };
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c == '\t') out += '\t';  // harmless, and the lines of the files hold them
+            else if (c == '\r') out += "\\r";
+            else if (c == '\n') out += "\\n";
+            else if (c < 0x20 || c == 0x7f) escape(c);
+            else out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence stays, unless it is a C1 control (U+0080
+        // to U+009F); anything else is escaped byte by byte.
+        size_t len = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        if (c >= 0xF5) len = 0;
+        bool valid = len > 0 && i + len <= n;
+        for (size_t k = 1; valid && k < len; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (valid && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) valid = false;
+        if (!valid) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(text, i, len);
+        i += len;
+    }
+    return out;
+}
+
+bool HasDecimalComma(const char* text)
+{
+    double v;
+    const char* end = nullptr;
+    return text && ScanDouble(text, &v, &end) && end[0] == ',' && end[1] >= '0' && end[1] <= '9';
 }

@@ -14,6 +14,13 @@
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 inline bool IsWhiteSpace(char c) { return IsBlank(c) || c == '\n'; }
+// Nothing but blanks in [begin, end).
+inline bool IsBlankText(const char* begin, const char* end)
+{
+    for (; begin < end; ++begin)
+        if (!IsBlank(*begin)) return false;
+    return true;
+}
 
 // A finite number at the start of the text (white space skipped, the longest
 // leading number taken, the rest ignored). False, with *value untouched, when
@@ -46,12 +53,12 @@ enum class FieldMode {
 // The mode of a line of the project file: tabs when the line holds one.
 FieldMode ModeOfLine(const char* begin, const char* end);
 
-// Reads the fields of one line [begin, end) in order. Numbers are read as a
-// stream reads them (in blank mode: leading blanks skipped, the longest
-// leading number taken; in tab mode from the next piece); words are whole
-// fields. Once a field cannot be read, nothing more of the line is read
-// (Failed()). The text at end need not be NUL, but the line must be
-// followed by a NUL somewhere (the number scanner reads up to one).
+// Reads the fields of one line [begin, end) in order. A number is read from
+// the next field and must be the whole field: "2460001.@72", "1r2.3636" or
+// "7,341" are no numbers (Bad()). Words are whole fields. Once a field is
+// missing or cannot be read, nothing more of the line is read (Failed()).
+// The text at end need not be NUL, but the line must be followed by a NUL
+// somewhere (the number scanner reads up to one).
 class CFieldReader {
 public:
     CFieldReader(const char* begin, const char* end, FieldMode mode);
@@ -59,6 +66,10 @@ public:
     bool Failed() const { return failed_; }
     // A number field held a number that is not finite ("nan", "inf", 1e999).
     bool Refused() const { return refused_; }
+    // A field was there but was not the number asked for (Refused too).
+    bool Bad() const { return bad_; }
+    // Nothing but blanks (and, in tab mode, empty fields) is left.
+    bool AtEnd() const { return p_ >= end_ || IsBlankText(p_, end_); }
     // Where the next field is looked for.
     const char* Position() const { return p_; }
 
@@ -87,4 +98,15 @@ private:
     bool tabs_;
     bool failed_ = false;
     bool refused_ = false;
+    bool bad_ = false;
 };
+
+// A text for a diagnostic on the terminal: control characters but the tab
+// (and bytes that are no UTF-8, and the C1 controls) written as visible
+// escapes ("\r", "\x1b"), so that a file cannot retitle or recolour the
+// terminal.
+std::string VisibleText(const std::string& text);
+
+// The number typed at the start of the text is followed by a comma and a
+// digit ("0,5"): a decimal comma, where the program reads only a '.'.
+bool HasDecimalComma(const char* text);

@@ -48,6 +48,7 @@ struct CReadResult {
     int points = 0;         // points added
     int dropped = 0;        // lines that gave no point (lines - points)
     int droppedNoValue = 0; // of those: time read, observed value not
+    int blank = 0;          // of those: lines with nothing but blanks
 };
 
 // What the reader of a "Data" line took from it: how many of its nine
@@ -55,9 +56,11 @@ struct CReadResult {
 // in order, up to the first it could not read.
 struct CPointRead {
     int fields = 0;
+    bool tooMany = false;   // more fields followed the names (lines run together)
     bool inserted = false;  // the point was inserted
-    // The number and the four values were read.
-    bool Usable() const { return fields >= 5; }
+    // The number and the four values were read whole, and nothing followed
+    // the names.
+    bool Usable() const { return fields >= 5 && !tooMany; }
 };
 
 // One (point number, position in the selected-point array) pair; the order
@@ -159,6 +162,11 @@ public:
     // ---- data files and project lines
     // Appends the points of a data file read with the input format.
     CReadResult ReadFile(const CMyString& name);
+    // Takes every point of other (read into it, for instance, so that a
+    // failed read never touches this one) with its numbers and names, and
+    // other's file names; other is left without points. Meant for a time
+    // string that was just reset.
+    void TakePointsOf(CTimeString& other);
     // Writes the selected points with the output format; false when the file
     // cannot be opened or written completely.
     bool WriteFile(const CMyString& name) const;

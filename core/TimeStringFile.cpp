@@ -8,6 +8,9 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/NumText.h"
 #include "core/TextFields.h"
@@ -287,7 +290,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
     CReadResult result;
     std::FILE* f = OpenForReading(name.GetText());
     if (!f) {
-        std::cerr << "Problems opening file:" << name << "- does it exist?" << std::endl;
+        std::cerr << "Problems opening file:" << VisibleText(name.Str()) << "- does it exist?" << std::endl;
         return result;
     }
 
@@ -303,7 +306,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         case '1': case '2': case '3': case '4': case 'i': case 'n': break;
         default:
             unknownLetters += "entry ";
-            unknownLetters += format[k];
+            unknownLetters += VisibleText(std::string(1, format[k]));
             unknownLetters += "\n in Formatstring not know...\nignoring column " + std::to_string(k) + "\n";
         }
     }
@@ -343,7 +346,12 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
                 default: in.Word(&word, &length); break;
                 }
             }
-            if (!v.hasTime) return;  // blank lines, headings, lines without a time
+            // A field that is there but is not a number makes the line
+            // unreadable, as a line without a time is (headings too).
+            if (in.Bad() || !v.hasTime) {
+                if (IsBlankText(begin, end)) ++result.blank;
+                return;
+            }
             v.Complete();
             // A value made from two others can overflow; such a line is
             // counted as one without a readable value, not kept as infinity.
@@ -365,7 +373,7 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
 
     if (!readOk) {
         // A failed read adds nothing: its points and names go again.
-        std::cerr << "Problems reading file:" << name << std::endl;
+        std::cerr << "Problems reading file:" << VisibleText(name.Str()) << std::endl;
         inserter.TakeBack();
         DropUnusedNames();
         return CReadResult();
@@ -381,6 +389,33 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         fileNames_ += ", " + name;
     DropUnusedNames();
     return result;
+}
+
+void CTimeString::TakePointsOf(CTimeString& other)
+{
+    for (int c = 0; c < 4; ++c) {
+        // In the order of their IDs, so that the names get the same IDs here
+        // when this table is as fresh as the other one was.
+        std::vector<std::pair<int, CMyString>> names;
+        other.names_[c].ForEach([&](CNameEntry& e) { names.emplace_back(e.id, e.GetName()); });
+        std::sort(names.begin(), names.end(),
+                  [](const std::pair<int, CMyString>& a, const std::pair<int, CMyString>& b) { return a.first < b.first; });
+        std::unordered_map<int, int> to;
+        bool same = true;
+        for (const auto& n : names) {
+            const int id = names_[c].FindOrAdd(n.second);
+            to[n.first] = id;
+            same = same && id == n.first;
+        }
+        if (!same) other.points_.forEach([&](CDataPoint& p) { p.ids[c] = to[p.ids[c]]; });
+    }
+    points_.takeall(other.points_);
+    if (fileNames_.Length() == 0)
+        fileNames_ = other.fileNames_;
+    else if (other.fileNames_.Length() > 0)
+        fileNames_ += ", " + other.fileNames_;
+    other.ClearSelection();
+    DropUnusedNames();
 }
 
 bool CTimeString::WriteFile(const CMyString& name) const
@@ -415,7 +450,7 @@ void CTimeString::WritePoints(std::ostream& out, const char* prefix) const
         line += std::to_string(p.number);
         for (double v : {p.time, p.observed, p.adjusted, p.calculated}) {
             line += '\t';
-            line += FormatG(v, 15);
+            line += FormatGReadable(v, 15);
         }
         for (int c = 0; c < 4; ++c) {
             line += '\t';
@@ -434,7 +469,11 @@ bool CTimeString::ReadPoint(std::istream& in)
     return ReadPoint(rest);
 }
 
-bool CTimeString::ReadPoint(const std::string& rest) { return ParsePoint(rest, false).fields == 9; }
+bool CTimeString::ReadPoint(const std::string& rest)
+{
+    const CPointRead read = ParsePoint(rest, false);
+    return read.fields == 9 && !read.tooMany;
+}
 
 CPointRead CTimeString::ReadPointChecked(const std::string& rest) { return ParsePoint(rest, true); }
 
@@ -457,6 +496,7 @@ CPointRead CTimeString::ParsePoint(const std::string& rest, bool checked)
     size_t lengths[4];
     for (int c = 0; c < 4; ++c)
         if (in.Word(&words[c], &lengths[c])) ++read.fields;
+    read.tooMany = read.fields == 9 && !in.AtEnd();
     if (checked && !read.Usable()) return read;
     int ids[4];
     for (int c = 0; c < 4; ++c) {

@@ -30,7 +30,7 @@ int ReadKeywordNumber(std::istream& in, double* value)
     if (!(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return 0;
     std::string word;
     in >> word;
-    return ScanFinite(word.c_str(), value) ? 1 : -1;
+    return WholeNumber(word, value) ? 1 : -1;
 }
 
 }  // namespace
@@ -91,6 +91,7 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
         ApplyComposition(i, CMyString(s));
         return;
     }
+    if (RefuseDecimalComma(CMyString(s))) return;
     double x;
     if (!ScanFinite(s.c_str(), &x)) return;
     const double value = steps != 0 ? x + steps * aliasGap : x;
@@ -116,7 +117,7 @@ void CProjectBase::SetAmplitudeText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (!ScanFinite(text.GetText(), &x)) return;
+    if (RefuseDecimalComma(text) || !ScanFinite(text.GetText(), &x)) return;
     f->amplitude = x == 0.0 ? 0.0 : x;
 }
 
@@ -125,12 +126,13 @@ void CProjectBase::SetPhaseText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (!ScanFinite(text.GetText(), &x)) return;
+    if (RefuseDecimalComma(text) || !ScanFinite(text.GetText(), &x)) return;
     f->phase = std::fmod(x, 1.0);
 }
 
 void CProjectBase::SetAliasGapText(CMyString text)
 {
+    if (RefuseDecimalComma(text)) return;
     double x = ParseDouble(text);
     if (x != 0.0 && std::isfinite(x)) aliasGap = x;
 }
@@ -149,9 +151,16 @@ void CProjectBase::LoadFrequencies(CMyString name)
         return;
     }
     // A directory opens as a stream and reads as empty: not a file.
-    int bad = FileReadable(name) ? period.Load(name) : -1;
+    int linesRead = 0;
+    int bad = FileReadable(name) ? period.Load(name, &linesRead) : -1;
     if (bad < 0) {
         Warning(("Can not read from file " + name.Str()).c_str());
+        return;
+    }
+    if (linesRead == 0) {
+        // A project or a data file picked by mistake.
+        Warning(("No frequency line of the file " + name.Str() + " could be read:\nno frequency was loaded.")
+                    .c_str());
         return;
     }
     std::ostream& out = BeginProtocolEntry();
@@ -170,7 +179,7 @@ void CProjectBase::SaveFrequencies(CMyString name)
         if (name.Length() == 0) return;
     }
     if (!FileWritable(name)) {
-        Warning(("Cannot write to file " + name.Str()).c_str());
+        WarnCannotWrite(name);
         return;
     }
     if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return period.Save(path); })) return;
@@ -181,6 +190,7 @@ void CProjectBase::SaveFrequencies(CMyString name)
 
 CMyString CProjectBase::PredictAmplitude(CMyString time)
 {
+    if (RefuseDecimalComma(time)) return CMyString("");
     double t = ParseDouble(time);
     double value = period.ModelValue(t);
     if (!std::isfinite(value)) {
@@ -194,6 +204,7 @@ CMyString CProjectBase::PredictAmplitude(CMyString time)
 
 CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 {
+    if (RefuseDecimalComma(time)) return CMyString("");
     double t = ParseDouble(time);
     std::string lines;
     for (int i = 0; i < period.GetUsed(); i++) {
@@ -217,9 +228,11 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 void CProjectBase::CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step,
                                         CMyString margin, int append)
 {
+    for (const CMyString* typed : {&start, &end, &step, &margin})
+        if (RefuseDecimalComma(*typed)) return;
     double t0 = ParseDouble(start), t1 = ParseDouble(end), dt = ParseDouble(step), m = ParseDouble(margin);
     if (!FileWritable(file)) {
-        Warning(("Cannot write to file " + file.Str()).c_str());
+        WarnCannotWrite(file);
         return;
     }
     CMyString why;
@@ -259,8 +272,8 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
 void CProjectBase::WritePeriodSection(std::ostream& out)
 {
     std::streamsize precision = out.precision(15);
-    out << "Zeropoint=\t" << G(period.zeroPoint, 15) << "\n";
-    out << "Residuals=\t" << G(std::sqrt(period.residualVariance), 15) << "\n";
+    out << "Zeropoint=\t" << FormatGReadable(period.zeroPoint, 15) << "\n";
+    out << "Residuals=\t" << FormatGReadable(std::sqrt(period.residualVariance), 15) << "\n";
     WritePeriod(out, period);
     out << "\n";
     out.precision(precision);
@@ -291,7 +304,7 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
             // back (it would be "inf").
             if (read > 0 && residuals && !std::isfinite(x * x)) read = -1;
             if (read < 0) {
-                std::cerr << "Unreadable value in Period-part:\n" << word << '\n';
+                std::cerr << "Unreadable value in Period-part:\n" << VisibleText(word) << '\n';
                 CountUnreadLines(1);
             }
             if (read <= 0) continue;
@@ -300,7 +313,7 @@ void CProjectBase::ReadPeriodSection(std::istream& in)
             else
                 period.zeroPoint = x;
         } else {
-            std::cerr << "Unknown Project-data in Period-part:\n" << word << '\n';
+            std::cerr << "Unknown Project-data in Period-part:\n" << VisibleText(word) << '\n';
             CountUnreadLines(1);
         }
     }

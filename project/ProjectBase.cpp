@@ -15,6 +15,7 @@
 #include "core/Fatal.h"
 #include "core/Files.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 #include "project/LogText.h"
 
 using namespace logtext;
@@ -99,7 +100,38 @@ int CProjectBase::FileReadable(CMyString name)
     return readable ? 1 : 0;
 }
 
-int CProjectBase::FileWritable(CMyString name) { return CanWriteFile(name.Str()) ? 1 : 0; }
+int CProjectBase::FileWritable(CMyString name)
+{
+    lastWriteError = 0;
+    return CanWriteFile(name.Str(), &lastWriteError) ? 1 : 0;
+}
+
+namespace {
+std::string CannotWriteText(const CMyString& name, int error)
+{
+    std::string text = "Cannot write to file " + name.Str();
+    if (error != 0) text += "\n" + ErrorText(error);
+    return text;
+}
+}  // namespace
+
+void CProjectBase::WarnCannotWrite(const CMyString& name) { Warning(CannotWriteText(name, lastWriteError).c_str()); }
+
+int CProjectBase::RefuseDecimalComma(const CMyString& text)
+{
+    const char* s = text.GetText();
+    if (!HasDecimalComma(s)) return 0;
+    // The text as it was meant: the comma after the number made a '.'.
+    double v;
+    const char* end = s;
+    ScanDouble(s, &v, &end);
+    std::string meant = text.Str();
+    meant[static_cast<size_t>(end - s)] = '.';
+    Warning(("The number \"" + text.Str() + "\" is written with a decimal comma.\n" +
+             "Numbers are written with a '.' (" + meant + "), so nothing was changed.")
+                .c_str());
+    return 1;
+}
 
 int CProjectBase::WriteNamedFileSafely(const CMyString& name,
                                        const std::function<bool(const CMyString& path)>& write,
@@ -108,7 +140,8 @@ int CProjectBase::WriteNamedFileSafely(const CMyString& name,
     CSafeWrite done = ReplaceFileSafely(
         name.Str(), [&write](const std::string& temp) { return write(CMyString(temp)); }, append != 0);
     if (done.ok) return 1;
-    std::string text = "Cannot write to file " + name.Str();
+    lastWriteError = done.error;
+    std::string text = CannotWriteText(name, done.error);
     if (detail && detail->Length() > 0) {
         // The writer saw the temporary file; the user knows the target.
         std::string d = detail->Str();

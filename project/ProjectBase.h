@@ -84,8 +84,16 @@ public:
     int FileReadable(CMyString name);
     // 1 when the file can be written (created beside its directory, or an
     // existing file opened for writing). Unlike a plain open for writing it
-    // never empties an existing file and leaves nothing behind.
+    // never empties an existing file and leaves nothing behind. A refusal
+    // keeps its reason for WarnCannotWrite.
     int FileWritable(CMyString name);
+    // "Cannot write to file %s", and on a second line the reason of the
+    // last refusal or failure ("Permission denied"), when one is known.
+    void WarnCannotWrite(const CMyString& name);
+    // A typed number with a decimal comma ("0,5", read as 0 by ParseDouble):
+    // warns, naming the text and the '.' rule, and returns 1 (the caller
+    // changes nothing); 0 for any other text.
+    int RefuseDecimalComma(const CMyString& text);
 
     // ---- the log ----
     // Attaches the stream every log entry goes to (the log window's, or a
@@ -262,6 +270,7 @@ protected:
     int selectionChanged;          // selection changes not yet in the log
     int protocolAttached = 0;
     int busy = 0;
+    int lastWriteError = 0;        // errno of the last refused or failed write
     // Outcome of the last RunPeriodCalculation: the result of CPeriod::Fit,
     // or -1 when no fit ran (the input was refused before it).
     int lastFitResult = -1;

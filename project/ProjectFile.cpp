@@ -21,6 +21,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "core/Fatal.h"
 #include "core/Files.h"
@@ -75,6 +76,44 @@ bool HasContent(const std::string& text)
     return false;
 }
 
+// Whether the text holds a section keyword as a word of its own: a file
+// without one is no project (a binary file, UTF-16, a data file).
+bool HoldsSection(const std::string& text)
+{
+    static const char* const keywords[] = {"[timestring]", "[period]", "[fourier]", "[log]"};
+    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+        if (at > 0 && !IsWhiteSpace(text[at - 1])) continue;
+        size_t end = at;
+        while (end < text.size() && !IsWhiteSpace(text[end])) ++end;
+        const std::string word = text.substr(at, std::min<size_t>(end - at, 16));
+        for (const char* k : keywords)
+            if (end - at == std::strlen(k) && EqualsIgnoringCase(word, k)) return true;
+    }
+    return false;
+}
+
+// The next word of the stream (white space skipped), at most
+// kShownWordLength + 1 bytes of it kept: a word is compared with the
+// keywords and shown cut, so a huge one costs no memory. False at the end.
+bool ReadKeyword(std::istream& in, std::string& word)
+{
+    typedef std::char_traits<char> Traits;
+    word.clear();
+    std::streambuf* buf = in.rdbuf();
+    Traits::int_type c = buf->sgetc();
+    while (c != Traits::eof() && IsWhiteSpace(Traits::to_char_type(c))) c = buf->snextc();
+    while (c != Traits::eof() && !IsWhiteSpace(Traits::to_char_type(c))) {
+        if (word.size() <= kShownWordLength) word += Traits::to_char_type(c);
+        c = buf->snextc();
+    }
+    if (c == Traits::eof()) in.setstate(std::ios::eofbit);
+    if (word.empty()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
 std::string Shown(const std::string& word)
 {
     return word.size() <= kShownWordLength ? word : word.substr(0, kShownWordLength) + "...";
@@ -126,14 +165,14 @@ void CProjectBase::SaveProject()
         CMyString name = FileDialog(0, "Save project", CMyString(""), "pro", kProjectFilter);
         if (name.Length() == 0) return;
         if (!FileWritable(name)) {
-            Warning(("Cannot write to file " + name.Str()).c_str());
+            WarnCannotWrite(name);
             return;
         }
         fileName = name;
     } else if (!FileWritable(fileName)) {
         // The file is replaced by a new one, which its folder would allow
         // even when the file itself is write-protected.
-        Warning(("Cannot write to file " + fileName.Str()).c_str());
+        WarnCannotWrite(fileName);
         return;
     }
     std::ostringstream log;
@@ -212,6 +251,15 @@ void CProjectBase::LoadProject(CMyString name)
         return;
     }
     NormalizeLineEnds(text);
+    if (HasContent(text) && !HoldsSection(text)) {
+        // Refused before anything changes: the project stays as it was.
+        SwitchBusy(0, 0);
+        Warning(("The file " + name.Str() +
+                 " is not a project file:\nit holds none of the sections [Period], [TimeString], [Fourier] and "
+                 "[Log].\nThe project stays as it was.")
+                    .c_str());
+        return;
+    }
     Reset();
     unreadLines = 0;
     int sections = 0;
@@ -221,6 +269,8 @@ void CProjectBase::LoadProject(CMyString name)
         std::istream in(&buffer);
         UseClassicLocale(in);
         sections = ReadSections(in);
+        // The stream turns a failed allocation into its bad state.
+        if (in.bad()) whole = false;
     } catch (const std::bad_alloc&) {
         whole = false;
     }
@@ -252,8 +302,10 @@ void CProjectBase::LoadProject(CMyString name)
 int CProjectBase::ReadSections(std::istream& in)
 {
     int sections = 0;
+    int unknown = 0;
+    std::vector<std::string> firstUnknown;  // the first few, for the warning
     std::string word;
-    while (in >> word) {
+    while (ReadKeyword(in, word)) {
         if (EqualsIgnoringCase(word, "[Timestring]")) {
             ReadTimeStringSection(in);
         } else if (EqualsIgnoringCase(word, "[Period]")) {
@@ -263,7 +315,8 @@ int CProjectBase::ReadSections(std::istream& in)
         } else if (EqualsIgnoringCase(word, "[Log]")) {
             ReadLogSection(in);
         } else {
-            Warning(("Onknown project keyword: " + Shown(word)).c_str());
+            // Counted: one warning after the file, not one box each.
+            if (unknown++ < 4) firstUnknown.push_back(Shown(word));
             // Up to the next '[', which stays for the next keyword.
             in.ignore(std::numeric_limits<std::streamsize>::max(), '[');
             if (!in.eof()) in.unget();
@@ -275,6 +328,15 @@ int CProjectBase::ReadSections(std::istream& in)
             in.clear();
             CountUnreadLines(1);
         }
+    }
+    if (unknown > 0) {
+        std::string text = "Onknown project keyword: " + firstUnknown[0];
+        if (unknown > 1) {
+            text += "\nand " + std::to_string(unknown - 1) + " more unknown keyword" + (unknown > 2 ? "s" : "") + ": ";
+            for (size_t k = 1; k < firstUnknown.size(); ++k) text += (k > 1 ? ", " : "") + firstUnknown[k];
+            if (unknown > static_cast<int>(firstUnknown.size())) text += ", ...";
+        }
+        Warning(text.c_str());
     }
     return sections;
 }
@@ -327,7 +389,7 @@ size_t ApplyTimeStringLine(CTimeString& ts, const std::string& line, std::string
             if (!ts.ReadPointChecked(rest).inserted) *bad = true;
             return std::string::npos;
         } else {
-            std::cerr << "Unknown Project-data in Timestring-part:\n" << word << std::endl;
+            std::cerr << "Unknown Project-data in Timestring-part:\n" << VisibleText(word) << std::endl;
             *bad = true;
         }
     }
@@ -368,15 +430,27 @@ void CProjectBase::ReadLogSection(std::istream& in)
     // The loaded text goes to the end of the log, wherever the caret is.
     MoveLogToEnd();
     std::ostream& log = *protocol;
+    // The writer puts the log text after the keyword's own line and ends
+    // the file with one more line end: the keyword's line (when blank) and
+    // that last line end are not log text, so a project saved again keeps
+    // its log. A section that ends at a '[' keeps every line end.
+    bool keywordLine = true;
+    bool lineEnd = false;  // a line end is due before the next text
     std::string line;
     for (;;) {
         Traits::int_type c = in.peek();
-        if (c == Traits::eof() || c == '[') return;
-        if (!std::getline(in, line)) return;
+        if (c == Traits::eof()) return;
+        if (c == '[' || !std::getline(in, line)) break;
+        if (keywordLine) {
+            keywordLine = false;
+            if (IsBlankText(line.data(), line.data() + line.size())) continue;
+        }
         line = WithoutControls(line);
-        line += '\n';
+        if (lineEnd) line.insert(line.begin(), '\n');
+        lineEnd = true;
         log.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
+    if (lineEnd) log << '\n';
 }
 
 // ---- new ----

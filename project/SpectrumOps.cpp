@@ -145,7 +145,7 @@ void CProjectBase::SaveSpectrum(int index)
                                 "Fourier files(*.fou)|*.fou|All files(*.*)|*.*");
     if (name.Length() == 0) return;
     if (!FileWritable(name)) {
-        Warning(("Cannot write to file " + name.Str()).c_str());
+        WarnCannotWrite(name);
         return;
     }
     // Written through a temporary file: a failed write leaves the old file

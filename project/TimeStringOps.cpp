@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/NumText.h"
+#include "core/TextFields.h"
 #include "project/LogText.h"
 #include "project/ProjectBase.h"
 
@@ -59,11 +60,32 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
         return;
     }
     CMyString oldFormat = timeString.GetInputFormat();
-    timeString.SetInputFormat(format);
-    if (!append) timeString.Reset();
     int before = timeString.GetPointCount();
-    // A read that breaks off takes back what it added.
-    CReadResult result = timeString.ReadFile(name);
+    CReadResult result;
+    if (append) {
+        // A read that breaks off takes back what it added.
+        timeString.SetInputFormat(format);
+        result = timeString.ReadFile(name);
+    } else {
+        // Read into a fresh time string, taken only when the whole file was
+        // read: a read that breaks off leaves the old data as they were.
+        // Its points are numbered from 1, as after a reset.
+        const int counter = CDataPoint::PointCounter();
+        int next = counter;
+        {
+            CTimeString incoming;
+            incoming.SetInputFormat(format);
+            result = incoming.ReadFile(name);
+            if (result.ok) {
+                next = CDataPoint::PointCounter();
+                timeString.SetInputFormat(format);
+                timeString.Reset();
+                timeString.TakePointsOf(incoming);
+            }
+        }
+        CDataPoint::SetPointCounter(result.ok ? next : counter);
+        before = 0;
+    }
     if (!result.ok) {
         timeString.SetInputFormat(oldFormat);
         SwitchBusy(0, 0);
@@ -80,6 +102,13 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
     timeString.SelectAll();
     ApplySelectionChange();
     SwitchBusy(0, 0);
+    // Lines that held something but gave no point: the user hears of them
+    // too, not only the log.
+    const int skipped = result.dropped - result.blank;
+    if (skipped > 0)
+        Warning(("Skipped " + I(skipped) + (skipped == 1 ? " line" : " lines") + " of the file " + name.Str() +
+                 "\nwithout a readable time and value.")
+                    .c_str());
 }
 
 void CProjectBase::AppendTimeString(CMyString name) { LoadTimeString(name, 1); }
@@ -94,7 +123,7 @@ void CProjectBase::SaveTimeString(CMyString name)
         if (name.Length() == 0) return;
     }
     if (!FileWritable(name)) {
-        Warning(("Cannot write to file " + name.Str()).c_str());
+        WarnCannotWrite(name);
         return;
     }
     if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return timeString.WriteFile(path); }))
@@ -112,10 +141,10 @@ void CProjectBase::SubdivideTimeString(CMyString gapText, int column, int useCou
         Warning(kTooFewPoints);
         return;
     }
-    if (!CheckNameText(prefix, 1)) return;
+    if (!CheckNameText(prefix, 1) || RefuseDecimalComma(gapText)) return;
     // A gap that is no number would be 0.0: one group for every time.
     double gap = 0.0;
-    if (!ScanDouble(gapText.GetText(), &gap) || !std::isfinite(gap)) {
+    if (!ScanFinite(gapText.GetText(), &gap)) {
         Warning(("The size of the gap is not a number: " + gapText.Str()).c_str());
         return;
     }
@@ -184,7 +213,7 @@ void CProjectBase::RestoreTimeString()
 
 void CProjectBase::RecalculateResiduals(CMyString zeroPointText)
 {
-    if (RefuseWhileBusy()) return;
+    if (RefuseWhileBusy() || RefuseDecimalComma(zeroPointText)) return;
     period.zeroPoint = ParseDouble(zeroPointText);
     period.CalculateValues(timeString);
     timeString.UpdateStatistics();
@@ -200,7 +229,7 @@ void CProjectBase::ChangeNameAndWeight(int column, int id, CMyString newName, CM
     CTimeString::CheckColumn(column);
     CNameTable& table = timeString.GetNameTable(column);
     CNameEntry& entry = table.GetById(id);
-    if (!CheckNameText(newName, 1)) return;
+    if (!CheckNameText(newName, 1) || RefuseDecimalComma(weightText)) return;
     double weight = ParseDouble(weightText);
     BeginProtocolEntry() << "Changed name and weights in " << timeString.GetHeading(column) << "\nfrom "
                          << entry.GetNameText() << " (" << G(entry.GetWeight(), 6) << ") to " << newName << " ("

@@ -86,7 +86,6 @@ TEST_F(DataFile, FormatLettersOfTheReader)
         {"tio2", "1 junk 2 site", true, 1, 2, 2, 0, "site"},
         {"tno2", "1 7 2 site", true, 1, 2, 2, 0, "site"},
         {"to2", "1 2", true, 1, 2, 2, 0, "unknown"},
-        {"to2", "1 2.5site", true, 1, 2.5, 2.5, 0, "site"},
         // Dropped lines.
         {"to", "1", false, X, X, X, X, ""},
         {"to", "", false, X, X, X, X, ""},
@@ -94,6 +93,8 @@ TEST_F(DataFile, FormatLettersOfTheReader)
         {"to", "1 inf", false, X, X, X, X, ""},
         {"to", "nan 1", false, X, X, X, X, ""},
         {"to2", "1 x site", false, X, X, X, X, ""},
+        // A number field is a number only as a whole.
+        {"to2", "1 2.5site", false, X, X, X, X, ""},
         {"ta", "1 2", false, X, X, X, X, ""},
         // Values made from two others that overflow.
         {"tor", "1 1e308 -1e308", false, X, X, X, X, ""},

@@ -482,8 +482,6 @@ TEST(FrequencyLine, ReadCases)
         {"-0 0.1 0.2", 0.0, 0.1, 0.2, 0},
         {"12.5 -0 1.25", 12.5, 0.0, 0.25, 1},
         {"12.5 -0.3 -0.25", 12.5, -0.3, -0.25, 1},
-        {"12.5 abc 0.3", 12.5, 0.006, 0.0, 1},
-        {"1e1x 0.1 0.2", 10.0, 0.1, 0.2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -497,6 +495,8 @@ TEST(FrequencyLine, ReadCases)
         EXPECT_EQ(r.active, c.active);
     }
     for (const char* unreadable : {"abc 0.1 0.2", "", "( ", "inf 0.1 0.2", "nan", "=2f99999999999 0.1 0.2",
+                                   // A field that is not a number as a whole.
+                                   "12.5 abc 0.3", "1e1x 0.1 0.2", "7,341", "12.5 0.01x",
                                    // An amplitude or phase that is there but not finite.
                                    "12.5 0.1 nan", "12.5 -inf 0.2", "=2f1 1e999 0.2"}) {
         CFrequency r;

@@ -12,6 +12,7 @@
 namespace {
 
 const char* const kPeriodFilter = "Period files(*.per)|*.per|All files(*.*)|*.*";
+const char* const kProjectText = "[Period]\nZeropoint=\t0\nResiduals=\t0\nF1\t1\t 0 \t 0 \n\n[Log]\n";
 const double kCircle = 6.283185307179586;
 
 // The model of one term, written out.
@@ -220,6 +221,88 @@ TEST_F(FrequencyOps, LoadFrequenciesWarnsOfWhatItCouldNotRead)
               std::vector<std::string>{"Not every line of the file " + file + " could be read:\n2 lines were not used."});
 }
 
+// Damaged or foreign frequency files: what each loads and says.
+TEST_F(FrequencyOps, DamagedFrequencyFiles)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int loaded;  // active frequencies afterwards
+        int bad;     // lines not used; -1: nothing could be read at all
+    } cases[] = {
+        {"CR only", "F1\t1.5 \t 0.1 \t 0.2 \rF2\t2.5 \t 0.1 \t 0.2 \r", 2, 0},
+        {"byte-order mark, CR LF", "\xEF\xBB\xBF" "F1\t1.5\t0.1\t0.2\r\nF2\t2.5\t0.1\t0.2\r\n", 2, 0},
+        {"slot number after a tab", "F\t7.34\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
+        {"slot number with a fraction", "F7.34\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
+        {"decimal comma", "F1\t7,341\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
+        {"a project picked by mistake", kProjectText, 0, -1},
+        {"only comments", "# nothing\n; here\n", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedProject q;
+        const std::string file = dir.Write("damaged.per", c.text);
+        testing::internal::CaptureStderr();
+        q.LoadFrequencies(CMyString(file));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(q.GetPeriod().CountActive(), c.loaded);
+        if (c.bad < 0) {
+            EXPECT_EQ(q.warnings, std::vector<std::string>{"No frequency line of the file " + file +
+                                                           " could be read:\nno frequency was loaded."});
+            EXPECT_EQ(q.Log(), "");
+        } else if (c.bad > 0) {
+            EXPECT_EQ(q.warnings, std::vector<std::string>{"Not every line of the file " + file +
+                                                           " could be read:\n1 line was not used."});
+        } else {
+            EXPECT_TRUE(q.warnings.empty());
+        }
+        if (c.loaded) {
+            EXPECT_EQ(q.GetPeriod().Get(1)->frequency, 2.5);
+        }
+    }
+}
+
+// A composition of a file that cannot be resolved leaves its record as it
+// was before the file was read.
+TEST_F(FrequencyOps, RefusedCompositionKeepsTheRecord)
+{
+    Set(0, "5", "0.3", "0.125");
+    Set(1, "2", "0.1", "0.5");
+    // F1 would be composed from F2, which the file composes too.
+    const std::string file = dir.Write("loop.per", "F1\t=3f2\t 0.7 \t 0.2 \nF2\t=2f1\t 0.01 \t 0.25 \n");
+    testing::internal::CaptureStderr();
+    p.LoadFrequencies(CMyString(file));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(F(0)->IsDependent(), 0);
+    EXPECT_EQ(F(0)->frequency, 5.0);
+    EXPECT_EQ(F(0)->amplitude, 0.3);
+    EXPECT_EQ(F(0)->phase, 0.125);
+    EXPECT_EQ(F(0)->active, 1);
+    EXPECT_EQ(p.DependencyText(1).Str(), "=2f1");
+    EXPECT_EQ(F(1)->Frequency(), 10.0);
+    EXPECT_EQ(p.warnings.size(), 1u);
+}
+
+// The largest number is written so that the file and a project holding it
+// read back.
+TEST_F(FrequencyOps, LargestFrequencyReadsBack)
+{
+    F(0)->frequency = 1.7976931348623157e308;
+    F(0)->active = 1;
+    const std::string file = dir.File("max.per");
+    p.SaveFrequencies(CMyString(file));
+    CScriptedProject q;
+    q.LoadFrequencies(CMyString(file));
+    EXPECT_TRUE(q.warnings.empty());
+    EXPECT_EQ(q.GetPeriod().Get(0)->frequency, 1.7976931348623157e308);
+    std::ostringstream section;
+    p.WritePeriodSection(section);
+    std::istringstream in(section.str());
+    q.ReadPeriodSection(in);
+    EXPECT_EQ(q.GetUnreadLines(), 0);
+    EXPECT_EQ(q.GetPeriod().Get(0)->frequency, 1.7976931348623157e308);
+}
+
 TEST_F(FrequencyOps, SaveFrequencies)
 {
     Set(0, "1.5", "0.1", "0.2");
@@ -239,7 +322,7 @@ TEST_F(FrequencyOps, SaveFrequencies)
     p.ClearRecords();
     std::string bad = dir.File("no/dir.per");
     p.SaveFrequencies(CMyString(bad));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
     std::vector<std::string> names = dir.Names();
     std::sort(names.begin(), names.end());
@@ -308,6 +391,18 @@ TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)
     }
 }
 
+TEST_F(FrequencyOps, EpochsNearAJulianDateResolveTheTimeStep)
+{
+    Set(0, "1", "1", "0.1");
+    const std::string lines = p.CalculateEpochs(CMyString("2453500.3"), 0).Str();
+    std::istringstream in(lines);
+    std::string label, freq, epoch;
+    in >> label >> freq >> epoch;
+    // The maximum nearest to the time: t + 0.1 = k + 1/4.
+    EXPECT_NEAR(ParseDouble(CMyString(epoch)), 2453500.15, 1e-6) << epoch;
+    EXPECT_NE(p.Log().find(epoch), std::string::npos);
+}
+
 TEST_F(FrequencyOps, EpochsWithoutActiveFrequencies)
 {
     EXPECT_EQ(p.CalculateEpochs(CMyString("5"), 0).Str(), "");
@@ -357,7 +452,7 @@ TEST_F(FrequencyOps, ArtificialDataThatCannotBeWrittenKeepsTheOldFile)
     p.ClearRecords();
     std::string bad = dir.File("no/art.dat");
     p.CreateArtificialData(CMyString(bad), CMyString("0"), CMyString("1"), CMyString("1"), CMyString("0"), 1);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
 }
 

@@ -317,7 +317,7 @@ TEST(ProjectBase, SavesKeepTheModeAndWriteOnlyRegularFiles)
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     p.ClearRecords();
     p.SaveFrequencies(CMyString(pipe));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + pipe});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + pipe + "\nNot a regular file"});
     EXPECT_EQ(p.Log(), "");
     ASSERT_EQ(stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

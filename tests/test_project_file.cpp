@@ -329,15 +329,16 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
         std::string target;
         bool stored;  // the project's own name, or chosen in the dialog
         Trouble trouble;
+        std::string reason;  // the second line of the warning
     };
     const Case cases[] = {
-        {old, true, DiskFull},  // the file cannot grow past 200 bytes
-        {old, false, DiskFull},
-        {old, true, BrokenLog},  // the log cannot be given whole
-        {dir.File("folder"), true, None},
-        {dir.File("folder"), false, None},
-        {dir.File("missing/p.pro"), true, None},
-        {dir.File("missing/p.pro"), false, None},
+        {old, true, DiskFull, "\nFile too large"},  // the file cannot grow past 200 bytes
+        {old, false, DiskFull, "\nFile too large"},
+        {old, true, BrokenLog, ""},  // the log cannot be given whole
+        {dir.File("folder"), true, None, "\nIs a directory"},
+        {dir.File("folder"), false, None, "\nIs a directory"},
+        {dir.File("missing/p.pro"), true, None, "\nNo such file or directory"},
+        {dir.File("missing/p.pro"), false, None, "\nNo such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target + (c.stored ? " stored " : " chosen ") + std::to_string(c.trouble));
@@ -355,7 +356,7 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndTheChanges)
         } else {
             p.SaveProject();
         }
-        EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + c.target});
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + c.target + c.reason});
         EXPECT_EQ(p.GetChanged(), 3);
         EXPECT_EQ(CTempDir::Read(old), "previous contents\n");
         EXPECT_EQ(dir.Names().size(), 2u);  // old.pro and folder: no temporary file left
@@ -505,7 +506,7 @@ TEST(ProjectFile, HandWrittenFileInAnyCase)
     EXPECT_EQ(Entry(ts, 2, "bob").GetWeight(), 0.75);
     ASSERT_EQ(p.SpectrumCount(), 1);
     EXPECT_EQ(p.GetCurrentSpectrum()->GetTitle().Str(), "Hand made");
-    EXPECT_EQ(p.Log(), "\nhello\n");
+    EXPECT_EQ(p.Log(), "hello");
     EXPECT_EQ(p.GetChanged(), 0);
 }
 
@@ -524,12 +525,12 @@ TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection)
                                       "[Notes] lost up to the next bracket\n"
                                       "[Period]\n"
                                       "Zeropoint= 1.5\n");
-    EXPECT_EQ(p.warnings,
-              (std::vector<std::string>{"Onknown project keyword: Header", "Onknown project keyword: [Bogus]",
-                                        "Onknown project keyword: [Notes]"}));
+    // One warning for the load, with the count and the first words.
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Onknown project keyword: Header\n"
+                                                   "and 2 more unknown keywords: [Bogus], [Notes]"});
     EXPECT_EQ(p.GetTimeString().GetPointCount(), 1);
     EXPECT_EQ(p.GetTimeString().GetSelectedCount(), 1);  // the SelectAll before the bracket ran
-    EXPECT_EQ(p.Log(), "\nkept\n");
+    EXPECT_EQ(p.Log(), "kept\n");  // ended by a '[' line: its line end stays
     EXPECT_EQ(p.GetPeriod().zeroPoint, 1.5);
     EXPECT_EQ(p.GetFileName().Str(), file);
 
@@ -537,7 +538,7 @@ TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection)
     CScriptedProject q;
     LoadText(q, dir, "tail.pro", "[Log]\nx\n[tail] and\nno more sections\n");
     EXPECT_EQ(q.warnings, std::vector<std::string>{"Onknown project keyword: [tail]"});
-    EXPECT_EQ(q.Log(), "\nx\n");
+    EXPECT_EQ(q.Log(), "x\n");
 }
 
 TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject)
@@ -565,7 +566,7 @@ TEST(ProjectFile, RepeatedSectionsReadIntoTheSameProject)
     ASSERT_EQ(p.SpectrumCount(), 2);
     EXPECT_EQ((*p.GetSpectra().entry(1))->GetTitle().Str(), "Two");
     EXPECT_EQ(p.GetCurrentSpectrum()->GetTitle().Str(), "One");
-    EXPECT_EQ(p.Log(), "\none\n\ntwo\n");
+    EXPECT_EQ(p.Log(), "one\ntwo");
 }
 
 TEST(ProjectFile, BadTimeStringLinesAreSkippedAndCountedInOneWarning)
@@ -630,7 +631,7 @@ TEST(ProjectFile, EverySectionCountsItsBadLines)
     EXPECT_EQ(p.GetPeriod().Get(4)->Frequency(), 3 * 2.5);
     ASSERT_EQ(p.SpectrumCount(), 1);
     EXPECT_EQ(p.GetCurrentSpectrum()->GetPointCount(), 1);
-    EXPECT_EQ(p.Log(), "\nfine\n");
+    EXPECT_EQ(p.Log(), "fine");
 }
 
 TEST(ProjectFile, TruncatedFilesLoadWhatTheyHold)
@@ -806,7 +807,8 @@ TEST(ProjectFile, LoadedLogIsAppendedAtTheEndAsPlainLines)
     p.log << "old entry\n";
     p.log.seekp(0);  // the caret somewhere else in the log
     LoadText(p, dir, "log.pro", "[Log] rest of the keyword line\nwith\ttab and \x01 control\n\nlast\n");
-    EXPECT_EQ(p.Log(), "old entry\n rest of the keyword line\nwithtab and  control\n\nlast\n");
+    // The last line end of the file is the writer's, not the log's.
+    EXPECT_EQ(p.Log(), "old entry\n rest of the keyword line\nwithtab and  control\n\nlast");
     EXPECT_EQ(p.GetChanged(), 0);  // no entries were opened
     EXPECT_GE(p.moveLogCalls, 1);
 }
@@ -840,11 +842,18 @@ TEST(ProjectFile, EmptyAndForeignFiles)
         EXPECT_EQ(p.GetChanged(), 0);
     }
     {
-        // A data file taken for a project: it is not adopted as the project
-        // file, so that Save asks for a name instead of overwriting it.
+        // A data file taken for a project: refused before anything changes,
+        // and not adopted as the project file, so that Save asks for a name
+        // instead of overwriting it.
         CScriptedProject p;
+        BuildFixture(p);
+        const int points = p.GetTimeString().GetPointCount();
         const std::string file = LoadText(p, dir, "data.dat", "2451000.1 10.25 a b\n2451000.2 10.5 a b\n");
-        EXPECT_EQ(p.warnings, std::vector<std::string>{"Onknown project keyword: 2451000.1"});
+        EXPECT_EQ(p.warnings, std::vector<std::string>{"The file " + file +
+                                                       " is not a project file:\nit holds none of the sections "
+                                                       "[Period], [TimeString], [Fourier] and [Log].\n"
+                                                       "The project stays as it was."});
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), points);
         EXPECT_EQ(p.GetFileName().Str(), "");
     }
     {
@@ -854,7 +863,7 @@ TEST(ProjectFile, EmptyAndForeignFiles)
         const std::string file = LoadText(p, dir, "log.pro", "[Log]\nonly the log\n");
         EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
         EXPECT_EQ(p.GetFileName().Str(), file);
-        EXPECT_EQ(p.Log().substr(p.Log().size() - 14), "\nonly the log\n");
+        EXPECT_EQ(p.Log().substr(p.Log().size() - 13), "\nonly the log");
     }
 }
 
@@ -952,7 +961,7 @@ TEST(ProjectFile, SecondRoundKeepsTheBytes)
 namespace {
 // In the child: a project with changes, the address space limited to
 // 400 MB, then the load. 0 when the project was kept and warned about.
-int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isProject)
+int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isProject, int append = 1)
 {
     CScriptedProject p;
     if (!LoadData(p, dir, SmallData())) return 2;
@@ -965,7 +974,7 @@ int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isPro
         p.LoadProject(CMyString(file));
     } else {
         p.readFormats.push_back("to1234");
-        p.AppendTimeString(CMyString(file));
+        p.LoadTimeString(CMyString(file), append);
     }
     const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file} &&
                       p.GetTimeString().GetPointCount() == 4 && p.GetChanged() == changed &&
@@ -984,5 +993,126 @@ TEST(ProjectFileDeathTest, FilesLargerThanTheMemoryCannotBeRead)
     for (const std::string& file : {project, data}) ASSERT_EQ(truncate(file.c_str(), 1L << 30), 0);
     EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, project, true)), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, data, false)), ::testing::ExitedWithCode(0), "");
+    // A load (not an append) that breaks off keeps the old points too.
+    EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, data, false, 0)), ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+// Small damaged or foreign forms of one project, each with what it must
+// give: the readers take every line end and the byte-order mark, a number
+// is a number only as a whole field, and lines run together are no line.
+TEST(ProjectFile, DamagedFormsOfAProject)
+{
+    const std::string good =
+        "[Period]\nZeropoint=\t1\nF1\t7.341\t 0.1 \t 0.2 \n\n"
+        "[TimeString]\nFilename=\ta.dat\n"
+        "Data\t1\t2460001.72\t10\t10\t0\ta\tb\tc\td\n"
+        "Data\t2\t2460002.5\t11\t11\t0\ta\tb\tc\td\n"
+        "Select\n[Log]\n\nOn: x\nentry\n\n";
+    auto replaced = [&good](const std::string& what, const std::string& with) {
+        std::string t = good;
+        t.replace(t.find(what), what.size(), with);
+        return t;
+    };
+    auto lineEnds = [&good](const std::string& end) {
+        std::string t;
+        for (char c : good) t += c == '\n' ? end : std::string(1, c);
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int points, frequencies, unread;
+    } cases[] = {
+        {"LF", good, 2, 1, 0},
+        {"CR only", lineEnds("\r"), 2, 1, 0},
+        {"CR LF", lineEnds("\r\n"), 2, 1, 0},
+        {"byte-order mark", "\xEF\xBB\xBF" + good, 2, 1, 0},
+        {"byte-order mark, CR only", "\xEF\xBB\xBF" + lineEnds("\r"), 2, 1, 0},
+        {"stray byte in a time", replaced("2460001.72", "2460001.@72"), 1, 1, 1},
+        {"letter in a time", replaced("2460001.72", "1r2.3636"), 1, 1, 1},
+        {"decimal comma in a frequency", replaced("7.341", "7,341"), 2, 0, 1},
+        {"letter in an amplitude", replaced(" 0.1 ", " 0.1q "), 2, 0, 1},
+        {"two Data lines run together", replaced("\td\nData\t2", "\td Data\t2"), 0, 1, 1},
+    };
+    CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedProject p;
+        testing::internal::CaptureStderr();
+        const std::string file = LoadText(p, dir, "damaged.pro", c.text);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(p.GetTimeString().GetPointCount(), c.points);
+        EXPECT_EQ(p.GetPeriod().CountActive(), c.frequencies);
+        EXPECT_EQ(p.GetUnreadLines(), c.unread);
+        EXPECT_EQ(p.warnings,
+                  c.unread ? std::vector<std::string>{UnreadWarning(c.unread, file)} : std::vector<std::string>{});
+        EXPECT_EQ(p.GetTimeString().GetFileName().Str(), "a.dat");
+        EXPECT_EQ(p.Log(), "\nOn: x\nentry\n");
+        if (c.frequencies) {
+            EXPECT_EQ(p.GetPeriod().Get(0)->frequency, 7.341);
+        }
+    }
+}
+
+// A file that holds no section (binary, UTF-16, a data file) is refused
+// before anything changes; a flood of unknown keywords gives one warning.
+TEST(ProjectFile, ForeignFilesAreRefusedAndKeywordsCounted)
+{
+    CTempDir dir;
+    std::string binary;
+    for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 7919 + (i >> 3)) & 0xff);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string(kFixtureFile)) utf16 += std::string(1, c) + '\0';
+    for (const std::string& text : {binary, utf16}) {
+        CTestProject p;
+        BuildFixture(p);
+        const std::string before = Describe(p);
+        const std::string log = p.Log();
+        p.SetProjectFileName(dir.File("mine.pro"));
+        const std::string file = LoadText(p, dir, "foreign.pro", text);
+        ASSERT_EQ(p.warnings.size(), 1u);
+        EXPECT_EQ(p.warnings[0].substr(0, p.warnings[0].find(':')), "The file " + file + " is not a project file");
+        EXPECT_EQ(Describe(p), before);
+        EXPECT_EQ(p.Log(), log);
+        EXPECT_EQ(p.GetChanged(), 1);
+        EXPECT_EQ(p.GetFileName().Str(), dir.File("mine.pro"));
+    }
+
+    std::string flood = "[Log]\nkept\n";
+    for (int i = 0; i < 100000; ++i) flood += "[ ";
+    CScriptedProject p;
+    LoadText(p, dir, "flood.pro", flood);
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"Onknown project keyword: [\nand 99999 more unknown keywords: [, [, [, ..."});
+    EXPECT_EQ(p.Log(), "kept\n");
+}
+
+// A project loaded and saved again keeps its log's bytes, round after
+// round; the other sections keep theirs too.
+TEST(ProjectFile, RoundTripsKeepTheLog)
+{
+    CTempDir dir;
+    CScriptedProject first;
+    BuildFixture(first);
+    const std::string saved = SaveAs(first, dir.File("round.pro"));
+    for (int round = 0; round < 10; ++round) {
+        CScriptedProject p;
+        p.LoadProject(CMyString(dir.File("round.pro")));
+        ASSERT_TRUE(p.warnings.empty());
+        EXPECT_EQ(SaveAs(p, dir.File("round.pro")), saved) << "round " << round;
+    }
+}
+
+// Diagnostics on standard error never pass the file's control bytes on.
+TEST(ProjectFile, DiagnosticsEscapeTheFilesBytes)
+{
+    CTempDir dir;
+    CScriptedProject p;
+    testing::internal::CaptureStderr();
+    LoadText(p, dir, "esc.pro", "[TimeString]\n\x1b]0;owned\x07\n[Period]\nx\x1b[31m\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_NE(err.find("\\x1b]0;owned\\x07"), std::string::npos) << err;
+    EXPECT_NE(err.find("x\\x1b[31m"), std::string::npos) << err;
+}

@@ -455,7 +455,7 @@ TEST_F(SpectrumOps, SaveSpectrumWritesThePointsThroughATemporaryFile)
     std::string bad = dir.File("missing/s.fou");
     p.fileNames = {bad};
     p.SaveSpectrum(0);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
 }
 
@@ -477,7 +477,7 @@ TEST_F(SpectrumOps, SaveSpectrumThatCannotBeWrittenWholeKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + file});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + file + "\nFile too large"});
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(CTempDir::Read(file), "old\n");
     EXPECT_EQ(dir.Names().size(), 2u) << "no temporary file left behind";

@@ -181,6 +181,72 @@ TEST_F(TimeStringOps, LoadCountsTheLinesItSkipped)
     p.LoadTimeString(CMyString(file), 0);
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nLoaded 2 points of data from file: " + file +
                                      "\nin the format: to1234\nSkipped 3 lines without a readable time and value.\n\n");
+    // The user hears of the lines that held something, not of blank ones.
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"Skipped 2 lines of the file " + file + "\nwithout a readable time and value."});
+}
+
+// Small damaged or foreign data files, each with the points it gives and
+// the lines it skips (format "to1234").
+TEST_F(TimeStringOps, DamagedDataFiles)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 131 + 7) & 0xff);
+    struct Case {
+        const char* what;
+        std::string text;
+        int points, skipped;
+        double lastTime;
+    } cases[] = {
+        {"CR only", "1 10 a b c d\r2 11 a b c d\r3 12 a b c d\r", 3, 0, 3},
+        {"CR LF", "1 10 a b c d\r\n2 11 a b c d\r\n", 2, 0, 2},
+        {"byte-order mark", "\xEF\xBB\xBF" "1 10 a b c d\n2 11 a b c d\n", 2, 0, 2},
+        {"stray byte in a time", "2460001.@72 10 a b c d\n2460002 11 a b c d\n", 1, 1, 2460002},
+        {"letter in a time", "1r2.3636 10 a b c d\n5 11 a b c d\n", 1, 1, 5},
+        {"decimal comma", "7,341 10 a b c d\n7.5 11 a b c d\n", 1, 1, 7.5},
+        {"stray byte in a value", "1 1o a b c d\n2 11 a b c d\n", 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.ClearRecords();
+        const std::string file = dir.Write("damaged.dat", c.text);
+        p.readFormats = {"to1234"};
+        p.LoadTimeString(CMyString(file), 0);
+        ASSERT_EQ(ts().GetPointCount(), c.points);
+        EXPECT_EQ(ts().GetPoints().entry(c.points - 1)->time, c.lastTime);
+        EXPECT_EQ(Names(0), "a ");  // no name shifted into another column
+        EXPECT_EQ(p.warnings, c.skipped ? std::vector<std::string>{"Skipped 1 line of the file " + file +
+                                                                   "\nwithout a readable time and value."}
+                                        : std::vector<std::string>{});
+    }
+    p.ClearRecords();
+    const std::string file = dir.Write("binary.dat", binary);
+    p.readFormats = {"to1234"};
+    p.LoadTimeString(CMyString(file), 0);  // no crash, no point
+    EXPECT_EQ(ts().GetPointCount(), 0);
+    ASSERT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(p.warnings[0].substr(0, 8), "Skipped ");
+}
+
+// "0,5" is read as 0 by the '.' rule: refused with a warning that names
+// the text, nothing changed; other trailing text is ignored.
+TEST_F(TimeStringOps, TypedNumbersWithADecimalCommaAreRefused)
+{
+    p.GetPeriod().zeroPoint = 2.0;
+    p.RecalculateResiduals(CMyString("0,5"));
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"The number \"0,5\" is written with a decimal comma.\n"
+                                                   "Numbers are written with a '.' (0.5), so nothing was changed."});
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 2.0);
+    EXPECT_EQ(p.Log(), "");
+    p.ClearRecords();
+    p.RecalculateResiduals(CMyString("0.5 mag"));
+    EXPECT_TRUE(p.warnings.empty());
+    EXPECT_EQ(p.GetPeriod().zeroPoint, 0.5);
+    p.ClearRecords();
+    const double weight = ts().GetNameTable(0).GetById(NameId(p, 0, "A")).GetWeight();
+    p.ChangeNameAndWeight(0, NameId(p, 0, "A"), CMyString("A"), CMyString("2,5"));
+    EXPECT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(ts().GetNameTable(0).GetById(NameId(p, 0, "A")).GetWeight(), weight);
 }
 
 TEST_F(TimeStringOps, SaveWritesTheSelectedPointsAndLogs)
@@ -219,7 +285,7 @@ TEST_F(TimeStringOps, SaveStopsAtACancelOrAnUnwritableFile)
     std::string bad = dir.File("no/such/dir.dat");
     p.writeFormats = {"t"};
     p.SaveTimeString(CMyString(bad));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Cannot write to file " + bad + "\nNo such file or directory"});
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(p.GetChanged(), 1);  // only the load
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.dat"});

@@ -1,38 +1,17 @@
 #include "app/calc/TimeStringCalc.h"
 
 #include <algorithm>
-#include <fstream>
 #include <istream>
-#include <streambuf>
 
+#include "core/Files.h"
 #include "core/NameTable.h"
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 namespace {
 
 // White space as the C library's isspace has it in the "C" locale.
-inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// One line as the data-file reader takes it; false at the end with
-// nothing read.
-bool ReadLimitedLine(std::streambuf& in, std::string& line, size_t limit)
-{
-    line.clear();
-    using Traits = std::char_traits<char>;
-    bool any = false;
-    bool lastWasCr = false;  // a '\r' beyond the limit still ends with the line
-    for (;;) {
-        const Traits::int_type c = in.sbumpc();
-        if (Traits::eq_int_type(c, Traits::eof())) break;
-        any = true;
-        const char ch = Traits::to_char_type(c);
-        if (ch == '\n') break;
-        lastWasCr = ch == '\r';
-        if (line.size() < limit) line.push_back(ch);
-    }
-    if (lastWasCr && !line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
+inline bool IsSpace(char c) { return IsWhiteSpace(c); }
 
 const char* const kReadLabels[6] = {"Time", "Observed", "Adjusted", "Calculated", "Residuals(Obs)", "Residuals(Adj)"};
 const char kReadLetters[kReadChoiceCount + 1] = "toacrR1234n";
@@ -55,23 +34,29 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
+
 }  // namespace
 
 std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t limit)
 {
     std::vector<std::string> lines;
-    std::streambuf* buf = in.rdbuf();
-    if (!buf) return lines;
-    std::string line;
-    while (static_cast<int>(lines.size()) < count && ReadLimitedLine(*buf, line, limit)) lines.push_back(line);
+    if (!in.rdbuf()) return lines;
+    // The line ends and the byte-order mark as every reader of the program
+    // takes them.
+    CLineSplitter split(in.rdbuf(), limit);
+    const char* b;
+    const char* e;
+    while (static_cast<int>(lines.size()) < count && split.Next(&b, &e)) lines.emplace_back(b, e);
     return lines;
 }
 
 std::vector<std::string> ReadPreviewFile(const std::string& path, int count, size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return ReadPreviewLines(in, count, limit);
+    std::vector<std::string> lines;
+    CTextFileLines file(path, limit);
+    std::string line;
+    while (static_cast<int>(lines.size()) < count && file.Next(line)) lines.push_back(line);
+    return lines;
 }
 
 std::string CleanPreviewLine(const std::string& line)
@@ -79,10 +64,10 @@ std::string CleanPreviewLine(const std::string& line)
     std::string out;
     out.reserve(line.size());
     size_t i = 0;
-    while (i < line.size() && IsSpace(line[i])) ++i;
+    while (i < line.size() && IsWhiteSpace(line[i])) ++i;
     while (i < line.size()) {
-        if (IsSpace(line[i])) {
-            while (i + 1 < line.size() && IsSpace(line[i + 1])) ++i;
+        if (IsWhiteSpace(line[i])) {
+            while (i + 1 < line.size() && IsWhiteSpace(line[i + 1])) ++i;
         }
         out.push_back(line[i]);
         ++i;
@@ -94,12 +79,12 @@ std::string PreviewToken(const std::string& cleaned, int index)
 {
     size_t pos = 0;
     for (int k = 0; k < index; ++k) {
-        while (pos < cleaned.size() && !IsSpace(cleaned[pos])) ++pos;
+        while (pos < cleaned.size() && !IsWhiteSpace(cleaned[pos])) ++pos;
         if (pos >= cleaned.size()) return "";
         ++pos;  // the one white-space character after the token
     }
     size_t end = pos;
-    while (end < cleaned.size() && !IsSpace(cleaned[end])) ++end;
+    while (end < cleaned.size() && !IsWhiteSpace(cleaned[end])) ++end;
     return cleaned.substr(pos, end - pos);
 }
 

@@ -123,6 +123,7 @@ private:
 
     CSelectList* m_list = nullptr;
     wxCheckBox* m_weights = nullptr;
+    wxStaticText* m_header = nullptr;
     int m_column = 0;
 };
 
@@ -146,12 +147,12 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     m_weights->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillAdjustList(m_column); });
     flow.Add(m_weights);
     flow.NewLine();
-    wxStaticText* header = FixedPitch(new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition,
-                                                       wxDefaultSize, 0, "adjustHeader"));
-    flow.Add(header);
+    m_header = FixedPitch(new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition,
+                                           wxDefaultSize, 0, "adjustHeader"));
+    flow.Add(m_header);
     flow.NewLine();
-    m_list = new CSelectList(this, wxDefaultPosition, wxSize(header->GetSize().x, 200), "adjustList");
-    m_list->SetFont(header->GetFont());
+    m_list = new CSelectList(this, wxDefaultPosition, wxSize(m_header->GetSize().x, 200), "adjustList");
+    m_list->SetFont(m_header->GetFont());
     flow.Add(m_list);
     flow.NewLine();
     flow.Add(FixedPitch(new wxStaticText(this, wxID_ANY, AdjustModeText(dataMode), wxDefaultPosition,
@@ -173,12 +174,23 @@ void CAdjustDialog::FillAdjustList(int column)
     const int dataMode = TheProject().GetPeriod().dataMode == 1 ? 1 : 0;
     std::vector<std::string> rows;
     std::vector<int> ids;
+    size_t longest = 0;
     TheProject().GetTimeString().GetNameTable(m_column).ForEach([&](CNameEntry& e) {
         if (!e.GetSelected() || e.GetPoints() == 0) return;
         rows.push_back(AdjustRow(e, weighted, dataMode));
         ids.push_back(e.GetId());
+        longest = std::max(longest, rows.back().size());
     });
     m_list->SetRows(std::move(rows), std::move(ids));
+    // A row with a long name is wider than the header: the list grows to
+    // show it whole, as far as the screen allows.
+    const int header = m_header->GetSize().x;
+    const int wanted = static_cast<int>(longest) * m_list->GetCharWidth() + 8;
+    const int width = std::max(header, std::min(wanted, std::max(header, wxGetDisplaySize().x - 80)));
+    if (width != m_list->GetSize().x) {
+        m_list->SetSize(width, m_list->GetSize().y);
+        Flow().Fit();
+    }
 }
 
 void CAdjustDialog::OnAdjustButton()

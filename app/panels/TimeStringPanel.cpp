@@ -70,7 +70,7 @@ int AskNameAndWeight(wxString* name, wxString* weight)
     flow.Add(keep);
     nameField->SetValue(*name);
     weightField->SetValue(*weight);
-    SetMark(&dialog, kStop);
+    SetMark(&dialog, kKeep);
     auto end = [&dialog](int mark) {
         SetMark(&dialog, mark);
         if (dialog.IsModal())
@@ -82,9 +82,9 @@ int AskNameAndWeight(wxString* name, wxString* weight)
     keep->Bind(wxEVT_BUTTON, [end](wxCommandEvent&) { end(kKeep); });
     // Closing the box (close box, Escape) ends the series of boxes.
     dialog.Bind(wxEVT_CLOSE_WINDOW, [end](wxCloseEvent&) { end(kStop); });
-    dialog.SetEscapeId(wxID_CANCEL);
-    dialog.Bind(wxEVT_BUTTON, [end](wxCommandEvent& event) {
-        if (event.GetId() == wxID_CANCEL)
+    dialog.SetEscapeId(wxID_NONE);
+    dialog.Bind(wxEVT_CHAR_HOOK, [end](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
             end(kStop);
         else
             event.Skip();

@@ -1,5 +1,7 @@
 #include "tests/gui/GuiTest.h"
 
+#include <dlfcn.h>
+
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
@@ -128,6 +130,53 @@ void MainFrameTest::TearDown()
     project().NewProject();
 }
 
+namespace {
+
+// The window's own drawing, taken through the toolkit (GTK draws a realized
+// widget into any cairo surface), so that windows of other tests running
+// on the same display cannot cover it. The functions are looked up in the
+// process, which has GTK and cairo loaded already.
+bool DrawWidgetToPng(wxWindow* window, const std::string& path)
+{
+    using SurfaceCreate = void* (*)(int, int, int);
+    using Create = void* (*)(void*);
+    using Draw = void (*)(void*, void*);
+    using Size = int (*)(void*);
+    using WritePng = int (*)(void*, const char*);
+    using Release = void (*)(void*);
+    using SetRgb = void (*)(void*, double, double, double);
+    auto surfaceCreate = reinterpret_cast<SurfaceCreate>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+    auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_create"));
+    auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    auto width = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    auto height = reinterpret_cast<Size>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    auto writePng = reinterpret_cast<WritePng>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
+    auto destroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
+    auto surfaceDestroy = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+    auto setRgb = reinterpret_cast<SetRgb>(dlsym(RTLD_DEFAULT, "cairo_set_source_rgb"));
+    auto paint = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_paint"));
+    if (!surfaceCreate || !create || !draw || !width || !height || !writePng || !destroy || !surfaceDestroy ||
+        !setRgb || !paint)
+        return false;
+    void* widget = window->GetHandle();
+    if (!widget) return false;
+    const int w = width(widget);
+    const int h = height(widget);
+    if (w <= 1 || h <= 1) return false;
+    const int kArgb32 = 0;
+    void* surface = surfaceCreate(kArgb32, w, h);
+    void* cr = create(surface);
+    setRgb(cr, 1.0, 1.0, 1.0);
+    paint(cr);
+    draw(widget, cr);
+    destroy(cr);
+    const bool ok = writePng(surface, path.c_str()) == 0;
+    surfaceDestroy(surface);
+    return ok;
+}
+
+}  // namespace
+
 std::string SaveScreenshot(wxWindow* window, const std::string& name)
 {
     if (!window) return "";
@@ -142,6 +191,11 @@ std::string SaveScreenshot(wxWindow* window, const std::string& name)
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
+    const std::string dir = LUMIVAR7_SCREENS_DIR;
+    wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string path = dir + "/" + name + ".png";
+    if (DrawWidgetToPng(window, path)) return path;
+    // Else what the screen shows there.
     const wxRect rect = window->GetScreenRect();
     if (rect.width <= 0 || rect.height <= 0) return "";
     wxBitmap bitmap(rect.width, rect.height);
@@ -151,9 +205,6 @@ std::string SaveScreenshot(wxWindow* window, const std::string& name)
         memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const std::string dir = LUMIVAR7_SCREENS_DIR;
-    wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const std::string path = dir + "/" + name + ".png";
     if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return "";
     return path;
 }

@@ -3,6 +3,7 @@
 // display buttons, and its layout.
 #include "app/panels/TimeStringPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/BusyServices.h"
@@ -83,7 +84,12 @@ ExpectDialog<wxDialog> AnswerName(const std::string& name, const std::string& we
         if (screenshot) {
             EXPECT_NE(SaveScreenshot(dialog, screenshot), "");
         }
-        if (button) {
+        if (button && std::string(button) == "escape") {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dialog);
+            dialog->ProcessWindowEvent(escape);
+        } else if (button) {
             Click(Find<wxButton>(dialog, button));
         } else {
             wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
@@ -233,6 +239,11 @@ TEST_F(TimeStringPanelTest, ClosingAChangeNamesBoxEndsTheSeries)
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs2")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs3")), -1);
+    // Escape does the same.
+    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")),
+                  AnswerName("alice", "1", "zed", nullptr, "escape"));
+    EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
+    EXPECT_EQ(ts().GetNameTable(2).FindName(CMyString("zed")), -1);
 }
 
 TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
@@ -250,6 +261,26 @@ TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
                   ExpectFile("", true));
     EXPECT_EQ(ts().GetPointCount(), 5);
     EXPECT_EQ(project().GetChanged(), 0);
+}
+
+TEST_F(TimeStringPanelTest, ExportAsksForTheFieldsAndTheFile)
+{
+    LoadFixture();
+    wxButton* exportButton = panel->StandardButton(CMyPanel::kExport);
+    auto fields = [](const char* button) {
+        return ExpectDialog<wxDialog>([=](wxDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Please enter fileformat");
+            Click(Find<wxButton>(dialog, button));
+            return static_cast<int>(wxID_OK);
+        });
+    };
+    // Cancel in the fields: no file is asked for.
+    wxTEST_DIALOG(Click(exportButton), fields("cancelButton"));
+    const std::string out = dir.Path("out.dat");
+    wxTEST_DIALOG(Click(exportButton), fields("okButton"), ExpectFile(out, false));
+    const std::string written = ReadFile(out);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5) << written;
+    EXPECT_EQ(written.substr(0, written.find('\n')), "2450000.5\t1.25\tn1\tsiteA\tobs1\tV\t");
 }
 
 TEST_F(TimeStringPanelTest, DisplayButtonsCheckTheOpenWindowFirst)
