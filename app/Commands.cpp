@@ -9,6 +9,7 @@
 #include "app/LogWindow.h"
 #include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/HeadingsDialog.h"
+#include "app/dialogs/NoiseDialogs.h"
 #include "app/dialogs/TimeStringDialogs.h"
 #include "app/dialogs/PredictionDialogs.h"
 #include "ui/MenuBars.h"
@@ -116,6 +117,8 @@ const CommandRow kMainCommands[] = {
     {kCmdPredictAmplitude, [](CMainFrame&) { PredictDialog(Doc()); }, PanelRefresh::kNone},
     {kCmdArtificialData, [](CMainFrame&) { ArtificialDataDialog(Doc()); }, PanelRefresh::kNone},
     // "Noise"
+    {kCmdNoiseAtFrequency, [](CMainFrame&) { NoiseAtFrequencyDialog(); }, PanelRefresh::kNone},
+    {kCmdNoiseSpectrum, [](CMainFrame&) { NoiseSpectrumDialog(); }, PanelRefresh::kNone},
     // "Help"
     {kCmdAbout, &ShowAbout, PanelRefresh::kNone},
     {kCmdIntroduction, [](CMainFrame&) { Doc().HelpKeyword("Introduction"); }, PanelRefresh::kNone},

@@ -9,28 +9,19 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
+#include "app/panels/FourierPanel.h"
 #include "app/panels/FrequenciesPanel.h"
 #include "app/panels/TimeStringPanel.h"
-#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
 #include "ui/ProgressLine.h"
 #include "ui/WxText.h"
+#include "views/ViewRegistry.h"
 
 CMainFrame* theMainFrame = nullptr;
 
 namespace {
-
-// A page that the three data panels stand on until they are built.
-const wxSize kEmptyPageSize(640, 480);
-
-wxPanel* MakePage(wxWindow* parent, const char* name)
-{
-    wxPanel* page = new wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(800, 800), 0, name);
-    page->SetMinSize(kEmptyPageSize);
-    return page;
-}
 
 wxSize FittedSize(wxWindow* panel)
 {
@@ -58,11 +49,11 @@ CMainFrame::CMainFrame()
 
     m_timeStringPanel = new CTimeStringPanel(m_tabView, 0, 0, 800, 800);
     m_frequenciesPanel = new CFrequenciesPanel(m_tabView, 0, 0, 800, 800);
-    m_fourierPanel = MakePage(m_tabView, "fourierPanel");
+    m_fourierPanel = new CFourierPanel(m_tabView, 0, 0, 800, 800);
 
     wxSize page(0, 0);
     for (wxPanel* panel : {static_cast<wxPanel*>(m_timeStringPanel), static_cast<wxPanel*>(m_frequenciesPanel),
-                           m_fourierPanel}) {
+                           static_cast<wxPanel*>(m_fourierPanel)}) {
         const wxSize size = FittedSize(panel);
         page.x = std::max(page.x, size.x);
         page.y = std::max(page.y, size.y);
@@ -146,9 +137,10 @@ int CMainFrame::GetSelectedTab() const { return kTabTimeString - m_tabView->GetS
 
 void CMainFrame::RefreshPanels()
 {
-    // The three data panels refresh here, in tab order, once they exist.
+    // The three data panels show the document again, in tab order.
     if (m_timeStringPanel) m_timeStringPanel->RefreshPanel();
     if (m_frequenciesPanel) m_frequenciesPanel->RefreshPanel();
+    if (m_fourierPanel) m_fourierPanel->RefreshPanel();
 }
 
 void CMainFrame::ApplyPendingEdits()
@@ -172,8 +164,11 @@ void CMainFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
     if (IsBeingDeleted() || event.GetEventObject() != m_tabView) return;
-    if (event.GetSelection() != wxNOT_FOUND && m_tabView->GetPage(event.GetSelection()) == m_frequenciesPanel)
-        m_frequenciesPanel->RefreshPanel();
+    if (event.GetSelection() == wxNOT_FOUND) return;
+    wxWindow* page = m_tabView->GetPage(event.GetSelection());
+    if (page == m_frequenciesPanel) m_frequenciesPanel->RefreshPanel();
+    // The Fourier tab shows the project's spectra again when it is chosen.
+    if (page == m_fourierPanel) m_fourierPanel->RefreshPanel();
 }
 
 void CMainFrame::SetBusy(int on, int cancellable)

@@ -10,6 +10,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+class CFourierPanel;
 class CFrequenciesPanel;
 class CLogWindow;
 class CTimeStringPanel;
@@ -51,6 +52,7 @@ public:
     CLogWindow* GetLogWindow() const { return m_logWindow; }
     CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
     CFrequenciesPanel* GetFrequenciesPanel() const { return m_frequenciesPanel; }
+    CFourierPanel* GetFourierPanel() const { return m_fourierPanel; }
     // The size of a tab page (the largest of the three panels).
     wxSize GetPageSize() const { return m_pageSize; }
 
@@ -68,7 +70,7 @@ private:
     int m_busy = 0;
     CTimeStringPanel* m_timeStringPanel = nullptr;
     CFrequenciesPanel* m_frequenciesPanel = nullptr;
-    wxPanel* m_fourierPanel = nullptr;
+    CFourierPanel* m_fourierPanel = nullptr;
     CLogWindow* m_logWindow = nullptr;
     wxSize m_pageSize;
     std::string m_busyText;  // what the progress line shows

@@ -2,30 +2,13 @@
 
 #include "app/Project.h"
 #include "core/NumText.h"
+#include "project/StepQuality.h"
 #include "ui/WxText.h"
-
-namespace {
-
-// Entries of the choice, in order, and the quality each stands for.
-const char* const kEntries[] = {"High", "Medium", "Low", "Custom"};
-const int kQualityOfEntry[] = {20, 15, 10, 0};
-
-int EntryOfQuality(int quality)
-{
-    switch (quality) {
-    case 20: return 0;
-    case 15: return 1;
-    case 10: return 2;
-    default: return 3;
-    }
-}
-
-}  // namespace
 
 CStepRateControls::CStepRateControls(wxWindow* parent, const char* choiceName, const char* textName)
 {
     wxArrayString entries;
-    for (const char* entry : kEntries) entries.Add(entry);
+    for (const StepQuality& q : kStepQualities) entries.Add(q.label);
     m_choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, entries, 0, wxDefaultValidator,
                             choiceName);
     m_text = new wxTextCtrl(parent, wxID_ANY, "20", wxDefaultPosition, wxSize(120, -1), 0, wxDefaultValidator,
@@ -36,17 +19,13 @@ CStepRateControls::CStepRateControls(wxWindow* parent, const char* choiceName, c
 void CStepRateControls::Show(int quality, double customStep)
 {
     const double step = TheProject().StepRate(quality, customStep);
-    const int entry = EntryOfQuality(quality);
+    const int entry = StepQualityChoice(quality);
     m_choice->SetSelection(entry);
-    m_text->SetEditable(entry == 3);
+    m_text->SetEditable(kStepQualities[entry].code == StepCustom);
     m_text->ChangeValue(ToWx(FormatG(step, 9)));
 }
 
-int CStepRateControls::SelectedQuality() const
-{
-    const int entry = m_choice->GetSelection();
-    return entry >= 0 && entry < 4 ? kQualityOfEntry[entry] : 20;
-}
+int CStepRateControls::SelectedQuality() const { return StepQualityFromChoice(m_choice->GetSelection()); }
 
 void CStepRateControls::OnChoice()
 {

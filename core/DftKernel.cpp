@@ -1,5 +1,7 @@
 #include "core/DftKernel.h"
 
+#include "core/Cycles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,44 +18,6 @@ constexpr int kTileMinimum = 256;
 constexpr double kTileBudget = 268435456.0;  // point-frequency updates per tile
 
 DftTuning g_tuning;
-
-// a * b = hi + lo exactly (for operands that do not overflow the split).
-inline void TwoProduct(double a, double b, double& hi, double& lo)
-{
-    hi = a * b;
-#ifdef __FP_FAST_FMA
-    lo = std::fma(a, b, -hi);
-#else
-    if (!(std::fabs(a) < 1e150 && std::fabs(b) < 1e150)) {
-        lo = 0.0;
-        return;
-    }
-    const double split = 134217729.0;  // 2^27 + 1
-    double ca = split * a, cb = split * b;
-    double ah = ca - (ca - a), al = a - ah;
-    double bh = cb - (cb - b), bl = b - bh;
-    lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
-#endif
-}
-
-// Nearest integer (ties to even) without a library call.
-inline double RoundNearest(double x)
-{
-    const double shifter = 6755399441055744.0;  // 1.5 * 2^52
-    if (!(std::fabs(x) < 2251799813685248.0)) return std::nearbyint(x);  // 2^51
-    return (x + shifter) - shifter;
-}
-
-// The fractional part of t * f in cycles, in [-0.5, 0.5], from the exact
-// product, so that large products keep the digits of their fraction.
-inline double FracCycles(double t, double f)
-{
-    double hi, lo;
-    TwoProduct(t, f, hi, lo);
-    double r = hi - RoundNearest(hi);
-    r += lo - RoundNearest(lo);
-    return r - RoundNearest(r);
-}
 
 // sin and cos of 2 pi r for r in [-0.5, 0.5] cycles.
 inline void SinCosCycles(double r, double& sn, double& cs)
@@ -105,7 +69,7 @@ const DftTuning& GetDftTuning() { return g_tuning; }
 
 bool DftAvx2Available() { return CpuHasAvx2(); }
 
-void CDftSums::Prepare(const double* times, const double* coeffs, int n)
+void CDftData::Prepare(const double* times, const double* coeffs, int n)
 {
     n_ = n > 0 ? n : 0;
     padded_ = (n_ + kDftGroup - 1) / kDftGroup * kDftGroup;
@@ -123,21 +87,61 @@ void CDftSums::Prepare(const double* times, const double* coeffs, int n)
         t -= epoch_;
         maxAbsT_ = std::fmax(maxAbsT_, std::fabs(t));
     }
-    // Padding points have no amplitude and do not rotate.
-    s0_.assign(padded_, 0.0);
-    c0_.assign(padded_, 0.0);
-    sd_.assign(padded_, 0.0);
-    cd_.assign(padded_, 1.0);
-    haveStep_ = false;
     haveBase_ = false;
+    sdBase_.clear();
+    cdBase_.clear();
 }
 
-int CDftSums::TileFrequencies() const
+int CDftData::TileFrequencies() const
 {
     if (g_tuning.tileFrequencies > 0) return g_tuning.tileFrequencies;
     double n = n_ > 0 ? n_ : 1;
     if (n * kTileDefault <= kTileBudget) return kTileDefault;
     return std::max(kTileMinimum, static_cast<int>(kTileBudget / n));
+}
+
+void CDftData::SetBaseStep(double d)
+{
+    sdBase_.assign(padded_, 0.0);
+    cdBase_.assign(padded_, 1.0);
+    for (int p = 0; p < n_; ++p) SinCosCycles(FracCycles(t_[p], d), sdBase_[p], cdBase_[p]);
+    baseStep_ = d;
+    haveBase_ = true;
+}
+
+void CDftData::Rotation(double d, double* sd, double* cd) const
+{
+    // The spacing of the grid changes by a few units in the last place at
+    // each power of two of the frequency: those nearby spacings are turned
+    // out of the base step by a small extra rotation, as long as its angle
+    // stays small for every point (the series of RotateSmall then holds to
+    // the last digit).
+    const double diff = d - baseStep_;
+    if (haveBase_ && d == baseStep_) {
+        std::copy(sdBase_.begin(), sdBase_.begin() + n_, sd);
+        std::copy(cdBase_.begin(), cdBase_.begin() + n_, cd);
+    } else if (haveBase_ && std::fabs(diff) <= std::fabs(baseStep_) * 9.5367431640625e-7 &&  // 2^-20
+               kTwoPi * maxAbsT_ * std::fabs(diff) <= 1e-3) {
+        for (int p = 0; p < n_; ++p) RotateSmall(kTwoPi * t_[p] * diff, sdBase_[p], cdBase_[p], sd[p], cd[p]);
+    } else {
+        for (int p = 0; p < n_; ++p) SinCosCycles(FracCycles(t_[p], d), sd[p], cd[p]);
+    }
+    // Padding points do not rotate.
+    for (int p = n_; p < padded_; ++p) {
+        sd[p] = 0.0;
+        cd[p] = 1.0;
+    }
+}
+
+void CDftWorkspace::Fit(const CDftData& data, int frequencies)
+{
+    // Padding points have no amplitude.
+    if (static_cast<int>(s0.size()) != data.Padded()) {
+        s0.assign(data.Padded(), 0.0);
+        c0.assign(data.Padded(), 0.0);
+    }
+    const size_t need = static_cast<size_t>(frequencies > 0 ? frequencies : 0) * 8 + 4;
+    if (scratch.size() < need) scratch.resize(need);
 }
 
 void DftStartPortable(const double* t, const double* a, int n, double f0, double* s0, double* c0)
@@ -150,50 +154,48 @@ void DftStartPortable(const double* t, const double* a, int n, double f0, double
     }
 }
 
-void CDftSums::PrepareStep(double d)
-{
-    // The spacing of the grid changes by a few units in the last place at
-    // each power of two of the frequency: those nearby spacings are turned
-    // out of the first one by a small extra rotation, as long as its angle
-    // stays small for every point (the series of RotateSmall then holds to
-    // the last digit).
-    const double diff = d - baseStep_;
-    if (haveBase_ && std::fabs(diff) <= std::fabs(baseStep_) * 9.5367431640625e-7 &&  // 2^-20
-        kTwoPi * maxAbsT_ * std::fabs(diff) <= 1e-3) {
-        for (int p = 0; p < n_; ++p) RotateSmall(kTwoPi * t_[p] * diff, sdBase_[p], cdBase_[p], sd_[p], cd_[p]);
-    } else {
-        for (int p = 0; p < n_; ++p) SinCosCycles(FracCycles(t_[p], d), sd_[p], cd_[p]);
-        sdBase_.assign(sd_.begin(), sd_.begin() + n_);
-        cdBase_.assign(cd_.begin(), cd_.begin() + n_);
-        baseStep_ = d;
-        haveBase_ = true;
-    }
-    stepDone_ = d;
-    haveStep_ = true;
-}
-
-void CDftSums::Accumulate(double f0, double d, int count, double* ss, double* sc, double* amp)
+void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const double* sd, const double* cd,
+                   int count, double* ss, double* sc, double* amp)
 {
     if (count <= 0) return;
-    if (n_ == 0) {
+    const int n = data.Count();
+    if (n == 0) {
         std::fill(ss, ss + count, 0.0);
         std::fill(sc, sc + count, 0.0);
         std::fill(amp, amp + count, 0.0);
         return;
     }
-    if (!haveStep_ || !(d == stepDone_)) PrepareStep(d);
     const bool avx2 = CpuHasAvx2() && g_tuning.path != DftPath::Portable;
     if (avx2)
-        DftStartAvx2(t_.data(), a_.data(), n_, f0, s0_.data(), c0_.data());
+        DftStartAvx2(data.Times(), data.Coeffs(), n, f0, work.s0.data(), work.c0.data());
     else
-        DftStartPortable(t_.data(), a_.data(), n_, f0, s0_.data(), c0_.data());
-    size_t need = static_cast<size_t>(count) * 8 + 4;
-    if (scratch_.size() < need) scratch_.resize(need);
-    DftRun run{s0_.data(), c0_.data(), sd_.data(), cd_.data(), padded_, count, ss, sc, amp, scratch_.data()};
+        DftStartPortable(data.Times(), data.Coeffs(), n, f0, work.s0.data(), work.c0.data());
+    DftRun run{work.s0.data(), work.c0.data(), sd, cd, data.Padded(), count, ss, sc, amp, work.scratch.data()};
     if (avx2)
         DftRunAvx2(run);
     else
         DftRunPortable(run);
+}
+
+void CDftSums::Prepare(const double* times, const double* coeffs, int n)
+{
+    data_.Prepare(times, coeffs, n);
+    sd_.assign(data_.Padded(), 0.0);
+    cd_.assign(data_.Padded(), 1.0);
+    haveStep_ = false;
+}
+
+void CDftSums::Accumulate(double f0, double d, int count, double* ss, double* sc, double* amp)
+{
+    if (count <= 0) return;
+    if (!data_.HasBaseStep()) data_.SetBaseStep(d);
+    if (!haveStep_ || !(d == stepDone_)) {
+        data_.Rotation(d, sd_.data(), cd_.data());
+        stepDone_ = d;
+        haveStep_ = true;
+    }
+    work_.Fit(data_, count);
+    DftAccumulate(data_, work_, f0, sd_.data(), cd_.data(), count, ss, sc, amp);
 }
 
 // Portable inner loop: GCC vector extensions of two doubles (SSE2 on any

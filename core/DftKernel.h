@@ -14,6 +14,10 @@ struct DftTuning {
     // 0 chooses by the number of points.
     int tileFrequencies = 0;
     DftPath path = DftPath::Automatic;
+    // Sweeps of fewer point-frequency updates than this run on the calling
+    // thread alone (handing out tiles would cost more than it gains); 0
+    // sends every sweep to the calculation threads.
+    double parallelUpdates = 4e6;
 };
 
 // Installs the tuning and returns the previous one (tests and benchmarks).
@@ -22,35 +26,79 @@ const DftTuning& GetDftTuning();
 // True when this processor runs the AVX2+FMA path.
 bool DftAvx2Available();
 
-class CDftSums {
+// The points of a sweep, referred to an epoch in the middle of their
+// times: prepared once, then read (never written) by every thread that
+// computes runs of frequencies from them.
+class CDftData {
 public:
     // Copies the points; times are referred to the middle of their range.
     void Prepare(const double* times, const double* coeffs, int n);
     int Count() const { return n_; }
-    // The tile size in use for these points.
+    // n rounded up to whole groups of points: the length of the per-point
+    // arrays of a rotation and of a workspace.
+    int Padded() const { return padded_; }
+    // Frequencies per tile for these points (see DftTuning).
     int TileFrequencies() const;
+    // Times less the epoch, and coefficients (Count() of each).
+    const double* Times() const { return t_.data(); }
+    const double* Coeffs() const { return a_.data(); }
 
-    // For k = 0..count-1:
-    //   ss[k] = sum of a * sin(2 pi t (f0 + k d)), sc[k] = the same with cos,
-    //   amp[k] = sqrt(ss[k]^2 + sc[k]^2).
-    void Accumulate(double f0, double d, int count, double* ss, double* sc, double* amp);
+    // The spacing from which nearby spacings are turned (see Rotation).
+    void SetBaseStep(double d);
+    bool HasBaseStep() const { return haveBase_; }
+    // sin and cos of 2 pi t d for every point into sd and cd (Padded()
+    // entries; the padding does not rotate). A spacing within a few units
+    // in the last place of the base step (as the repeated addition of a
+    // grid makes them at each power of two of the frequency) is turned out
+    // of the base by a small extra rotation, as long as its angle stays
+    // small for every point; any other is computed directly. The result
+    // depends on d and the base step only.
+    void Rotation(double d, double* sd, double* cd) const;
 
 private:
-    void PrepareStep(double d);
-
     int n_ = 0;
-    int padded_ = 0;  // n rounded up to whole groups of points
+    int padded_ = 0;
     double epoch_ = 0.0;
     double maxAbsT_ = 0.0;  // the largest |time - epoch|
     std::vector<double> t_, a_;
-    std::vector<double> s0_, c0_, sd_, cd_;  // padded, per run
-    std::vector<double> scratch_;
-    double stepDone_ = 0.0;
-    bool haveStep_ = false;
-    // sin and cos of the first spacing prepared, the base of nearby ones
     std::vector<double> sdBase_, cdBase_;
     double baseStep_ = 0.0;
     bool haveBase_ = false;
+};
+
+// The working arrays of one thread: a * sin and a * cos of each point at
+// the start of a run, and the partial sums of the inner loop.
+struct CDftWorkspace {
+    // Sizes the arrays for runs of up to `frequencies` frequencies.
+    void Fit(const CDftData& data, int frequencies);
+    std::vector<double> s0, c0, scratch;
+};
+
+// For k = 0..count-1:
+//   ss[k] = sum of a * sin(2 pi t (f0 + k d)), sc[k] = the same with cos,
+//   amp[k] = sqrt(ss[k]^2 + sc[k]^2),
+// with sd/cd the rotation of the spacing d (CDftData::Rotation) and a
+// workspace fitted for count frequencies. The sums of a frequency depend on
+// f0, d and its place k in the run only, not on the thread.
+void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const double* sd, const double* cd,
+                   int count, double* ss, double* sc, double* amp);
+
+// The same for one thread at a time, keeping the rotation of the last
+// spacing; the first spacing used becomes the base step unless one is set.
+class CDftSums {
+public:
+    void Prepare(const double* times, const double* coeffs, int n);
+    int Count() const { return data_.Count(); }
+    int TileFrequencies() const { return data_.TileFrequencies(); }
+    void SetBaseStep(double d) { data_.SetBaseStep(d); }
+    void Accumulate(double f0, double d, int count, double* ss, double* sc, double* amp);
+
+private:
+    CDftData data_;
+    CDftWorkspace work_;
+    std::vector<double> sd_, cd_;
+    double stepDone_ = 0.0;
+    bool haveStep_ = false;
 };
 
 // Inner loops, exposed to the dispatcher. points is a multiple of

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <deque>
+#include <memory>
 
 #include "core/DftKernel.h"
+#include "core/Threads.h"
 #include "core/Progress.h"
 #include "core/TimeString.h"
 
@@ -20,76 +23,6 @@ int TruncatePercent(double p)
     if (p <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(p);
 }
-
-// Supplies grid frequencies with their sums, a tile at a time. The grid is
-// built by repeated addition; its first frequency past the upper end is the
-// end marker, whose sums are computed too (the peaks-only rule compares the
-// last frequency with it).
-class CGridTiles {
-public:
-    CGridTiles(const DftPoints& points, double low, double high, double step)
-        : high_(high), step_(step), next_(low)
-    {
-        sums_.Prepare(points.times.data(), points.coeffs.data(), points.Count());
-        int t = sums_.TileFrequencies();
-        freq_.resize(t);
-        ss_.resize(t);
-        sc_.resize(t);
-        amp_.resize(t);
-    }
-
-    // The next grid record (its frequency, sums and amplitude); true when it
-    // is the end marker.
-    bool Next(CSpectralRecord& rec)
-    {
-        if (pos_ == len_) Produce();
-        rec.frequency = freq_[pos_];
-        rec.ss = ss_[pos_];
-        rec.sc = sc_[pos_];
-        rec.amplitude = amp_[pos_];
-        ++pos_;
-        return rec.frequency > high_;
-    }
-
-private:
-    void Produce()
-    {
-        const int t = static_cast<int>(freq_.size());
-        len_ = 0;
-        pos_ = 0;
-        while (len_ < t && !markerMade_) {
-            double f = next_;
-            freq_[len_++] = f;
-            if (f > high_)
-                markerMade_ = true;
-            else
-                next_ = f + step_;
-        }
-        // Runs of exactly equal spacing: within one binary order of
-        // magnitude the repeated sum advances by one constant, which is
-        // what the rotation reproduces exactly.
-        int i = 0;
-        while (i < len_) {
-            int k = i;
-            double d = lastSpacing_;
-            if (i + 1 < len_) {
-                d = freq_[i + 1] - freq_[i];
-                k = i + 1;
-                while (k + 1 < len_ && freq_[k + 1] - freq_[k] == d) ++k;
-            }
-            sums_.Accumulate(freq_[i], d, k - i + 1, &ss_[i], &sc_[i], &amp_[i]);
-            lastSpacing_ = d;
-            i = k + 1;
-        }
-    }
-
-    CDftSums sums_;
-    double high_, step_, next_;
-    double lastSpacing_ = step_;
-    bool markerMade_ = false;
-    std::vector<double> freq_, ss_, sc_, amp_;
-    int len_ = 0, pos_ = 0;
-};
 
 }  // namespace
 
@@ -212,6 +145,11 @@ SpectrumStatus CheckSweep(const DftPoints& points, double low, double high, doub
 {
     if (points.status != SpectrumStatus::Done) return points.status;
     if (points.Count() == 0) return SpectrumStatus::NoPoints;
+    return CheckSweepRange(low, high, step);
+}
+
+SpectrumStatus CheckSweepRange(double low, double high, double step)
+{
     if (!std::isfinite(low) || !std::isfinite(high)) return SpectrumStatus::BadRange;
     if (!(step > 0.0) || !std::isfinite(step)) return SpectrumStatus::BadStep;
     // The grid goes one step past its upper end (raised to low + 1 when it
@@ -225,61 +163,322 @@ SpectrumStatus CheckSweep(const DftPoints& points, double low, double high, doub
     return SpectrumStatus::Done;
 }
 
+namespace {
+
+// Memory the per-thread arrays of one sweep may take, in bytes.
+constexpr double kWorkspaceBudget = 134217728.0;
+
+// The rotation of one grid spacing, shared by the tiles that use it.
+struct CRotation {
+    double spacing = 0.0;
+    std::vector<double> sd, cd;
+    int users = 0;  // tiles prepared and not yet taken that use it
+};
+
+// Up to one tile of grid frequencies of one sweep, cut into runs of equal
+// spacing, and their sums.
+struct CTile {
+    struct Run {
+        int start, count;
+        const CRotation* rotation;
+    };
+    int sweep = 0;
+    int length = 0;
+    bool marker = false;  // its last record is the sweep's end marker
+    std::vector<double> frequency, ss, sc, amp;
+    std::vector<Run> runs;
+    std::vector<CRotation*> used;
+};
+
+// The sweeps one after another: the grid is built and cut into tiles on
+// the calling thread, the tiles' sums are computed by the workers, and the
+// block loop (fill, CheckInterrupt, use, progress) runs on the calling
+// thread over the tiles in order. The sums of a frequency depend only on
+// its tile and run, which the grid alone decides, so every thread count
+// gives the same bits.
+class CSweepJob : public COrderedJob {
+public:
+    CSweepJob(const DftPoints& points, double step, const SweepSource& next, const SweepBlockUser& use,
+              const SweepProgress& progress)
+        : step_(step), next_(next), use_(use), progress_(progress), block_(DftBlockSize(points.Count()))
+    {
+        data_.Prepare(points.times.data(), points.coeffs.data(), points.Count());
+        data_.SetBaseStep(step);
+        tileLength_ = data_.TileFrequencies();
+        base_.spacing = step;
+        base_.sd.resize(data_.Padded());
+        base_.cd.resize(data_.Padded());
+        data_.Rotation(step, base_.sd.data(), base_.cd.data());
+    }
+
+    // Workers and task buffers for this sweep.
+    void Plan(double frequencies, int* workers, int* slots)
+    {
+        int w = CalculationThreads();
+        const double perThread = 16.0 * data_.Padded() + 64.0 * tileLength_;
+        const double fit = std::floor(kWorkspaceBudget / perThread);
+        if (fit < w) w = fit < 1.0 ? 1 : static_cast<int>(fit);
+        if (frequencies * data_.Count() < GetDftTuning().parallelUpdates) w = 1;
+        *workers = w;
+        *slots = w > 1 ? 2 * w : 1;
+        tiles_.resize(*slots);
+        work_.resize(w);
+        for (CDftWorkspace& ws : work_) ws.Fit(data_, tileLength_);
+    }
+
+    SpectrumStatus Status() const { return status_; }
+
+    bool Prepare(int, int slot) override
+    {
+        if (!sweepOpen_) {
+            if (refused_ || !next_(&low_, &high_)) return false;
+            SpectrumStatus st = CheckSweepRange(low_, high_, step_);
+            if (st != SpectrumStatus::Done) {
+                refused_ = true;
+                refusal_ = st;
+                return false;
+            }
+            sweepOpen_ = true;
+            running_ = low_;
+            ++sweepsOpened_;
+        }
+        CTile& tile = tiles_[slot];
+        tile.sweep = sweepsOpened_ - 1;
+        tile.frequency.resize(tileLength_);
+        tile.ss.resize(tileLength_);
+        tile.sc.resize(tileLength_);
+        tile.amp.resize(tileLength_);
+        tile.length = 0;
+        tile.marker = false;
+        while (tile.length < tileLength_ && !tile.marker) {
+            const double f = running_;
+            tile.frequency[tile.length++] = f;
+            if (f > high_)
+                tile.marker = true;
+            else
+                running_ = f + step_;
+        }
+        if (tile.marker) sweepOpen_ = false;
+        // Runs of exactly equal spacing: within one binary order of
+        // magnitude the repeated sum advances by one constant, which is
+        // what the rotation reproduces exactly. A run of one frequency
+        // takes no rotation.
+        tile.runs.clear();
+        tile.used.clear();
+        int i = 0;
+        while (i < tile.length) {
+            int k = i;
+            const CRotation* rotation = &base_;
+            if (i + 1 < tile.length) {
+                const double d = tile.frequency[i + 1] - tile.frequency[i];
+                k = i + 1;
+                while (k + 1 < tile.length && tile.frequency[k + 1] - tile.frequency[k] == d) ++k;
+                rotation = RotationFor(d, tile);
+            }
+            tile.runs.push_back({i, k - i + 1, rotation});
+            i = k + 1;
+        }
+        return true;
+    }
+
+    void Run(int slot, int worker) override
+    {
+        CTile& tile = tiles_[slot];
+        CDftWorkspace& ws = work_[worker];
+        for (const CTile::Run& r : tile.runs)
+            DftAccumulate(data_, ws, tile.frequency[r.start], r.rotation->sd.data(), r.rotation->cd.data(), r.count,
+                          &tile.ss[r.start], &tile.sc[r.start], &tile.amp[r.start]);
+    }
+
+    bool Take(int, int slot) override
+    {
+        CTile& tile = tiles_[slot];
+        for (CRotation* r : tile.used) --r->users;
+        const int k = block_.Count();
+        for (int i = 0; i < tile.length; ++i) {
+            CSpectralRecord& rec = block_[filled_];
+            rec.frequency = tile.frequency[i];
+            rec.ss = tile.ss[i];
+            rec.sc = tile.sc[i];
+            rec.amplitude = tile.amp[i];
+            const bool marker = tile.marker && i + 1 == tile.length;
+            if (marker) {
+                const double markerFrequency = rec.frequency;
+                rec.frequency = -2.0;
+                if (!EndBlock(tile.sweep, true, markerFrequency)) return false;
+            } else if (++filled_ == k) {
+                if (!EndBlock(tile.sweep, false, block_[k - 1].frequency + step_)) return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // The rotation of spacing d: one in use or kept, else computed now.
+    const CRotation* RotationFor(double d, CTile& tile)
+    {
+        if (d == step_) return &base_;
+        CRotation* found = nullptr;
+        for (auto& r : rotations_)
+            if (r->spacing == d) found = r.get();
+        if (!found) {
+            for (auto& r : rotations_)
+                if (r->users == 0) found = r.get();
+            if (!found) {
+                rotations_.push_back(std::make_unique<CRotation>());
+                found = rotations_.back().get();
+                found->sd.resize(data_.Padded());
+                found->cd.resize(data_.Padded());
+            }
+            found->spacing = d;
+            data_.Rotation(d, found->sd.data(), found->cd.data());
+        }
+        ++found->users;
+        tile.used.push_back(found);
+        return found;
+    }
+
+    // A block is complete: CheckInterrupt, use, progress. False ends the
+    // job (a cancel).
+    bool EndBlock(int sweep, bool marker, double running)
+    {
+        const bool stop = CheckInterrupt() != 0;
+        use_(sweep, block_, filled_, marker);
+        progress_(sweep, running);
+        filled_ = 0;
+        if (stop) status_ = SpectrumStatus::Cancelled;
+        return !stop;
+    }
+
+    CDftData data_;
+    const double step_;
+    const SweepSource& next_;
+    const SweepBlockUser& use_;
+    const SweepProgress& progress_;
+    CFourierBlock block_;
+    int tileLength_ = 1;
+    CRotation base_;
+    std::vector<std::unique_ptr<CRotation>> rotations_;
+    std::vector<CTile> tiles_;
+    std::vector<CDftWorkspace> work_;
+    // grid state (Prepare)
+    bool sweepOpen_ = false;
+    int sweepsOpened_ = 0;
+    double low_ = 0.0, high_ = 0.0, running_ = 0.0;
+    // block state (Take)
+    int filled_ = 0;
+    SpectrumStatus status_ = SpectrumStatus::Done;
+
+public:
+    bool refused_ = false;
+    SpectrumStatus refusal_ = SpectrumStatus::Done;
+};
+
+}  // namespace
+
+SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next,
+                              const SweepBlockUser& use, const SweepProgress& progress, double frequencies)
+{
+    if (points.status != SpectrumStatus::Done) return points.status;
+    if (points.Count() == 0) return SpectrumStatus::NoPoints;
+    if (!(step > 0.0) || !std::isfinite(step)) return SpectrumStatus::BadStep;
+    CSweepJob job(points, step, next, use, progress);
+    int workers = 1, slots = 1;
+    job.Plan(frequencies, &workers, &slots);
+    RunOrdered(job, workers, slots);
+    if (job.Status() == SpectrumStatus::Cancelled) return SpectrumStatus::Cancelled;
+    if (job.refused_) return job.refusal_;
+    return SpectrumStatus::Done;
+}
+
 SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, double step, const BlockUser& use,
                              const BlockProgress& progress)
 {
-    const int k = DftBlockSize(points.Count());
-    CFourierBlock block(k);
-    CGridTiles grid(points, low, high, step);
-    bool cancelled = false;
-    for (;;) {
-        int filled = 0;
-        bool marker = false;
-        double markerFrequency = 0.0;
-        for (int j = 0; j < k; ++j) {
-            CSpectralRecord& rec = block[j];
-            marker = grid.Next(rec);
-            if (marker) {
-                markerFrequency = rec.frequency;
-                rec.frequency = -2.0;
-                break;
-            }
-            ++filled;
+    bool given = false;
+    SweepSource one = [&](double* lo, double* hi) {
+        if (given) return false;
+        given = true;
+        *lo = low;
+        *hi = high;
+        return true;
+    };
+    SweepBlockUser u = [&](int, const CFourierBlock& block, int filled, bool marker) { use(block, filled, marker); };
+    SweepProgress p = [&](int, double f) { progress(f); };
+    return RunBlockSweeps(points, step, one, u, p, GridEstimate(low, high, step));
+}
+
+double GridEstimate(double low, double high, double step)
+{
+    const double n = (high - low) / step + 2.0;
+    return n > 1.0 && std::isfinite(n) ? n : 1.0;
+}
+
+SpectrumStatus MeanAmplitudes(const DftPoints& points, double step, double progressSpan, const NoiseBoxSource& next,
+                              const std::function<void(double)>& result, double frequencies)
+{
+    // Boxes are given out ahead of the block loop; the front one is the box
+    // whose blocks come in, with its sum and count so far.
+    std::deque<NoiseBox> boxes;
+    int current = -1;
+    double sum = 0.0;
+    long long count = 0;
+    bool ended = false;
+    SweepSource source = [&](double* lo, double* hi) {
+        NoiseBox box;
+        if (!next(&box)) return false;
+        if (box.low < 0.0) box.low = 0.0;
+        if (box.low > box.high) box.high = box.low + 1.0;
+        boxes.push_back(box);
+        *lo = box.low;
+        *hi = box.high;
+        return true;
+    };
+    // A box's mean goes out once its last block has passed without a
+    // cancel: when the next box's blocks begin, or at the end.
+    auto flush = [&] {
+        if (!ended) return;
+        result(count > 0 ? sum / static_cast<double>(count) : -1.0);
+        boxes.pop_front();
+        ended = false;
+    };
+    SweepBlockUser use = [&](int sweep, const CFourierBlock& block, int filled, bool marker) {
+        if (sweep != current) {
+            flush();
+            current = sweep;
+            sum = 0.0;
+            count = 0;
         }
-        bool stop = CheckInterrupt() != 0;
-        if (stop) cancelled = true;
-        use(block, filled, marker);
-        progress(marker ? markerFrequency : block[k - 1].frequency + step);
-        if (stop || marker) break;
-    }
-    return cancelled ? SpectrumStatus::Cancelled : SpectrumStatus::Done;
+        for (int j = 0; j < filled; ++j) sum += block[j].amplitude;
+        count += filled;
+        ended = marker;
+    };
+    SweepProgress progress = [&](int, double f) {
+        const NoiseBox& box = boxes.front();
+        const double fraction = box.high > box.low ? (f - box.low) / (box.high - box.low) : 1.0;
+        ShowProgress(TruncatePercent(box.progressBase + std::min(progressSpan, progressSpan * fraction)));
+    };
+    SpectrumStatus status = RunBlockSweeps(points, step, source, use, progress, frequencies);
+    if (status != SpectrumStatus::Cancelled) flush();
+    return status;
 }
 
 double MeanAmplitude(const DftPoints& points, double low, double high, double step, double progressBase,
                      double progressSpan, SpectrumStatus* status)
 {
+    bool given = false;
+    NoiseBoxSource one = [&](NoiseBox* box) {
+        if (given) return false;
+        given = true;
+        *box = {low, high, progressBase};
+        return true;
+    };
+    double mean = -1.0;
     if (low < 0.0) low = 0.0;
     if (low > high) high = low + 1.0;
-    SpectrumStatus st = CheckSweep(points, low, high, step);
-    if (st == SpectrumStatus::Done) {
-        double sum = 0.0;
-        long long count = 0;
-        st = RunBlockSweep(
-            points, low, high, step,
-            [&](const CFourierBlock& block, int filled, bool) {
-                for (int j = 0; j < filled; ++j) sum += block[j].amplitude;
-                count += filled;
-            },
-            [&](double f) {
-                double fraction = high > low ? (f - low) / (high - low) : 1.0;
-                ShowProgress(TruncatePercent(progressBase + std::min(progressSpan, progressSpan * fraction)));
-            });
-        if (status) *status = st;
-        if (st == SpectrumStatus::Cancelled || count == 0) return -1.0;
-        return sum / static_cast<double>(count);
-    }
+    SpectrumStatus st = MeanAmplitudes(points, step, progressSpan, one, [&](double m) { mean = m; },
+                                       GridEstimate(low, high, step));
     if (status) *status = st;
-    return -1.0;
+    return st == SpectrumStatus::Done ? mean : -1.0;
 }
 
 double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, double high, double step,

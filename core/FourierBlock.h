@@ -82,6 +82,8 @@ DftPoints GatherDftPoints(CTimeString& timeString, double zeroPoint, int dataMod
 
 // Input refused by the sweep, or Done when it can run.
 SpectrumStatus CheckSweep(const DftPoints& points, double low, double high, double step);
+// The same for the range and step alone.
+SpectrumStatus CheckSweepRange(double low, double high, double step);
 
 // One block is ready: records 0..filled-1 hold grid frequencies; when
 // marker is set, record `filled` is the end marker (its sums are those of
@@ -94,8 +96,32 @@ using BlockProgress = std::function<void(double runningFrequency)>;
 // CheckInterrupt, use, progress; ends at the end marker or after the block
 // in which CheckInterrupt reported a cancel. The input must have passed
 // CheckSweep.
+//
+// The sums are computed in tiles of frequencies (DftKernel.h) on the
+// calculation threads (core/Threads.h) while the calling thread runs the
+// block loop over the tiles in grid order; use and progress are called on
+// the calling thread only, exactly as often and with the same values as
+// with one thread, and every amplitude has the same bits for any number of
+// threads. After a cancel the tiles computed ahead are dropped.
 SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, double step,
                              const BlockUser& use, const BlockProgress& progress);
+
+// Several sweeps of one step over the same points, one after another as if
+// each were run by RunBlockSweep, with their tiles computed together (the
+// workers start on a sweep before the block loop of the one before it has
+// ended). next gives the ranges in order (false: no more); it is called
+// ahead of the block loop. A range that CheckSweepRange refuses ends the
+// sweeps there: the sweeps before it run to their end and its refusal is
+// returned. frequencies estimates the number of grid frequencies of all
+// sweeps (it only decides whether the work is worth the workers). Returns
+// Done, Cancelled or a refusal.
+using SweepSource = std::function<bool(double* low, double* high)>;
+using SweepBlockUser = std::function<void(int sweep, const CFourierBlock& block, int filled, bool marker)>;
+using SweepProgress = std::function<void(int sweep, double runningFrequency)>;
+SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next,
+                              const SweepBlockUser& use, const SweepProgress& progress, double frequencies);
+// About how many frequencies the grid low, low + step, ... high has.
+double GridEstimate(double low, double high, double step);
 
 // Percentage shown after a spectrum block: the share of From..To below the
 // running frequency, at most 100; a range of zero width is 100.
@@ -109,3 +135,18 @@ double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, doub
                      SpectrumStatus* status = nullptr);
 double MeanAmplitude(const DftPoints& points, double low, double high, double step, double progressBase,
                      double progressSpan, SpectrumStatus* status = nullptr);
+
+// Mean amplitudes of several boxes, each as MeanAmplitude (points, low,
+// high, step, progressBase, progressSpan) gives it, computed together on
+// the calculation threads. next gives the boxes in order (false: no more);
+// result receives each box's mean in the same order, on the calling
+// thread, once the box's last block has passed without a cancel. Returns Done,
+// Cancelled (the boxes before the one cancelled have had their results) or
+// the refusal of the first box that cannot be swept (the boxes before it
+// have had theirs). frequencies: as for RunBlockSweeps.
+struct NoiseBox {
+    double low, high, progressBase;
+};
+using NoiseBoxSource = std::function<bool(NoiseBox* box)>;
+SpectrumStatus MeanAmplitudes(const DftPoints& points, double step, double progressSpan, const NoiseBoxSource& next,
+                              const std::function<void(double)>& result, double frequencies);

@@ -367,12 +367,12 @@ double CFrequencyVar::ModePhase(int name) const
 double CFrequencyVar::Value(double t, int name) const
 {
     if (!KnownVariation(variationMode)) return 0.0;
-    return ModeAmplitude(name) * std::sin(kTwoPi * Frac(Frequency() * t + ModePhase(name)));
+    return ModeAmplitude(name) * std::sin(kTwoPi * ModelCycles(Frequency(), t, ModePhase(name)));
 }
 
 double CFrequencyVar::Argument(double t, int name) const
 {
-    return kTwoPi * Frac(Frequency() * t + Phase(name));
+    return kTwoPi * ModelFrac(Frequency(), t, Phase(name));
 }
 
 CFrequencyVar& CFrequencyVar::Assign(const CFrequencyVar& other)

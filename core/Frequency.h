@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "core/Cycles.h"
 #include "core/List.h"
 #include "core/MyString.h"
 
@@ -151,7 +152,9 @@ public:
     // The term's contribution at time t for a point whose name in the
     // variation column has ID name.
     double Value(double t, int name) const;
-    // 2 pi frac(f t + phase(name)), in radians.
+    // 2 pi frac(f t + phase(name)) in radians (frac with the sign of its
+    // argument); the fraction of f t is taken from the exact product
+    // (ModelFrac), so the sine keeps its digits at Julian dates.
     double Argument(double t, int name) const;
     // Copies frequency, amplitude, phase, improve flags and active flag;
     // this record loses its per-name values.

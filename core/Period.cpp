@@ -178,7 +178,7 @@ double CPeriod::ModelValue(double t) const
     for (int i = 0; i < used; ++i) {
         const CFrequency& r = records[i];
         if (!r.active || !KnownVariation(r.variationMode)) continue;
-        value += r.amplitude * std::sin(kTwoPi * Frac(r.Frequency() * t + r.phase));
+        value += r.amplitude * std::sin(kTwoPi * ModelCycles(r.Frequency(), t, r.phase));
     }
     return value;
 }

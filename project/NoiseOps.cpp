@@ -86,20 +86,34 @@ int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing,
     text += "Frequency        Noise\n";
     frequencies.clear();
     noise.clear();
+    // The boxes go to the kernel in grid order, all at once, so that the
+    // calculation threads work on several of them together; each result
+    // comes back in the same order.
+    DftPoints points = GatherDftPoints(timeString, zeroPoint, dataMode, useWeights);
     double g = from;
-    for (long long i = 0; i < n; i++, g += spacing) {
-        SpectrumStatus status = SpectrumStatus::Done;
-        double v = MeanAmplitude(timeString, zeroPoint, g - boxSize / 2, g + boxSize / 2, step, useWeights,
-                                 dataMode, progress, share, &status);
-        if (v == -1.0) {
-            SwitchBusy(0, 0);
-            calcinput::Refuse(*this, calcinput::KernelRefusal("noise", status));
-            return -1;
-        }
-        text += Right(G(g, 9), 15) + "  " + Right(G(v, 9), 12) + "\n";
+    long long given = 0;
+    NoiseBoxSource boxes = [&](NoiseBox* box) {
+        if (given == n) return false;
+        *box = {g - boxSize / 2, g + boxSize / 2, progress};
         frequencies.push_back(g);
-        noise.push_back(v);
+        ++given;
+        g += spacing;
         progress += share;
+        return true;
+    };
+    auto result = [&](double v) {
+        const size_t i = noise.size();
+        text += Right(G(frequencies[i], 9), 15) + "  " + Right(G(v, 9), 12) + "\n";
+        noise.push_back(v);
+    };
+    double perBox = GridEstimate(-boxSize / 2, boxSize / 2, step);
+    SpectrumStatus status = MeanAmplitudes(points, step, share, boxes, result, perBox * static_cast<double>(n));
+    if (status != SpectrumStatus::Done) {
+        // The boxes given out ahead of the cancel have no result.
+        frequencies.resize(noise.size());
+        SwitchBusy(0, 0);
+        calcinput::Refuse(*this, calcinput::KernelRefusal("noise", status));
+        return -1;
     }
     BeginProtocolEntry() << text << '\n';
     SwitchBusy(0, 0);

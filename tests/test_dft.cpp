@@ -15,6 +15,7 @@
 #include "core/Fourier.h"
 #include "core/FourierBlock.h"
 #include "core/Progress.h"
+#include "core/Threads.h"
 #include "core/TimeString.h"
 #include "tests/support/ProgressRecorder.h"
 #include "tests/support/ReferenceDft.h"
@@ -77,17 +78,38 @@ struct Recorder : CProgressRecorder {
     explicit Recorder(int cancel = 0) : CProgressRecorder(cancel, Cancel::kOnlyThere) {}
 };
 
+// Tile size, code path and number of threads; every sweep, however
+// small, goes to the threads when there is more than one.
 struct TuningScope {
-    explicit TuningScope(int tile, DftPath path)
+    explicit TuningScope(int tile, DftPath path, int threads = 1)
     {
         DftTuning t;
         t.tileFrequencies = tile;
         t.path = path;
+        t.parallelUpdates = 0.0;
         old_ = SetDftTuning(t);
+        oldThreads_ = SetCalculationThreads(threads);
     }
-    ~TuningScope() { SetDftTuning(old_); }
+    ~TuningScope()
+    {
+        SetDftTuning(old_);
+        SetCalculationThreads(oldThreads_);
+    }
     DftTuning old_;
+    int oldThreads_;
 };
+
+const int kThreadCounts[] = {1, 2, 7};
+
+// The same points with the same bits.
+void ExpectSameBits(const CFourier& a, const CFourier& b)
+{
+    ASSERT_EQ(a.GetPointCount(), b.GetPointCount());
+    for (int i = 0; i < a.GetPointCount(); ++i) {
+        ASSERT_EQ(a.GetPoint(i).frequency, b.GetPoint(i).frequency) << i;
+        ASSERT_EQ(a.GetPoint(i).amplitude, b.GetPoint(i).amplitude) << i;
+    }
+}
 
 std::vector<DftPath> Paths()
 {
@@ -373,7 +395,7 @@ TEST(DftBlockSize, FollowsTheNumberOfPoints)
     for (const auto& c : cases) EXPECT_EQ(DftBlockSize(c[0]), c[1]) << c[0];
 }
 
-TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesOrPath)
+TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesPathOrThreads)
 {
     const int k = DftBlockSize(150);
     ASSERT_EQ(k, 1334);
@@ -383,14 +405,22 @@ TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesOrPath)
             Expected e = Simulate(ref_, r.from, r.to, r.step, k, peaksOnly);
             for (DftPath path : Paths()) {
                 for (int tile : {0, 1, 5, 64, 1334, 5000}) {
-                    SCOPED_TRACE(std::string(PathName(path)) + " tile " + std::to_string(tile) + " from " +
-                                 std::to_string(r.from) + " peaks " + std::to_string(peaksOnly));
-                    TuningScope tuning(tile, path);
-                    Recorder rec;
-                    CFourier s("t", r.from, r.to, 0, r.step, 0, peaksOnly, 0);
-                    EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Done);
-                    EXPECT_TRUE(s.IsCompact());
-                    Check(s, e);
+                    std::unique_ptr<CFourier> single;
+                    for (int threads : kThreadCounts) {
+                        SCOPED_TRACE(std::string(PathName(path)) + " tile " + std::to_string(tile) + " from " +
+                                     std::to_string(r.from) + " peaks " + std::to_string(peaksOnly) + " threads " +
+                                     std::to_string(threads));
+                        TuningScope tuning(tile, path, threads);
+                        Recorder rec;
+                        auto s = std::make_unique<CFourier>("t", r.from, r.to, 0, r.step, 0, peaksOnly, 0);
+                        EXPECT_EQ(s->ComputeSpectrum(pts_), SpectrumStatus::Done);
+                        EXPECT_TRUE(s->IsCompact());
+                        Check(*s, e);
+                        if (single)
+                            ExpectSameBits(*single, *s);
+                        else
+                            single = std::move(s);
+                    }
                 }
             }
         }
@@ -404,45 +434,115 @@ TEST_F(DftBlocks, CancelKeepsTheWholeBlockInWhichItCame)
         Expected e = Simulate(ref_, 0.0, 4.0, 0.0013, k, true, cancelAt);
         ASSERT_EQ(e.blocks, cancelAt);
         for (int tile : {0, 7, 5000}) {
-            SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile));
-            TuningScope tuning(tile, DftPath::Automatic);
-            Recorder rec(cancelAt);
-            CFourier s("t", 0.0, 4.0, 0, 0.0013, 0, 1, 0);
-            EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Cancelled);
-            EXPECT_TRUE(s.IsCompact());
-            Check(s, e);
+            for (int threads : kThreadCounts) {
+                SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile) +
+                             " threads " + std::to_string(threads));
+                TuningScope tuning(tile, DftPath::Automatic, threads);
+                Recorder rec(cancelAt);
+                CFourier s("t", 0.0, 4.0, 0, 0.0013, 0, 1, 0);
+                EXPECT_EQ(s.ComputeSpectrum(pts_), SpectrumStatus::Cancelled);
+                EXPECT_TRUE(s.IsCompact());
+                Check(s, e);
+            }
         }
     }
 }
 
 TEST_F(DftBlocks, MeanAmplitudeProgressAndCancel)
 {
-    // Three blocks over 0..4: progress base 20 plus the share of a span of
-    // 30 done, capped at the span.
-    {
-        Recorder rec;
-        double mean = MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 20.0, 30.0);
-        EXPECT_GT(mean, 0.0);
-        std::vector<double> g = GridWithEndMarker(0.0, 4.0, 0.0013);
-        std::vector<std::string> expected;
-        for (int b = 1; b <= 2; ++b) {
-            double f = g[b * 1334 - 1] + 0.0013;
-            expected.push_back(std::to_string(static_cast<int>(20.0 + 30.0 * (f / 4.0))) + " % done...");
+    for (int threads : kThreadCounts) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TuningScope tuning(7, DftPath::Automatic, threads);
+        // Three blocks over 0..4: progress base 20 plus the share of a span
+        // of 30 done, capped at the span.
+        {
+            Recorder rec;
+            double mean = MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 20.0, 30.0);
+            EXPECT_GT(mean, 0.0);
+            std::vector<double> g = GridWithEndMarker(0.0, 4.0, 0.0013);
+            std::vector<std::string> expected;
+            for (int b = 1; b <= 2; ++b) {
+                double f = g[b * 1334 - 1] + 0.0013;
+                expected.push_back(std::to_string(static_cast<int>(20.0 + 30.0 * (f / 4.0))) + " % done...");
+            }
+            expected.push_back("50 % done...");
+            EXPECT_EQ(Recorder::texts, expected);
         }
-        expected.push_back("50 % done...");
-        EXPECT_EQ(Recorder::texts, expected);
+        {
+            Recorder rec(3);  // the last poll
+            EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0), -1.0);
+            EXPECT_EQ(Recorder::polls, 3);
+        }
+        {
+            Recorder rec(1);
+            SpectrumStatus st = SpectrumStatus::Done;
+            EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0, &st), -1.0);
+            EXPECT_EQ(st, SpectrumStatus::Cancelled);
+            EXPECT_EQ(Recorder::polls, 1);
+        }
     }
+}
+
+// Boxes swept together give, box by box, what MeanAmplitude gives for each
+// alone, to the bit, with the same progress and polls in the same order;
+// a cancel in the second box leaves only the first box's result, and a box
+// that cannot be swept ends the run after the boxes before it.
+TEST_F(DftBlocks, BoxesTogetherAreTheBoxesOneByOne)
+{
+    const NoiseBox boxes[] = {{0.0, 4.0, 0.0}, {-1.0, 1.5, 25.0}, {3.0, 2.0, 50.0}, {2.0, 2.0, 75.0}};
+    std::vector<double> alone;
+    std::vector<std::string> texts;
+    int polls = 0;
     {
-        Recorder rec(3);  // the last poll
-        EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0), -1.0);
-        EXPECT_EQ(Recorder::polls, 3);
+        TuningScope tuning(7, DftPath::Automatic, 1);
+        Recorder rec;
+        for (const NoiseBox& b : boxes) alone.push_back(MeanAmplitude(pts_, b.low, b.high, 0.0013, b.progressBase, 25.0));
+        texts = Recorder::texts;
+        polls = Recorder::polls;
     }
-    {
-        Recorder rec(1);
-        SpectrumStatus st = SpectrumStatus::Done;
-        EXPECT_EQ(MeanAmplitude(pts_, 0.0, 4.0, 0.0013, 0.0, 100.0, &st), -1.0);
-        EXPECT_EQ(st, SpectrumStatus::Cancelled);
-        EXPECT_EQ(Recorder::polls, 1);
+    auto source = [&boxes](size_t count) {
+        return [&boxes, count, i = size_t(0)](NoiseBox* box) mutable {
+            if (i == count) return false;
+            *box = boxes[i++];
+            return true;
+        };
+    };
+    for (int threads : kThreadCounts) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        TuningScope tuning(7, DftPath::Automatic, threads);
+        {
+            Recorder rec;
+            std::vector<double> together;
+            EXPECT_EQ(MeanAmplitudes(pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
+                      SpectrumStatus::Done);
+            EXPECT_EQ(together, alone);
+            EXPECT_EQ(Recorder::texts, texts);
+            EXPECT_EQ(Recorder::polls, polls);
+        }
+        {
+            Recorder rec(4);  // the first box has three blocks
+            std::vector<double> together;
+            EXPECT_EQ(MeanAmplitudes(pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
+                      SpectrumStatus::Cancelled);
+            EXPECT_EQ(together, std::vector<double>{alone[0]});
+            EXPECT_EQ(Recorder::polls, 4);
+        }
+        {
+            Recorder rec;
+            const NoiseBox bad[] = {boxes[0], {1.0, HUGE_VAL, 0.0}, boxes[1]};
+            size_t i = 0;
+            std::vector<double> together;
+            EXPECT_EQ(MeanAmplitudes(
+                          pts_, 0.0013, 25.0,
+                          [&](NoiseBox* box) {
+                              if (i == 3) return false;
+                              *box = bad[i++];
+                              return true;
+                          },
+                          [&](double m) { together.push_back(m); }, 1e9),
+                      SpectrumStatus::BadRange);
+            EXPECT_EQ(together, std::vector<double>{alone[0]});
+        }
     }
 }
 

@@ -391,6 +391,18 @@ TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)
     }
 }
 
+TEST_F(FrequencyOps, EpochsNearAJulianDateResolveTheTimeStep)
+{
+    Set(0, "1", "1", "0.1");
+    const std::string lines = p.CalculateEpochs(CMyString("2453500.3"), 0).Str();
+    std::istringstream in(lines);
+    std::string label, freq, epoch;
+    in >> label >> freq >> epoch;
+    // The maximum nearest to the time: t + 0.1 = k + 1/4.
+    EXPECT_NEAR(ParseDouble(CMyString(epoch)), 2453500.15, 1e-6) << epoch;
+    EXPECT_NE(p.Log().find(epoch), std::string::npos);
+}
+
 TEST_F(FrequencyOps, EpochsWithoutActiveFrequencies)
 {
     EXPECT_EQ(p.CalculateEpochs(CMyString("5"), 0).Str(), "");

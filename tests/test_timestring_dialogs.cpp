@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/calc/TimeStringCalc.h"
 #include "core/NameTable.h"
 #include "project/ProjectBase.h"
@@ -63,6 +66,26 @@ TEST(Preview, KeepsOnlyTheStartOfALongLineAndGoesOnAfterIt)
     // The default keeps 64 KiB of a line.
     EXPECT_EQ(Preview(longLine)[0].size(), kPreviewLineLimit);
     EXPECT_TRUE(ReadPreviewFile("/nonexistent/file.dat").empty());
+}
+
+TEST(Preview, ReadsOnlyRegularFiles)
+{
+    char dir[] = "/tmp/lumivar7-preview-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opening a FIFO nobody writes to would block.
+    EXPECT_TRUE(ReadPreviewFile(fifo).empty());
+    EXPECT_TRUE(ReadPreviewFile(dir).empty());
+    const std::string file = std::string(dir) + "/data.dat";
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("1 2\r\n3 4", f);
+    std::fclose(f);
+    EXPECT_EQ(ReadPreviewFile(file), (std::vector<std::string>{"1 2", "3 4"}));
+    std::remove(file.c_str());
+    std::remove(fifo.c_str());
+    rmdir(dir);
 }
 
 TEST(Preview, CleaningLeavesOneWhiteSpaceBetweenTokens)

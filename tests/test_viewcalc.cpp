@@ -335,8 +335,11 @@ TEST(TableCalc, HitTestsAndVisibleRows)
     }
     EXPECT_EQ(HorizontalUnits(362), 4);
     EXPECT_EQ(HorizontalUnits(1100), 12);
-    EXPECT_EQ(VerticalUnits(1000000), 1000001);
-    EXPECT_EQ(VerticalUnits(0), 1);
+    EXPECT_EQ(VerticalUnits(1000000, 33), 1000001);
+    EXPECT_EQ(VerticalUnits(0, 33), 1);
+    // Far more rows than pixels: the range ends where the pixels do.
+    EXPECT_EQ(VerticalUnits(INT32_MAX, 33), INT32_MAX / 33);
+    EXPECT_LE(static_cast<int64_t>(VerticalUnits(100000000, 33)) * 33, INT32_MAX);
 }
 
 TEST(TableCalc, CellsAndColumnWidths)

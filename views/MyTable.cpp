@@ -148,7 +148,7 @@ void CMyTable::UpdateScrollbars(bool keepPosition)
     const int visible = m_canvas->GetClientSize().y / std::max(1, m_rowHeight) + 1;
     const RowRange range = VisibleRows(0, visible * m_rowHeight, m_rowHeight, py, rows);
     GrowWidths(dc, range.first, range.end);
-    m_canvas->SetScrollbars(kScrollUnitX, m_rowHeight, HorizontalUnits(TotalWidth(m_widths)), VerticalUnits(rows),
+    m_canvas->SetScrollbars(kScrollUnitX, m_rowHeight, HorizontalUnits(TotalWidth(m_widths)), VerticalUnits(rows, m_rowHeight),
                             px, py, true);
     m_canvas->Refresh();
 }

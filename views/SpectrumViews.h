@@ -3,8 +3,14 @@
 // destroys its windows through these calls.
 #pragma once
 
+class CFourier;
 class CFourierGraph;
 class CFourierTable;
+
+// A new graph or table window of the spectrum: without parent, at the
+// default position, 500 x 400; it links itself to the spectrum.
+void OpenSpectrumGraph(CFourier* spectrum);
+void OpenSpectrumTable(CFourier* spectrum);
 
 // Each closes and destroys the window; a null window is ignored.
 void DestroySpectrumGraph(CFourierGraph* graph);

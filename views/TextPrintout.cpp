@@ -193,18 +193,23 @@ const char* CTextPrintout::PrintLine(wxDC& dc, float x, float top, float width, 
     return next < view.size() ? text + next : nullptr;
 }
 
+bool RunPrintJobOn(wxPrinterBase& printer, wxWindow* parent, wxPrintout& printout, bool prompt)
+{
+    if (printer.Print(parent, &printout, prompt)) return true;
+    if (wxPrinterBase::GetLastError() == wxPRINTER_ERROR) {
+        ViewProject().Warning("The printout could not be printed.");
+    }
+    return false;
+}
+
 bool RunPrintJob(wxWindow* parent, wxPrintout& printout)
 {
     wxPrintDialogData data(ThePrintData());
     wxPrinter printer(&data);
-    if (printer.Print(parent, &printout, true)) {
-        ThePrintData() = printer.GetPrintDialogData().GetPrintData();
-        return true;
-    }
-    if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-        ViewProject().Warning("The printout could not be printed.");
-    }
-    return false;
+    if (!RunPrintJobOn(printer, parent, printout, true)) return false;
+    // The printer and paper the user chose stay for the next job.
+    ThePrintData() = printer.GetPrintDialogData().GetPrintData();
+    return true;
 }
 
 void PrintText(wxWindow* parent, const char* title, const char* text, int margin, int fontSize, int family,

@@ -91,3 +91,5 @@ void PrintText(wxWindow* parent, const char* title, const char* text, int margin
 // the settings the user chose are kept for the next job. False when
 // nothing was printed (a failure is warned about, a cancel is silent).
 bool RunPrintJob(wxWindow* parent, wxPrintout& printout);
+// The same on the given printer; prompt shows its dialog.
+bool RunPrintJobOn(wxPrinterBase& printer, wxWindow* parent, wxPrintout& printout, bool prompt);

@@ -34,6 +34,7 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
+
 }  // namespace
 
 std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t limit)
@@ -63,10 +64,10 @@ std::string CleanPreviewLine(const std::string& line)
     std::string out;
     out.reserve(line.size());
     size_t i = 0;
-    while (i < line.size() && IsSpace(line[i])) ++i;
+    while (i < line.size() && IsWhiteSpace(line[i])) ++i;
     while (i < line.size()) {
-        if (IsSpace(line[i])) {
-            while (i + 1 < line.size() && IsSpace(line[i + 1])) ++i;
+        if (IsWhiteSpace(line[i])) {
+            while (i + 1 < line.size() && IsWhiteSpace(line[i + 1])) ++i;
         }
         out.push_back(line[i]);
         ++i;
@@ -78,12 +79,12 @@ std::string PreviewToken(const std::string& cleaned, int index)
 {
     size_t pos = 0;
     for (int k = 0; k < index; ++k) {
-        while (pos < cleaned.size() && !IsSpace(cleaned[pos])) ++pos;
+        while (pos < cleaned.size() && !IsWhiteSpace(cleaned[pos])) ++pos;
         if (pos >= cleaned.size()) return "";
         ++pos;  // the one white-space character after the token
     }
     size_t end = pos;
-    while (end < cleaned.size() && !IsSpace(cleaned[end])) ++end;
+    while (end < cleaned.size() && !IsWhiteSpace(cleaned[end])) ++end;
     return cleaned.substr(pos, end - pos);
 }
 

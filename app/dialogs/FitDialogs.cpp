@@ -11,20 +11,13 @@
 
 #include "app/BusyServices.h"
 #include "app/calc/FrequencyListCalc.h"
+#include "app/dialogs/DialogItems.h"
 #include "project/ProjectBase.h"
 #include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
 
 namespace {
-
-wxButton* NewButton(wxWindow* parent, const char* label, const char* name)
-{
-    wxButton* button =
-        new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
-    UseDialogButton(button);
-    return button;
-}
 
 wxListBox* NewList(wxWindow* parent, const wxSize& size, long style, const char* name)
 {
@@ -77,10 +70,12 @@ int SpecialSelectionDialog(CProjectBase& project)
         flow.AddLabelled(titles[k], lists[k]);
     }
     flow.NewLine();
-    wxButton* calculate = NewButton(&dialog, "Calculate", "calculateButton");
-    wxButton* variations = NewButton(&dialog, "Calculate amplitude/phase variations", "variationsButton");
-    wxButton* cancel = NewButton(&dialog, "Cancel", "cancelButton");
-    for (wxButton* button : {calculate, variations, cancel}) flow.Add(button);
+    const std::vector<wxButton*> buttons =
+        AddDialogButtons(&dialog, flow, {{"Calculate", "calculateButton"},
+                                         {"Calculate amplitude/phase variations", "variationsButton"},
+                                         {"Cancel", "cancelButton"}});
+    wxButton* calculate = buttons[0];
+    wxButton* variations = buttons[1];
 
     // Each list keeps the slot of each of its rows: "Frequency" leaves
     // composed frequencies out, so its rows stand elsewhere.
@@ -143,10 +138,9 @@ int* VariationsDialog(CProjectBase& project, int* count, int* column, int* mode)
     wxListBox* list = NewList(&dialog, wxSize(300, 200), wxLB_EXTENDED, "frequencyList");
     flow.Add(list);
     flow.NewLine();
-    wxButton* calculate = NewButton(&dialog, "Calculate", "calculateButton");
-    wxButton* cancel = NewButton(&dialog, "Cancel", "cancelButton");
-    flow.Add(calculate);
-    flow.Add(cancel);
+    const std::vector<wxButton*> buttons =
+        AddDialogButtons(&dialog, flow, {{"Calculate", "calculateButton"}, {"Cancel", "cancelButton"}});
+    wxButton* calculate = buttons[0];
 
     CPeriod& period = project.GetPeriod();
     std::vector<int> slots;
@@ -179,6 +173,7 @@ void VariationsResultDialog(const char* text)
     flow.Add(list);
     flow.NewLine();
     wxButton* ok = NewButton(&dialog, "OK", "okButton");
+    UseDialogButton(ok);
     ok->SetSize(480, -1);
     flow.Add(ok);
     UseFixedPitchFont(&dialog);
@@ -204,14 +199,12 @@ void EpochDialog(CProjectBase& project)
     flow.AddLabelled("Freq. Frequency         Epoch", list);
     flow.SetLabelsAbove(false);
     flow.NewLine();
-    wxButton* calculate = NewButton(&dialog, "Calculate", "calculateButton");
-    wxButton* cancel = NewButton(&dialog, "Cancel", "cancelButton");
-    flow.Add(calculate);
-    flow.Add(cancel);
+    const std::vector<wxButton*> buttons =
+        AddDialogButtons(&dialog, flow, {{"Calculate", "calculateButton"}, {"Cancel", "cancelButton"}});
+    wxButton* calculate = buttons[0];
     UseFixedPitchFont(&dialog);
     for (;;) {
-        SetMark(calculate, 0);
-        SetMark(cancel, 0);
+        for (wxButton* button : buttons) SetMark(button, 0);
         dialog.FitAndShowModal();
         if (GetMark(calculate) != 1) break;
         const CMyString lines = project.CalculateEpochs(CMyString(FromWx(time->GetValue())), intensity->GetValue());

@@ -7,16 +7,12 @@
 #include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/calc/FrequencyListCalc.h"
+#include "app/dialogs/DialogItems.h"
 #include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
 
 namespace {
-
-wxButton* NewButton(wxWindow* parent, const char* label, const char* name)
-{
-    return new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
-}
 
 std::string Typed(const wxTextCtrl* field) { return FromWx(field->GetValue()); }
 
@@ -69,13 +65,11 @@ void ArtificialDataDialog(CProject& project)
         flow.AddLabelled(labels[k], fields[k]);
         flow.NewLine();
     }
-    wxButton* create = NewButton(&dialog, "Create new file", "createButton");
-    wxButton* append = NewButton(&dialog, "Append to file", "appendButton");
-    wxButton* cancel = NewButton(&dialog, "Cancel", "cancelButton");
-    for (wxButton* button : {create, append, cancel}) {
-        UseDialogButton(button);
-        flow.Add(button);
-    }
+    const std::vector<wxButton*> buttons = AddDialogButtons(
+        &dialog, flow,
+        {{"Create new file", "createButton"}, {"Append to file", "appendButton"}, {"Cancel", "cancelButton"}});
+    wxButton* create = buttons[0];
+    wxButton* append = buttons[1];
     if (project.GetTimeString().GetSelectedCount() > 0) {
         fields[0]->ChangeValue(ToWx(project.FirstTimeText().Str()));
         fields[1]->ChangeValue(ToWx(project.LastTimeText().Str()));

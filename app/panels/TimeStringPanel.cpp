@@ -14,19 +14,12 @@
 #include "ui/MenuBars.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
+#include "views/TimeStringViews.h"
 
 namespace {
 
 // The counters are made wide enough for this many digits.
 const char* const kCounterRoom = "0000000000";
-
-// The time-string views open here once they exist; until then the
-// command says that it is not there yet.
-void OpenTimeStringTable() { MenuWarning(); }
-void OpenTimeStringGraph() { MenuWarning(); }
-
-// Open time-string views show the data anew; nothing until they exist.
-void UpdateTimeStringViews(CTimeString&) {}
 
 // The checks before a time-string view opens, in this order: the view of
 // this kind is open already; fewer than 2 points are selected.
@@ -70,7 +63,7 @@ int AskNameAndWeight(wxString* name, wxString* weight)
     flow.Add(keep);
     nameField->SetValue(*name);
     weightField->SetValue(*weight);
-    SetMark(&dialog, kStop);
+    SetMark(&dialog, kKeep);
     auto end = [&dialog](int mark) {
         SetMark(&dialog, mark);
         if (dialog.IsModal())
@@ -82,9 +75,9 @@ int AskNameAndWeight(wxString* name, wxString* weight)
     keep->Bind(wxEVT_BUTTON, [end](wxCommandEvent&) { end(kKeep); });
     // Closing the box (close box, Escape) ends the series of boxes.
     dialog.Bind(wxEVT_CLOSE_WINDOW, [end](wxCloseEvent&) { end(kStop); });
-    dialog.SetEscapeId(wxID_CANCEL);
-    dialog.Bind(wxEVT_BUTTON, [end](wxCommandEvent& event) {
-        if (event.GetId() == wxID_CANCEL)
+    dialog.SetEscapeId(wxID_NONE);
+    dialog.Bind(wxEVT_CHAR_HOOK, [end](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE)
             end(kStop);
         else
             event.Skip();
@@ -201,7 +194,7 @@ void CTimeStringPanel::RefreshPanel()
     }
     const wxSize size = GetClientSize();
     LayoutItems(size.x, size.y);
-    UpdateTimeStringViews(ts);
+    RefreshTimeStringViews(ts);
 }
 
 void CTimeStringPanel::UpdateSelectedCount()

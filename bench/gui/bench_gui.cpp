@@ -27,13 +27,9 @@
 #include "app/MainFrame.h"
 #include "core/Progress.h"
 #include "app/Project.h"
+#include "bench/gui/GuiBenchMain.h"
 
 namespace {
-
-class CBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 ProgressHandlers g_frameHandlers;
 
@@ -150,26 +146,9 @@ BENCHMARK(LogAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new CBenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "bench_gui needs a display: run it under xvfb-run\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    UseProgramLocale();
-    wxString args[] = {"lumivar7"};
-    if (!StartProgram(1, args)) return 1;
-    g_frameHandlers = SetProgressHandlers(ProgressHandlers());
-    SetProgressHandlers(g_frameHandlers);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TheProject().SetChanged(0);
-    theMainFrame->Destroy();
-    TheProject().CloseHelp();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, [] {
+        g_frameHandlers = SetProgressHandlers(ProgressHandlers());
+        SetProgressHandlers(g_frameHandlers);
+        return true;
+    });
 }

@@ -4,9 +4,16 @@
 //   TableBody          the printed text of a 10^6 x 11 table;
 //   CountPages/<lines> the page count of a log of that many lines, as a
 //                      print job prepares it (PostScript metrics);
-//   PrintPage/<which>  one page of a 10^4-line log: 0 the first, 1 the last;
+//   PrintPage/<which>  one page of a 10^4-line log: 0 the first, 1 the last
+//                      full one;
 //   PrintJob/<kind>    a whole job into a PostScript file: 0 a 10^4-line
-//                      log, 1 a 10^5-row table.
+//                      log, 1 a 10^5-row table;
+//   LineLayout/<kind>/<dc>  1000 log lines laid out: kind 0 by whole
+//                      segments (the printout's way), 1 measuring the
+//                      segment again after every character (the plain way,
+//                      as a baseline); dc 0 PostScript metrics, 1 the
+//                      toolkit's own text measure (a memory DC), as GTK's
+//                      printer DC measures.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +22,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
+#include <wx/dcscreen.h>
 #include <wx/generic/printps.h>
 #include <wx/init.h>
 
@@ -96,9 +104,10 @@ struct PostScriptJob {
         dc = new wxPostScriptDC(data);
         int w = 0, h = 0;
         dc->GetSize(&w, &h);
-        const wxSize ppi = dc->GetPPI();
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(ppi.x, ppi.y);
+        // The resolutions the PostScript printer gives its printouts.
+        const wxSize screen = wxScreenDC().GetPPI();
+        printout.SetPPIScreen(screen.x, screen.y);
+        printout.SetPPIPrinter(dc->GetResolution(), dc->GetResolution());
         printout.SetPageSizePixels(w, h);
         printout.SetDC(dc);
     }
@@ -132,7 +141,8 @@ void PrintPage(benchmark::State& state)
     wxBitmap bitmap(600, 800);
     wxMemoryDC memory(bitmap);
     printout.SetDC(&memory);
-    const int page = state.range(0) ? printout.GetPageCount() : 1;
+    // The last full page: every page is printed from its own start.
+    const int page = state.range(0) ? printout.GetPageCount() - 1 : 1;
     for (auto _ : state) benchmark::DoNotOptimize(printout.OnPrintPage(page));
     state.counters["page"] = page;
 }
@@ -166,6 +176,38 @@ void PrintJob(benchmark::State& state)
     }
 }
 BENCHMARK(PrintJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void LineLayout(benchmark::State& state)
+{
+    const std::string text = LogText(1000);
+    CTextPrintout printout("Logfile", text.c_str());
+    PostScriptJob job(printout);
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC memory(bitmap);
+    wxDC& dc = state.range(1) ? static_cast<wxDC&>(memory) : static_cast<wxDC&>(*job.dc);
+    dc.SetFont(wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    textlayout::Measurer measure;
+    measure.width = [&dc](const char* p, size_t n) { return static_cast<double>(dc.GetTextExtent(wxString::FromUTF8(p, n)).x); };
+    measure.lineHeight = dc.GetCharHeight();
+    const textlayout::TabStopFn stops = [](double x, int) { return textlayout::NextDefaultStop(x, 80); };
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            for (size_t pos = 0; pos < text.size();) pos = textlayout::LayoutLine(text, pos, 1e9, measure, stops);
+        } else {
+            // Every character re-measures its segment.
+            size_t segment = 0;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\t' || text[i] == '\n') {
+                    segment = i + 1;
+                    continue;
+                }
+                benchmark::DoNotOptimize(measure.width(text.data() + segment, i + 1 - segment));
+            }
+        }
+    }
+    state.counters["lines"] = 1000;
+}
+BENCHMARK(LineLayout)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -150,7 +150,7 @@ TEST_F(DispatchTest, CommandsWithoutActionShowTheMenuWarning)
 {
     ASSERT_NE(Start(), nullptr);
     // 123 is assigned to nothing; the others wait for their dialogs.
-    for (int id : {123, 701, 702}) {
+    for (int id : {123}) {
         SCOPED_TRACE(id);
         wxTEST_DIALOG(SendMenu(frame, id), ExpectMessage(kMenuWarning, "Menu warning", wxOK, wxOK));
     }

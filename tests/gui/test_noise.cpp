@@ -10,7 +10,7 @@
 #include "app/LogWindow.h"
 #include "app/dialogs/NoiseDialogs.h"
 #include "tests/gui/GuiTest.h"
-#include "tests/gui/SineProject.h"
+#include "tests/gui/SpectrumGuiSupport.h"
 #include "ui/MyDialog.h"
 
 namespace {
@@ -160,11 +160,7 @@ TEST_F(NoiseDialogTest, CustomStepIsPassedAndChoosingCustomKeepsTheShownStep)
     first.before = [high](CMyDialog* dialog) {
         wxChoice* choice = Find<wxChoice>(dialog, "stepRate");
         wxTextCtrl* step = Find<wxTextCtrl>(dialog, "stepText");
-        choice->SetSelection(3);
-        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-        event.SetInt(3);
-        event.SetEventObject(choice);
-        choice->ProcessWindowEvent(event);
+        Choose(choice, wxEVT_CHOICE, 3);
         EXPECT_TRUE(step->IsEditable());
         EXPECT_EQ(step->GetValue(), FormatG(high, 9));
         step->SetValue("0.005");

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/generic/printps.h>
+#include <wx/imagpng.h>
 #include <wx/printdlg.h>
 
 #include "app/LogWindow.h"
+#include "core/NumText.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/PrintSettings.h"
@@ -181,6 +184,41 @@ TEST_F(TableTest, MouseEventsGiveColumnAndRow)
     }
 }
 
+TEST_F(TableTest, ScrolledRightTheColumnsAreDrawnAndHitWhereTheyAre)
+{
+    TestTable* table = new TestTable(20, 11);
+    CMyTableCanvas* canvas = table->GetCanvas();
+    const std::vector<int>& widths = table->GetDrawnWidths();
+    canvas->Scroll(3, 0);
+    int vx = 0, vy = 0;
+    canvas->GetViewStart(&vx, &vy);
+    ASSERT_EQ(vx, 3);
+    // A click at x is on the column that holds 300 + x.
+    for (int x : {0, 5, 150, 480}) {
+        table->clicks.clear();
+        MouseAt(canvas, wxEVT_RIGHT_DOWN, x, table->GetRowHeight() + 1);
+        ASSERT_EQ(table->clicks.size(), 1u);
+        int column = 0;
+        for (int left = 0; left + widths[column] <= 300 + x; left += widths[column]) ++column;
+        EXPECT_EQ(table->clicks[0].column, column) << x;
+    }
+    // The view is filled up to its right edge: the heading band is grey
+    // there as well.
+    const wxSize client = canvas->GetClientSize();
+    wxBitmap bitmap(client);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetDeviceOrigin(-300, 0);
+        table->DrawTable(memory, 300, 0, client.x, client.y, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const int rh = table->GetRowHeight();
+    for (int x : {3, client.x / 2, client.x - 3}) {
+        const int red = image.GetRed(x, rh / 4);
+        EXPECT_TRUE(red > 100 && red < 250) << "heading not drawn at " << x;
+    }
+}
+
 TEST_F(TableTest, ColumnsWidenToTheirTextsAndThePartlyShownRowIsDrawn)
 {
     // A Julian date with 15 digits is wider than 100 pixels in the table font.
@@ -333,4 +371,83 @@ TEST_F(TableTest, TablePrintoutHasTheHeadingOnEveryPage)
     EXPECT_EQ(Count(ps, "%%Page:"), static_cast<size_t>(pages));
     EXPECT_EQ(Count(ps, "(Head 1)"), static_cast<size_t>(pages));
     for (int r = 0; r < 300; ++r) EXPECT_EQ(Count(ps, "(" + std::to_string(r) + ".2)"), 1u) << r;
+}
+
+TEST_F(TableTest, AFailedPrintJobWarnsAndACancelDoesNot)
+{
+    Start();
+    CTextPrintout printout("Logfile", "one line\n");
+    wxPrintData data;
+    data.SetFilename("/nonexistent-folder/lumivar7/log.ps");
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    wxPostScriptPrinter printer(&dialogData);
+    wxLogNull noLibraryMessages;
+    wxTEST_DIALOG(EXPECT_FALSE(RunPrintJobOn(printer, frame, printout, false)),
+                  ExpectMessage("The printout could not be printed.", "Warning:"));
+    // The user's cancel of the dialog is no failure.
+    CTextPrintout again("Logfile", "one line\n");
+    wxTEST_DIALOG(EXPECT_FALSE(RunPrintJobOn(printer, frame, again, true)),
+                  ExpectDialog<wxPrintDialogBase>([](wxPrintDialogBase*) { return static_cast<int>(wxID_CANCEL); }));
+}
+
+TEST_F(TableTest, APrintedTablePageAsAPicture)
+{
+    // Page 1 of a table printout drawn at 150 dpi on A4 paper, kept for a
+    // person to look at: heading, columns, footer, margins.
+    TestTable* table = new TestTable(200, 5, [](int r, int c) {
+        return c == 0 ? FormatG(2450000.123456789 + r, 15) : TestTable::PlainCell(r, c);
+    });
+    const std::string body = table->GetBodyText();
+    const std::string heading = table->GetHeadingLine();
+    CTablePrintout printout("Printout", body.c_str(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                            wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1, heading.c_str());
+    const int w = 1240, h = 1754;  // A4 at 150 dpi
+    wxBitmap bitmap(w, h);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        const wxSize screen = dc.GetPPI();
+        printout.SetPPIScreen(screen.x, screen.y);
+        printout.SetPPIPrinter(150, 150);
+        printout.SetPageSizePixels(w, h);
+        printout.SetDC(&dc);
+        printout.OnPreparePrinting();
+        EXPECT_GT(printout.GetPageCount(), 1);
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        EXPECT_FALSE(printout.OnPrintPage(printout.GetPageCount() + 1));
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // Nothing is drawn inside the 1/6-inch margin (25 pixels at 150 dpi).
+    for (int y = 0; y < h; y += 7) {
+        for (int x : {0, 10, 24, w - 25, w - 1}) ASSERT_EQ(image.GetRed(x, y), 255) << x << "," << y;
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxFileName::Mkdir(LUMIVAR7_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(image.SaveFile(std::string(LUMIVAR7_SCREENS_DIR) + "/table_printout_page1.png", wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(TableTest, NullAndEmptyTextsPrintOnePage)
+{
+    TempDir dir;
+    CTextPrintout null("Logfile", nullptr);
+    const std::string nullPs = PrintToPostScript(null, dir.Path("null.ps"));
+    EXPECT_EQ(null.GetPageCount(), 1);
+    EXPECT_EQ(Count(nullPs, "%%Page:"), 1u);
+    EXPECT_EQ(Count(nullPs, "NULL"), 1u);
+    EXPECT_EQ(Count(nullPs, "(page 1)"), 1u);
+    // An empty table: the heading and the footer on one page.
+    CTablePrintout empty("Printout", "", 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, 90, 8,
+                         4, -1, -1, "Time\tValue");
+    const std::string emptyPs = PrintToPostScript(empty, dir.Path("empty.ps"));
+    EXPECT_EQ(empty.GetPageCount(), 1);
+    EXPECT_EQ(Count(emptyPs, "%%Page:"), 1u);
+    EXPECT_EQ(Count(emptyPs, "(Time)"), 1u);
+    EXPECT_EQ(Count(emptyPs, "(Value)"), 1u);
+    EXPECT_EQ(Count(emptyPs, "(page 1)"), 1u);
+    // A footer of height 0 leaves the page number out.
+    CTextPrintout noFooter("Logfile", "text\n", 50, 12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                           80, 0, 0, 0, 0);
+    EXPECT_EQ(Count(PrintToPostScript(noFooter, dir.Path("nofooter.ps")), "(page 1)"), 0u);
 }

@@ -3,6 +3,7 @@
 // display buttons, and its layout.
 #include "app/panels/TimeStringPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/BusyServices.h"
@@ -83,7 +84,12 @@ ExpectDialog<wxDialog> AnswerName(const std::string& name, const std::string& we
         if (screenshot) {
             EXPECT_NE(SaveScreenshot(dialog, screenshot), "");
         }
-        if (button) {
+        if (button && std::string(button) == "escape") {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dialog);
+            dialog->ProcessWindowEvent(escape);
+        } else if (button) {
             Click(Find<wxButton>(dialog, button));
         } else {
             wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
@@ -233,6 +239,11 @@ TEST_F(TimeStringPanelTest, ClosingAChangeNamesBoxEndsTheSeries)
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs2")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs3")), -1);
+    // Escape does the same.
+    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")),
+                  AnswerName("alice", "1", "zed", nullptr, "escape"));
+    EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
+    EXPECT_EQ(ts().GetNameTable(2).FindName(CMyString("zed")), -1);
 }
 
 TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
@@ -252,14 +263,49 @@ TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
     EXPECT_EQ(project().GetChanged(), 0);
 }
 
+TEST_F(TimeStringPanelTest, ExportAsksForTheFieldsAndTheFile)
+{
+    LoadFixture();
+    wxButton* exportButton = panel->StandardButton(CMyPanel::kExport);
+    auto fields = [](const char* button) {
+        return ExpectDialog<wxDialog>([=](wxDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Please enter fileformat");
+            Click(Find<wxButton>(dialog, button));
+            return static_cast<int>(wxID_OK);
+        });
+    };
+    // Cancel in the fields: no file is asked for.
+    wxTEST_DIALOG(Click(exportButton), fields("cancelButton"));
+    const std::string out = dir.Path("out.dat");
+    wxTEST_DIALOG(Click(exportButton), fields("okButton"), ExpectFile(out, false));
+    const std::string written = ReadFile(out);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 5) << written;
+    EXPECT_EQ(written.substr(0, written.find('\n')), "2450000.5\t1.25\tn1\tsiteA\tobs1\tV\t");
+}
+
 TEST_F(TimeStringPanelTest, DisplayButtonsCheckTheOpenWindowFirst)
 {
     LoadFixture();
     wxButton* data = panel->StandardButton(CMyPanel::kDisplayData);
     wxButton* graph = panel->StandardButton(CMyPanel::kDisplayGraph);
-    // Two or more points: the views (not there yet).
-    wxTEST_DIALOG(Click(data), ExpectMessage(kMenuWarning, "Menu warning"));
-    wxTEST_DIALOG(Click(graph), ExpectMessage(kMenuWarning, "Menu warning"));
+    // Two or more points: the views.
+    EXPECT_NO_DIALOG(Click(data));
+    wxWindow* table = wxWindow::FindWindowByName("Time string table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(ts().GetTableView(), table);
+    wxTEST_DIALOG(Click(data), ExpectMessage(kAlreadyOpen, "Warning:"));
+    table->Close(true);
+    FlushEvents();
+    EXPECT_EQ(ts().GetTableView(), nullptr);
+    EXPECT_NO_DIALOG(Click(graph));
+    wxWindow* opened = wxWindow::FindWindowByName("Time string graph");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(ts().GetGraphView(), opened);
+    EXPECT_EQ(opened->GetLabel(), "Time string plot");
+    wxTEST_DIALOG(Click(graph), ExpectMessage(kAlreadyOpen, "Warning:"));
+    opened->Close(true);
+    FlushEvents();
+    EXPECT_EQ(ts().GetGraphView(), nullptr);
     List(2)->ClickRow(Row(2, "obs3"), false, false);
     ASSERT_EQ(ts().GetSelectedCount(), 1);
     wxTEST_DIALOG(Click(data), ExpectMessage(kTooFew, "Warning:"));

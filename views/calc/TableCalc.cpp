@@ -58,7 +58,11 @@ int HorizontalUnits(int64_t totalWidth)
     return static_cast<int>(std::min<int64_t>(totalWidth / kScrollUnitX + 1, INT32_MAX));
 }
 
-int VerticalUnits(int rowCount) { return rowCount < INT32_MAX ? std::max(rowCount, 0) + 1 : INT32_MAX; }
+int VerticalUnits(int rowCount, int rowHeight)
+{
+    const int64_t units = static_cast<int64_t>(std::max(rowCount, 0)) + 1;
+    return static_cast<int>(std::min<int64_t>(units, INT32_MAX / std::max(rowHeight, 1)));
+}
 
 int CellTextLeft(int x, int w, int textWidth, int align)
 {

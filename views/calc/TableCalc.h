@@ -42,9 +42,10 @@ struct RowRange {
 RowRange VisibleRows(int64_t y, int64_t height, int rowHeight, int firstRow, int rowCount);
 
 // The scroll ranges: total width / 100 + 1 horizontal units and one
-// vertical unit per row plus one for the heading.
+// vertical unit per row plus one for the heading, as far as the toolkit's
+// int pixel range reaches.
 int HorizontalUnits(int64_t totalWidth);
-int VerticalUnits(int rowCount);
+int VerticalUnits(int rowCount, int rowHeight);
 
 // Text placement in the cell box (x, y, w, h): align 0 centres, 1 aligns
 // right with the inset; the text is centred vertically. Fractions are cut

@@ -1,5 +1,6 @@
-// A project of sampled sines for the spectrum and noise tests: written as a
-// project file and loaded the way the user loads one.
+// Helpers of the spectrum and noise tests: a project of a sampled sine,
+// written as a project file and loaded the way the user loads one; the
+// answer to a question; the choice of an entry as the user makes it.
 #pragma once
 #include <cmath>
 #include <string>
@@ -35,4 +36,16 @@ inline void LoadSineProject(const TempDir& dir, int n, double frequency, double 
 inline ExpectDialog<wxMessageDialog> AnswerQuestion(int answer)
 {
     return ExpectDialog<wxMessageDialog>([answer](wxMessageDialog*) { return answer; });
+}
+
+// Selects the entry of a choice or list as the user does: the selection,
+// then the control's event.
+template <class Control>
+void Choose(Control* control, wxEventType type, int entry)
+{
+    control->SetSelection(entry);
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(entry);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
 }
