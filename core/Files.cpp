@@ -57,13 +57,13 @@ bool ReadWholeFile(const std::string& path, std::string& text, int* error)
         text.clear();
         return false;
     };
-    if (!IsRegularFile(path.c_str())) return fail(errno ? errno : EINVAL);
+    if (!IsRegularFile(path.c_str())) return fail(kNotRegularFile);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return fail(EINVAL);
+        return fail(kNotRegularFile);
     }
     char chunk[1 << 16];
     int failure = -1;

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The error of a path that names something other than a regular file (a
+// FIFO, a device), in the place of an errno value.
+const int kNotRegularFile = -1;
+
 // True when the path names a regular file (following links). Never opens it.
 bool IsRegularFile(const char* path);
 bool IsDirectory(const std::string& path);
@@ -21,8 +25,8 @@ bool IsDirectory(const std::string& path);
 std::FILE* OpenForReading(const char* path);
 
 // The whole regular file. False, with text empty, when it cannot be opened
-// or read to its end (a directory, a read error, too little memory); then
-// *error (if given) is the errno of the failure, 0 for memory.
+// or read to its end; then *error (if given) is kNotRegularFile (a
+// directory, a FIFO), the errno of the failure, or 0 for too little memory.
 bool ReadWholeFile(const std::string& path, std::string& text, int* error = nullptr);
 
 // Line ends: every reader of the program takes a LF, a CR LF and a lone CR
@@ -189,10 +193,6 @@ bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& wri
 // (without emptying it), and its folder takes a temporary file. Leaves
 // nothing behind. *error (if given) is the errno of a refusal.
 bool CanWriteFile(const std::string& path, int* error = nullptr);
-
-// The error of a path that names something other than a regular file (a
-// FIFO, a device), in the place of an errno value.
-const int kNotRegularFile = -1;
 
 // The text of an errno value (or kNotRegularFile) in English, whatever the
 // locale ("No space left on device"); "" for 0.

@@ -245,9 +245,14 @@ void CProjectBase::LoadProject(CMyString name)
     }
     SwitchBusy(1, 0);
     std::string text;
-    if (!ReadWholeFile(name.Str(), text)) {
+    int error = 0;
+    if (!ReadWholeFile(name.Str(), text, &error)) {
         SwitchBusy(0, 0);
-        Warning(("Can not read from file " + name.Str()).c_str());
+        std::string why = "Can not read from file " + name.Str();
+        if (error != kNotRegularFile)
+            why += "\n" + (error ? ErrorText(error) : std::string("The file is too large for the memory")) +
+                   ": the project stays as it was.";
+        Warning(why.c_str());
         return;
     }
     NormalizeLineEnds(text);

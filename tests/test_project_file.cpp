@@ -977,7 +977,10 @@ int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isPro
         p.readFormats.push_back("to1234");
         p.LoadTimeString(CMyString(file), append);
     }
-    const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file} &&
+    const std::string stays = isProject ? "project" : "time string";
+    const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file +
+                                                             "\nThe file is too large for the memory: the " + stays +
+                                                             " stays as it was."} &&
                       p.GetTimeString().GetPointCount() == 4 && p.GetChanged() == changed &&
                       p.Log().find("points of data") == std::string::npos;
     return kept ? 0 : 1;
