@@ -19,6 +19,7 @@
 #include "core/Threads.h"
 #include "core/TimeString.h"
 #include "tests/support/Generators.h"
+#include "bench/BenchLoops.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ private:
 DftPoints CampaignPoints(int n)
 {
     CTestRandom rnd(12345);
-    std::vector<double> t = NightlyTimes(2450000.0, n / 10 + 1, 14, 7);
+    std::vector<double> t = NightlyTimes(2450000.0, n / 10 + 1, 14, 7);  // about 10.5 a night
     t.resize(std::min<size_t>(t.size(), n));
     while (static_cast<int>(t.size()) < n) t.push_back(t.back() + 0.01);
     std::vector<double> v(n);
@@ -65,13 +66,7 @@ void BM_Spectrum(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     DftPoints pts = CampaignPoints(n);
     const double step = 1e-5, top = 1e6 * step - step / 2;
-    double frequencies = 0;
-    for (auto _ : state) {
-        CFourier spectrum("bench", 0.0, top, 0, step, 0, 0, 0);
-        spectrum.ComputeSpectrum(pts);
-        frequencies = spectrum.GetPointCount();
-        benchmark::DoNotOptimize(spectrum.GetPeak().amplitude);
-    }
+    const double frequencies = TimeSpectra(state, pts, top, step);
     state.counters["frequencies"] = frequencies;
     UpdatesRate(state, frequencies * n);
 }
@@ -114,7 +109,8 @@ double Amplitude(int k) { return 0.1 / (1 + 0.2 * k); }
 void MakeFitData(CTimeString& ts, int points)
 {
     CTestRandom rnd(4711);
-    std::vector<double> t = NightlyTimes(2455000.0, points / 20 + 1, 26, 3);
+    // About 19.5 points a night (a night in four is lost).
+    std::vector<double> t = NightlyTimes(2455000.0, points / 15 + 1, 26, 3);
     t.resize(points);
     for (double ti : t) {
         double y = 10.0 + rnd.Noise(0.003);
@@ -161,7 +157,7 @@ BENCHMARK(BM_ImproveAll20Frequencies)
 // double, and from the exact product as the model forms it.
 void ModelArgument(benchmark::State& state, bool exact)
 {
-    std::vector<double> t = NightlyTimes(2455000.0, 5000, 26, 3);
+    std::vector<double> t = NightlyTimes(2455000.0, 7000, 26, 3);
     t.resize(100000);
     for (auto _ : state) {
         double sum = 0.0;
@@ -182,33 +178,16 @@ BENCHMARK(BM_ModelArgumentExact)->Unit(benchmark::kMillisecond);
 // From the moment a cancel is asked for to the end of a spectrum on every
 // core; the request comes at another moment every time. Argument: points
 // (10^5 points make the longest tiles).
-std::chrono::steady_clock::time_point g_cancelFrom;
-int CancelAfter() { return std::chrono::steady_clock::now() >= g_cancelFrom ? 1 : 0; }
-
 void BM_SpectrumCancelLatency(benchmark::State& state)
 {
     const int old = SetCalculationThreads(0);
     state.counters["threads"] = CalculationThreads();
-    const int n = static_cast<int>(state.range(0));
-    DftPoints pts = CampaignPoints(n);
-    ProgressHandlers handlers;
-    handlers.checkInterrupt = CancelAfter;
-    ProgressHandlers oldHandlers = SetProgressHandlers(handlers);
-    double worst = 0.0;
-    int delay = 0;
-    for (auto _ : state) {
+    DftPoints pts = CampaignPoints(static_cast<int>(state.range(0)));
+    TimeCancelLatency(state, 20, 13, 10, [&] {
         CFourier spectrum("bench", 0.0, 50.0, 0, 1e-5, 0, 1, 0);
-        g_cancelFrom = std::chrono::steady_clock::now() + std::chrono::milliseconds(20 + 13 * (delay++ % 10));
-        SpectrumStatus st = spectrum.ComputeSpectrum(pts);
-        const auto end = std::chrono::steady_clock::now();
-        double latency = std::chrono::duration<double>(end - g_cancelFrom).count();
-        if (st != SpectrumStatus::Cancelled) latency = 0.0;
-        worst = std::max(worst, latency);
-        state.SetIterationTime(latency);
-    }
-    SetProgressHandlers(oldHandlers);
+        return spectrum.ComputeSpectrum(pts) == SpectrumStatus::Cancelled;
+    });
     SetCalculationThreads(old);
-    state.counters["worst_s"] = worst;
 }
 BENCHMARK(BM_SpectrumCancelLatency)
     ->Arg(10000)
