@@ -153,6 +153,9 @@ CMyGraph::CMyGraph(wxWindow* parent, const wxString& title, int x, int y, int wi
     : wxFrame(parent, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), style, name), m_showTitle(showTitle)
 {
     CreateStatusBar(4);
+    // Field 0 takes the menu help, 2 and 3 the coordinates; 1 is not used.
+    const int widths[4] = {-3, -1, -3, -3};
+    GetStatusBar()->SetStatusWidths(4, widths);
     SetDataRange(GraphView());
     SetViewport(m_data.xMin, m_data.xMax, m_data.yMin, m_data.yMax);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenuCommand(event.GetId()); });

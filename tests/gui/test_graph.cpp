@@ -480,3 +480,94 @@ TEST_F(GraphTest, MainWindowClosesTheGraph)
     EXPECT_EQ(wxWindow::FindWindowByName("Time string graph"), nullptr);
     EXPECT_EQ(Ts().GetGraphView(), nullptr);
 }
+
+TEST_F(GraphTest, PlotWithoutRoomOrFarZoomedIn)
+{
+    CTimeStringGraph* graph = OpenExample();
+    // A rectangle smaller than the labels: background only, and the mouse
+    // does nothing (no band, no pick, no coordinates).
+    wxBitmap small(40, 30);
+    {
+        wxMemoryDC dc(small);
+        graph->DrawGraph(dc, 0, 0, 40, 30, 1.0);
+    }
+    EXPECT_FALSE(graph->Transform().valid);
+    graph->GetStatusBar()->SetStatusText("", 2);
+    EXPECT_NO_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, 10, 10, false));
+    Mouse(graph, wxEVT_LEFT_DOWN, 5, 5, true);
+    EXPECT_FALSE(graph->IsBandActive());
+    Mouse(graph, wxEVT_MOTION, 20, 20, false);
+    EXPECT_EQ(graph->GetStatusBar()->GetStatusText(2), "");
+
+    // A view a millionth of a day wide around the first point: the curve
+    // and the circles far outside are clipped in doubles, the point shows.
+    GraphView v = graph->GetDataRange();
+    v.xMin = kFirstTime - 5e-7;
+    v.xMax = kFirstTime + 5e-7;
+    graph->SetView(v);
+    SendMenu(graph, kCmdDataAdjusted);
+    wxBitmap bitmap(600, 400);
+    {
+        wxMemoryDC dc(bitmap);
+        graph->DrawGraph(dc, 0, 0, 600, 400, 1.0);
+    }
+    ASSERT_TRUE(graph->Transform().valid);
+    // The mode change keeps the time range, clamped into the data range.
+    EXPECT_EQ(graph->GetView().xMin, kFirstTime);
+    EXPECT_EQ(graph->GetView().xMax, v.xMax);
+    const wxRealPoint at = Place(graph, 0);
+    const wxImage image = bitmap.ConvertToImage();
+    const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+    ASSERT_TRUE(x > 0 && x < 600 && y > 0 && y < 400);
+    EXPECT_FALSE(image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255);
+    EXPECT_TRUE(std::isnan(graph->GetValue(-1)));
+    EXPECT_TRUE(std::isnan(graph->GetValue(Ts().GetSelectedCount())));
+}
+
+TEST_F(GraphTest, ModeChangeOutsideTheTimesTakesTheWholeRange)
+{
+    CTimeStringGraph* graph = OpenExample();
+    // A view typed beyond the last time, then a mode change: the time
+    // range of the view misses the data, so the graph shows all of it.
+    GraphView v = graph->GetDataRange();
+    v.xMin = kLastTime + 10;
+    v.xMax = kLastTime + 20;
+    graph->SetView(v);
+    SendMenu(graph, kCmdDataResidualsAdjusted);
+    EXPECT_EQ(graph->GetView().xMin, kFirstTime);
+    EXPECT_EQ(graph->GetView().xMax, kLastTime);
+    EXPECT_TRUE(graph->GetMenuBar()->IsChecked(kCmdDataResidualsAdjusted));
+}
+
+TEST_F(GraphTest, RelabelShowsHeadingsAsTheyAre)
+{
+    project().LoadProject(CMyString(ExamplePath()));
+    project().RenameHeadings("Night", "Site & scope", "Who", "Filter");
+    CTimeStringGraph* graph = OpenTimeStringGraph();
+    EXPECT_EQ(graph->GetMenuBar()->FindItem(kCmdColorsFirst + 1)->GetItemLabelText(), "Site & scope");
+    ZoomAround(graph, kFirstTime, 0.01);
+    const wxRealPoint at = Place(graph, 0);
+    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
+                  ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+                      EXPECT_EQ(Find<wxStaticText>(dialog, "heading1")->GetLabelText(), "Site & scope");
+                      Click(Find<wxButton>(dialog, "cancelButton"));
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+}
+
+TEST_F(GraphTest, AdjustedDataWithTheFitAndABand)
+{
+    CTimeStringGraph* graph = OpenExample();
+    SendMenu(graph, kCmdDataAdjusted);
+    SendMenu(graph, kCmdColorsFirst + 1);
+    SaveScreenshot(graph, "timestring_graph_adjusted");
+    Layout(graph);
+    const GraphTransform t = graph->Transform();
+    Mouse(graph, wxEVT_LEFT_DOWN, t.xOffset + 60, t.yOffset - 200, true);
+    Mouse(graph, wxEVT_MOTION, t.xOffset + 200, t.yOffset - 60, true);
+    EXPECT_TRUE(graph->IsBandActive());
+    EXPECT_EQ(graph->BandRect().GetWidth(), 141);
+    SaveScreenshot(graph, "timestring_graph_band");
+    Mouse(graph, wxEVT_LEFT_UP, t.xOffset + 200, t.yOffset - 60, false);
+    SaveScreenshot(graph, "timestring_graph_zoomed");
+}
