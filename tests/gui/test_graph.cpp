@@ -2,14 +2,19 @@
 // rubber band, the Zoom, Data and Colors menus, the viewport dialog, point
 // edits by right click, refreshes after document changes, printing.
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <wx/dcmemory.h>
+#include <wx/generic/printps.h>
+#include <wx/printdlg.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
+#include "ui/PrintSettings.h"
 #include "ui/MyDialog.h"
 #include "views/TimeStringGraph.h"
 #include "views/TimeStringViews.h"
@@ -570,4 +575,40 @@ TEST_F(GraphTest, AdjustedDataWithTheFitAndABand)
     SaveScreenshot(graph, "timestring_graph_band");
     Mouse(graph, wxEVT_LEFT_UP, t.xOffset + 200, t.yOffset - 60, false);
     SaveScreenshot(graph, "timestring_graph_zoomed");
+}
+
+TEST_F(GraphTest, PrintLeavesTheOrientationAsItIs)
+{
+    CTimeStringGraph* graph = OpenExample();
+    for (int orientation : {wxPORTRAIT, wxLANDSCAPE}) {
+        SetPrinterOrientation(orientation == wxLANDSCAPE ? 1 : 0);
+        wxTEST_DIALOG(SendMenu(graph, kCmdPrintWindow),
+                      ExpectDialog<wxPrintDialogBase>([orientation](wxPrintDialogBase* dialog) {
+                          EXPECT_EQ(dialog->GetPrintDialogData().GetPrintData().GetOrientation(), orientation);
+                          return static_cast<int>(wxID_CANCEL);
+                      }));
+    }
+}
+
+TEST_F(GraphTest, PostScriptPageShowsTheTicksAtPrinterScale)
+{
+    CTimeStringGraph* graph = OpenExample();
+    TempDir dir;
+    wxPrintData data;
+    data.SetFilename(wxString::FromUTF8(dir.Path("graph.ps")));
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetPaperId(wxPAPER_A4);
+    wxPrintDialogData dialogData(data);
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(1);
+    wxPostScriptPrinter printer(&dialogData);
+    MyGraphPrintout printout(graph);
+    const GraphTransform screen = graph->Transform();
+    ASSERT_TRUE(printer.Print(nullptr, &printout, false));
+    EXPECT_GE(printout.GetScale(), 1);
+    const std::string ps = ReadFile(dir.Path("graph.ps"));
+    if (getenv("LUMIVAR7_KEEP_PRINT")) std::ofstream(getenv("LUMIVAR7_KEEP_PRINT")) << ps;
+    EXPECT_NE(ps.find("2460002"), std::string::npos);
+    EXPECT_NE(ps.find("2460006"), std::string::npos);
+    EXPECT_EQ(graph->Transform().xScale, screen.xScale);
 }
