@@ -12,12 +12,12 @@
 #include "app/panels/FourierPanel.h"
 #include "app/panels/FrequenciesPanel.h"
 #include "app/panels/TimeStringPanel.h"
-#include "views/ViewRegistry.h"
 #include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
 #include "ui/ProgressLine.h"
 #include "ui/WxText.h"
+#include "views/ViewRegistry.h"
 
 CMainFrame* theMainFrame = nullptr;
 

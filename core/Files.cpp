@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -112,16 +113,27 @@ void NormalizeLineEnds(std::string& text)
     text.resize(w);
 }
 
-CLineSplitter::CLineSplitter(std::FILE* file) : file_(file), buf_((1 << 20) + 1) {}
+CLineSplitter::CLineSplitter(std::FILE* file, size_t limit) : file_(file), limit_(limit), buf_((1 << 20) + 1) {}
+
+CLineSplitter::CLineSplitter(std::streambuf* source, size_t limit)
+    : source_(source), limit_(limit), buf_((1 << 16) + 1)
+{
+}
 
 bool CLineSplitter::Fill()
 {
     if (eof_ || failed_) return false;
     const size_t chunk = buf_.size() - 1;
-    size_t n = std::fread(buf_.data(), 1, chunk, file_);
+    size_t n = 0;
+    if (file_) {
+        n = std::fread(buf_.data(), 1, chunk, file_);
+        if (n == 0 && std::ferror(file_)) failed_ = true;
+    } else if (source_) {
+        const std::streamsize got = source_->sgetn(buf_.data(), static_cast<std::streamsize>(chunk));
+        n = got > 0 ? static_cast<size_t>(got) : 0;
+    }
     if (n == 0) {
         eof_ = true;
-        if (std::ferror(file_)) failed_ = true;
         return false;
     }
     p_ = buf_.data();
@@ -132,6 +144,13 @@ bool CLineSplitter::Fill()
     }
     hasCR_ = std::memchr(p_, '\r', static_cast<size_t>(end_ - p_)) != nullptr;
     return true;
+}
+
+void CLineSplitter::Carry(const char* b, const char* e)
+{
+    carrying_ = true;
+    const size_t room = carry_.size() < limit_ ? limit_ - carry_.size() : 0;
+    carry_.append(b, std::min(static_cast<size_t>(e - b), room));
 }
 
 bool CLineSplitter::Next(const char** begin, const char** end)
@@ -153,7 +172,7 @@ bool CLineSplitter::Next(const char** begin, const char** end)
             if (cr) stop = cr;
         }
         if (!stop) {
-            carry_.append(p_, end_);
+            Carry(p_, end_);
             p_ = end_;
             continue;
         }
@@ -169,31 +188,36 @@ bool CLineSplitter::Next(const char** begin, const char** end)
         } else {
             p_ = stop + 1;
         }
-        if (!carry_.empty()) {
-            carry_.append(b, e);
+        if (carrying_) {
+            Carry(b, e);
             // The carried piece is given this time and emptied at the next.
             carried_.swap(carry_);
             carry_.clear();
+            carrying_ = false;
             b = &carried_[0];
             e = b + carried_.size();
+        } else if (static_cast<size_t>(e - b) > limit_) {
+            e = b + limit_;
         }
         *e = '\0';
         *begin = b;
         *end = e;
         return true;
     }
-    if (failed_ || carry_.empty()) return false;
+    if (failed_ || !carrying_) return false;
     // The last line, without a line end.
     carried_.swap(carry_);
     carry_.clear();
+    carrying_ = false;
     *begin = carried_.c_str();
     *end = *begin + carried_.size();
     return true;
 }
 
-CTextFileLines::CTextFileLines(const std::string& path) : file_(OpenForReading(path.c_str())), lines_(nullptr)
+CTextFileLines::CTextFileLines(const std::string& path, size_t limit)
+    : file_(OpenForReading(path.c_str())), lines_(nullptr)
 {
-    if (file_) lines_ = new CLineSplitter(file_);
+    if (file_) lines_ = new CLineSplitter(file_, limit);
 }
 
 CTextFileLines::~CTextFileLines()

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <iosfwd>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -37,23 +38,31 @@ void NormalizeLineEnds(std::string& text);
 // call. Memory: the piece and the longest line.
 class CLineSplitter {
 public:
-    explicit CLineSplitter(std::FILE* file);
+    // The lines of a file, or of what a stream buffer gives. With a limit,
+    // a line keeps only its first limit bytes (the rest is skipped up to
+    // its line end), so a preview of a huge line costs no memory.
+    explicit CLineSplitter(std::FILE* file, size_t limit = static_cast<size_t>(-1));
+    explicit CLineSplitter(std::streambuf* source, size_t limit = static_cast<size_t>(-1));
     // The next line; false at the end of the file or on a read error.
     bool Next(const char** begin, const char** end);
     bool Failed() const { return failed_; }
 
 private:
     bool Fill();
+    void Carry(const char* b, const char* e);
 
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
+    std::streambuf* source_ = nullptr;
+    size_t limit_;
     std::vector<char> buf_;
     char* p_ = nullptr;
     char* end_ = nullptr;
     std::string carry_;    // a line that goes on in the next piece
     std::string carried_;  // the last such line given
-    bool started_ = false;  // the first piece was read (and its mark dropped)
-    bool hasCR_ = false;    // the piece holds a CR
-    bool skipLF_ = false;   // a CR ended the last piece: a LF after it belongs to it
+    bool carrying_ = false;  // carry_ holds the start of a line (maybe empty)
+    bool started_ = false;   // the first piece was read (and its mark dropped)
+    bool hasCR_ = false;     // the piece holds a CR
+    bool skipLF_ = false;    // a CR ended the last piece: a LF after it belongs to it
     bool eof_ = false;
     bool failed_ = false;
 };
@@ -78,7 +87,8 @@ bool ForEachLine(std::FILE* f, F line)
 //     if (!lines.IsOpen() || lines.Failed()) ... (not a readable file)
 class CTextFileLines {
 public:
-    explicit CTextFileLines(const std::string& path);
+    // With a limit, each line keeps only its first limit bytes.
+    explicit CTextFileLines(const std::string& path, size_t limit = static_cast<size_t>(-1));
     ~CTextFileLines();
     CTextFileLines(const CTextFileLines&) = delete;
     CTextFileLines& operator=(const CTextFileLines&) = delete;

@@ -2,6 +2,7 @@
 // equations of the zero point and the chosen frequencies, amplitudes and
 // phases (overall or per name of the variation column), with the normal
 // matrix scaled to unit diagonal and a damping factor carried from fit to fit.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include "core/Period.h"
 #include "core/Progress.h"
+#include "core/Threads.h"
 #include "core/TimeString.h"
 
 namespace {
@@ -21,6 +23,12 @@ const double kConvergence = 1e-14;
 const double kAcceptance = 1e-12;
 // Long loops look at the clock every this many points ...
 const int kPollPoints = 64;
+// Sums over the points are formed in chunks of this many points, each from
+// zero and in point order, and added up in chunk order: the same bits for
+// any number of threads.
+const int kFitChunk = 4096;
+// Memory the per-chunk partial sums of one pass may take, in bytes.
+const double kSlotBudget = 67108864.0;
 // ... and ask for a cancel when this much time has passed since the last ask.
 const std::chrono::milliseconds kPollInterval(40);
 
@@ -42,22 +50,33 @@ double ReducePhase(double phase)
 
 // Working data of one fit, alive between SetUpParameters and
 // ReleaseParameters.
+// Read, never written, by the threads that sum over the points.
 struct CPeriod::FitWork {
     std::vector<CFrequency*> terms;  // the active records, in index order
     std::vector<int> slot;           // record index -> position in terms, -1
-    // At the point of the last PrepareTerms: each term's amplitude and the
-    // sine and cosine of its argument.
-    std::vector<double> amplitude, sine, cosine;
-    double t = 0.0;
     // The parameters that can have a non-zero derivative at a point: the
     // overall ones for every point, plus a point's own per-name ones.
     std::vector<int> overall;
     std::vector<int> rowStart;  // per name ID 0 .. maxName + 1, into rows
     std::vector<int> rows;
     int maxName = -1;           // -1: no per-name parameters at all
-    std::vector<double> d;      // the derivatives of one point's rows
+    // The calling thread's cancel polls.
     std::chrono::steady_clock::time_point lastPoll;
     bool interrupted = false;
+};
+
+// One thread's view of one point: each term's amplitude and the sine and
+// cosine of its argument, and the derivatives of the point's rows.
+struct CPeriod::PointTerms {
+    double t = 0.0;
+    std::vector<double> amplitude, sine, cosine, d;
+    void Fit(int terms, int parameters)
+    {
+        amplitude.resize(terms);
+        sine.resize(terms);
+        cosine.resize(terms);
+        d.resize(parameters);
+    }
 };
 
 namespace {
@@ -104,60 +123,60 @@ double CFrequency::DerivativeTerm(int kind, double t, int name)
     }
 }
 
-double CPeriod::PrepareTerms(double t, int name)
+double CPeriod::PrepareTerms(PointTerms& pt, double t, int name) const
 {
     // The same arithmetic as CFrequencyVar::Value, so that the model and its
     // derivatives agree with the variance.
-    FitWork& w = *fitWork;
-    w.t = t;
+    const FitWork& w = *fitWork;
+    pt.t = t;
     double value = zeroPoint;
     for (size_t k = 0; k < w.terms.size(); ++k) {
         const CFrequency& r = *w.terms[k];
         const int mode = r.VariationMode();
         if (!KnownVariation(mode)) {
-            w.amplitude[k] = w.sine[k] = w.cosine[k] = 0.0;
+            pt.amplitude[k] = pt.sine[k] = pt.cosine[k] = 0.0;
             continue;
         }
         const double a = r.ModeAmplitude(name);
         const double arg = kTwoPi * ModelCycles(r.Frequency(), t, r.ModePhase(name));
-        w.amplitude[k] = a;
-        w.sine[k] = std::sin(arg);
-        w.cosine[k] = std::cos(arg);
-        value += a * w.sine[k];
+        pt.amplitude[k] = a;
+        pt.sine[k] = std::sin(arg);
+        pt.cosine[k] = std::cos(arg);
+        value += a * pt.sine[k];
     }
     return value;
 }
 
-double CPeriod::FrequencyDerivative(int k)
+double CPeriod::FrequencyDerivative(const PointTerms& pt, int k) const
 {
     // As CFrequency::DerivativeTerm (0, ...), from the prepared terms.
-    FitWork& w = *fitWork;
-    double d = kTwoPi * w.t * w.amplitude[k] * w.cosine[k];
+    const FitWork& w = *fitWork;
+    double d = kTwoPi * pt.t * pt.amplitude[k] * pt.cosine[k];
     w.terms[k]->dependents.forEach([&](const CDependency& dep) {
-        if (dep.pointer && dep.pointer->active) d += dep.factor * FrequencyDerivative(w.slot[dep.pointer->index]);
+        if (dep.pointer && dep.pointer->active) d += dep.factor * FrequencyDerivative(pt, w.slot[dep.pointer->index]);
     });
     return d;
 }
 
-void CPeriod::FillDerivatives(int name, const int* rows, int n)
+void CPeriod::FillDerivatives(const PointTerms& pt, int name, const int* rows, int n, double* d) const
 {
     const FitWork& w = *fitWork;
     for (int a = 0; a < n; ++a) {
-        FitParameter& p = parameters[rows[a]];
+        const FitParameter& p = parameters[rows[a]];
         if (rows[a] == 0) {
-            p.derivative = 1.0;
+            d[a] = 1.0;
             continue;
         }
         if (p.name != -1 && p.name != name) {
-            p.derivative = 0.0;
+            d[a] = 0.0;
             continue;
         }
         const int k = w.slot[p.frequencyIndex];
         switch (p.kind) {
-        case FitFrequency: p.derivative = FrequencyDerivative(k); break;
-        case FitAmplitude: p.derivative = w.sine[k]; break;
-        case FitPhase: p.derivative = kTwoPi * w.amplitude[k] * w.cosine[k]; break;
-        default: p.derivative = 0.0; break;
+        case FitFrequency: d[a] = FrequencyDerivative(pt, k); break;
+        case FitAmplitude: d[a] = pt.sine[k]; break;
+        case FitPhase: d[a] = kTwoPi * pt.amplitude[k] * pt.cosine[k]; break;
+        default: d[a] = 0.0; break;
         }
     }
 }
@@ -168,8 +187,11 @@ void CPeriod::Derivatives(double t, int name)
     // be non-zero at the point (RowsForName).
     std::vector<int> all(parameterCount);
     for (int i = 0; i < parameterCount; ++i) all[i] = i;
-    PrepareTerms(t, name);
-    FillDerivatives(name, all.data(), parameterCount);
+    PointTerms pt;
+    pt.Fit(static_cast<int>(fitWork->terms.size()), parameterCount);
+    PrepareTerms(pt, t, name);
+    FillDerivatives(pt, name, all.data(), parameterCount, pt.d.data());
+    for (int i = 0; i < parameterCount; ++i) parameters[i].derivative = pt.d[i];
 }
 
 const int* CPeriod::RowsForName(int name, int* n) const
@@ -322,9 +344,6 @@ void CPeriod::IndexParameters()
         w.slot[activeIndex[k]] = k;
         w.terms.push_back(Get(activeIndex[k]));
     }
-    w.amplitude.resize(activeCount);
-    w.sine.resize(activeCount);
-    w.cosine.resize(activeCount);
     bool perName = false;
     for (int i = 0; i < parameterCount; ++i) {
         if (parameters[i].name == -1)
@@ -352,7 +371,6 @@ void CPeriod::IndexParameters()
             w.rowStart.push_back(static_cast<int>(w.rows.size()));
         }
     }
-    w.d.resize(parameterCount);
     w.lastPoll = std::chrono::steady_clock::now();
 }
 
@@ -380,39 +398,141 @@ void CPeriod::ClearNormalEquations()
     }
 }
 
+namespace {
+
+// Work over the selected points in chunks of kFitChunk: run (first, end,
+// slot, worker) sums one chunk into its slot on a calculation thread, take
+// (slot) adds the slot into the result on the calling thread, in chunk
+// order, and may stop the job (false); idle () runs while the calling
+// thread waits and may stop it too. The chunks, not the threads, fix the
+// order of every sum.
+template <class RunF, class TakeF, class IdleF>
+class CChunkJob : public COrderedJob {
+public:
+    CChunkJob(int points, RunF run, TakeF take, IdleF idle) : points_(points), run_(run), take_(take), idle_(idle) {}
+    bool Prepare(int task, int slot) override
+    {
+        if (static_cast<long long>(task) * kFitChunk >= points_) return false;
+        first_[slot] = task * kFitChunk;
+        return true;
+    }
+    void Run(int slot, int worker) override
+    {
+        const int first = first_[slot];
+        const int end = points_ - first < kFitChunk ? points_ : first + kFitChunk;
+        run_(first, end, slot, worker, *this);
+    }
+    bool Take(int, int slot) override { return take_(slot); }
+    bool Idle() override { return idle_(); }
+    void Slots(int slots) { first_.assign(slots, 0); }
+
+private:
+    int points_;
+    RunF run_;
+    TakeF take_;
+    IdleF idle_;
+    std::vector<int> first_;
+};
+
+template <class RunF, class TakeF, class IdleF>
+CChunkJob<RunF, TakeF, IdleF> MakeChunkJob(int points, RunF run, TakeF take, IdleF idle)
+{
+    return CChunkJob<RunF, TakeF, IdleF>(points, run, take, idle);
+}
+
+int ChunkCount(int points) { return points / kFitChunk + (points % kFitChunk ? 1 : 0); }
+
+// Threads and slots for a pass over `points` points whose slots take
+// slotBytes each.
+void PlanChunks(int points, double slotBytes, int* workers, int* slots)
+{
+    const int chunks = ChunkCount(points);
+    int w = CalculationThreads();
+    if (w > chunks) w = chunks;
+    int s = w > 1 ? 2 * w : 1;
+    if (s > chunks) s = chunks;
+    const double fit = std::floor(kSlotBudget / std::max(slotBytes, 1.0));
+    if (fit < s) s = fit < 2.0 ? 1 : static_cast<int>(fit);
+    if (w > s) w = s;
+    *workers = s > 1 ? w : 1;
+    *slots = s > 0 ? s : 1;
+}
+
+}  // namespace
+
 void CPeriod::AccumulateNormalEquations()
 {
     CTimeString& ts = *timeString;
     CDataPoint* const* points = ts.SelectedArray();
     const int count = ts.GetSelectedCount();
-    double* d = fitWork->d.data();
-    for (int k = 0; k < count; ++k) {
-        if (k % kPollPoints == kPollPoints - 1 && PollInterrupt()) return;
-        const CDataPoint& p = *points[k];
-        const double w = useWeights ? p.weight : 1.0;
-        // A point of weight 0 adds only zeros.
-        if (w == 0.0) continue;
-        const int name = p.ids[variationColumn];
-        const double r = ts.UsedValue(p) - PrepareTerms(p.time, name);
-        int n;
-        const int* rows = RowsForName(name, &n);
-        // The derivatives of the other parameters are 0 at this point, and
-        // so are their contributions.
-        FillDerivatives(name, rows, n);
-        for (int a = 0; a < n; ++a) d[a] = parameters[rows[a]].derivative;
-        const bool contiguous = n == 0 || rows[n - 1] == n - 1;
-        for (int a = 0; a < n; ++a) {
-            const int i = rows[a];
-            const double dw = d[a] * w;
-            parameters[i].gradient += dw * r;
-            double* row = normal[i].Data();
-            if (contiguous) {
-                AddScaled(row, d, dw, a + 1);
-            } else {
-                for (int b = 0; b <= a; ++b) row[rows[b]] += dw * d[b];
+    const int P = parameterCount;
+    const size_t triangle = static_cast<size_t>(P) * (P + 1) / 2;
+    int workers = 1, slots = 1;
+    PlanChunks(count, 8.0 * (triangle + P), &workers, &slots);
+    // Per slot: the lower triangle of the chunk's normal matrix, row by
+    // row, and its gradient.
+    std::vector<std::vector<double>> matrix(slots), gradient(slots);
+    for (int s = 0; s < slots; ++s) {
+        matrix[s].resize(triangle);
+        gradient[s].resize(P);
+    }
+    std::vector<PointTerms> scratch(workers);
+    for (PointTerms& pt : scratch) pt.Fit(static_cast<int>(fitWork->terms.size()), P);
+    const int column = variationColumn;
+    const bool weighted = useWeights != 0;
+
+    auto run = [&](int first, int end, int slot, int worker, const COrderedJob& job) {
+        double* m = matrix[slot].data();
+        double* g = gradient[slot].data();
+        std::fill(m, m + triangle, 0.0);
+        std::fill(g, g + P, 0.0);
+        PointTerms& pt = scratch[worker];
+        double* d = pt.d.data();
+        for (int k = first; k < end; ++k) {
+            if ((k - first) % kPollPoints == kPollPoints - 1) {
+                if (job.Stopping()) return;
+                // Only the calling thread may ask the user interface.
+                if (job.OnCallingThread() && PollInterrupt()) return;
+            }
+            const CDataPoint& p = *points[k];
+            const double w = weighted ? p.weight : 1.0;
+            // A point of weight 0 adds only zeros.
+            if (w == 0.0) continue;
+            const int name = p.ids[column];
+            const double r = ts.UsedValue(p) - PrepareTerms(pt, p.time, name);
+            int n;
+            const int* rows = RowsForName(name, &n);
+            // The derivatives of the other parameters are 0 at this point,
+            // and so are their contributions.
+            FillDerivatives(pt, name, rows, n, d);
+            const bool contiguous = n == 0 || rows[n - 1] == n - 1;
+            for (int a = 0; a < n; ++a) {
+                const int i = rows[a];
+                const double dw = d[a] * w;
+                g[i] += dw * r;
+                double* row = m + static_cast<size_t>(i) * (i + 1) / 2;
+                if (contiguous) {
+                    AddScaled(row, d, dw, a + 1);
+                } else {
+                    for (int b = 0; b <= a; ++b) row[rows[b]] += dw * d[b];
+                }
             }
         }
-    }
+    };
+    auto take = [&](int slot) {
+        if (fitWork->interrupted) return false;
+        const double* m = matrix[slot].data();
+        const double* g = gradient[slot].data();
+        for (int i = 0; i < P; ++i) {
+            parameters[i].gradient += g[i];
+            AddScaled(normal[i].Data(), m + static_cast<size_t>(i) * (i + 1) / 2, 1.0, i + 1);
+        }
+        return !PollInterrupt();
+    };
+    auto idle = [&] { return !PollInterrupt(); };
+    auto job = MakeChunkJob(count, run, take, idle);
+    job.Slots(slots);
+    RunOrdered(job, workers, slots);
 }
 
 void CPeriod::ScaleMatrix()
@@ -449,14 +569,35 @@ double CPeriod::Variance(CTimeString& ts, bool poll)
     const std::vector<CFrequency*> terms = ActiveTerms(*this);
     CDataPoint* const* points = ts.SelectedArray();
     const int count = ts.GetSelectedCount();
+    const int column = variationColumn;
+    const bool weighted = useWeights != 0;
+    int workers = 1, slots = 1;
+    PlanChunks(count, 8.0, &workers, &slots);
+    std::vector<double> partial(slots);
+    auto run = [&](int first, int end, int slot, int, const COrderedJob& job) {
+        double sum = 0.0;
+        for (int k = first; k < end; ++k) {
+            if ((k - first) % kPollPoints == kPollPoints - 1) {
+                if (job.Stopping()) break;
+                if (poll && job.OnCallingThread() && PollInterrupt()) break;
+            }
+            const CDataPoint& p = *points[k];
+            const double r = ts.UsedValue(p) - ModelAt(zeroPoint, terms, p.time, p.ids[column]);
+            sum += weighted ? p.weight * r * r : r * r;
+        }
+        partial[slot] = sum;
+    };
     double sum = 0.0;
-    for (int k = 0; k < count; ++k) {
-        if (poll && k % kPollPoints == kPollPoints - 1 && PollInterrupt()) break;
-        const CDataPoint& p = *points[k];
-        const double r = ts.UsedValue(p) - ModelAt(zeroPoint, terms, p.time, p.ids[variationColumn]);
-        sum += useWeights ? p.weight * r * r : r * r;
-    }
-    return sum / (useWeights ? ts.GetTotalWeight() : count);
+    auto take = [&](int slot) {
+        if (poll && fitWork && fitWork->interrupted) return false;
+        sum += partial[slot];
+        return !(poll && PollInterrupt());
+    };
+    auto idle = [&] { return !(poll && PollInterrupt()); };
+    auto job = MakeChunkJob(count, run, take, idle);
+    job.Slots(slots);
+    RunOrdered(job, workers, slots);
+    return sum / (weighted ? ts.GetTotalWeight() : count);
 }
 
 double CPeriod::ResidualVariance(CTimeString& ts) { return Variance(ts, false); }

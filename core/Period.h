@@ -147,15 +147,16 @@ private:
     // The parameters whose derivative can be non-zero at a point of that
     // name, ascending; count in *n.
     const int* RowsForName(int name, int* n) const;
+    struct PointTerms;                  // Fitter.cpp; one per thread
     // The model at (t, name), keeping each term's amplitude, sine and cosine
-    // for FillDerivatives.
-    double PrepareTerms(double t, int name);
-    // Fills the derivative fields of the listed parameters at the prepared
-    // point.
-    void FillDerivatives(int name, const int* rows, int n);
+    // in pt for FillDerivatives.
+    double PrepareTerms(PointTerms& pt, double t, int name) const;
+    // The derivatives of the listed parameters at the point prepared in
+    // pt, into d[0 .. n - 1].
+    void FillDerivatives(const PointTerms& pt, int name, const int* rows, int n, double* d) const;
     // The derivative by the frequency of term k (of the prepared point),
     // with the terms composed from it.
-    double FrequencyDerivative(int k);
+    double FrequencyDerivative(const PointTerms& pt, int k) const;
     // Residual variance over the selected points of ts; with poll, a long
     // pass looks for a cancel (then fitWork->interrupted is set and the sum
     // is incomplete).

@@ -30,7 +30,7 @@ for name in "${BENCHES[@]}"; do
     echo "== $name"
     run=("$bin" --benchmark_out="$json" --benchmark_out_format=json "$@")
     if [ "$name" = bench_gui ]; then
-        run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+        run=(xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 1024" "${run[@]}")
     fi
     if ! "${run[@]}"; then
         echo "bench: $name failed" >&2

@@ -17,7 +17,7 @@ if [ "${1:-}" != "--inside" ]; then
         echo "smoke: $BIN is not built" >&2
         exit 1
     fi
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 1024" "$0" --inside
 fi
 
 ARGS=()

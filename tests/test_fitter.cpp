@@ -11,6 +11,7 @@
 
 #include "core/Period.h"
 #include "core/Progress.h"
+#include "core/Threads.h"
 #include "core/TimeString.h"
 #include "tests/support/Generators.h"
 #include "tests/support/ProgressRecorder.h"
@@ -1066,4 +1067,164 @@ TEST(FitterDeathTest, VariationColumnOutOfRange)
     TwoSineModel(period);
     period.variationColumn = 4;
     EXPECT_EXIT(period.Fit(ts), testing::ExitedWithCode(253), "Get Name out of Bounds...");
+}
+
+// ------------------------------------------------------------ threads and the exact argument
+
+namespace {
+
+// frac(f t) in cycles from the exact product: quad precision holds the 106
+// bits of a product of two doubles, so nothing of the fraction is lost.
+Real ExactFrac(double f, double t)
+{
+    __float128 x = static_cast<__float128>(f) * static_cast<__float128>(t);
+    __float128 whole = static_cast<__float128>(static_cast<long long>(x));
+    return static_cast<Real>(x - whole);
+}
+
+struct ThreadsScope {
+    explicit ThreadsScope(int n) : old(SetCalculationThreads(n)) {}
+    ~ThreadsScope() { SetCalculationThreads(old); }
+    int old;
+};
+
+// Everything a fit leaves in the period, to be compared bit for bit.
+std::vector<double> FitState(CPeriod& period, int records)
+{
+    std::vector<double> s = {period.zeroPoint, period.residualVariance, period.lambda,
+                             static_cast<double>(period.iterations)};
+    for (int j = 0; j < records; ++j) {
+        const CFrequency& r = *period.Get(j);
+        s.insert(s.end(), {r.frequency, r.amplitude, r.phase});
+        for (int k = 0; k < r.nameCount; ++k) s.insert(s.end(), {r.nameAmplitude[k], r.namePhase[k]});
+    }
+    return s;
+}
+
+}  // namespace
+
+// Sums over the points are formed in fixed chunks and added in chunk order,
+// so a fit of many points gives the same bits on 1, 3 or 8 threads: all
+// parameters of three frequencies, and amplitudes and phases per name.
+TEST(FitterThreads, SameBitsForAnyThreadCount)
+{
+    std::vector<Sample> data;
+    CTestRandom rnd(31);
+    for (double t : NightlyTimes(2450000.0, 1000, 14, 5)) {
+        const int g = static_cast<int>(data.size() % 5);
+        double y = 7.0 + (0.1 + 0.01 * g) * std::sin(kTau * (1.2345678 * t + 0.13)) +
+                   0.04 * std::sin(kTau * (0.3456789 * t + 0.71 + 0.02 * g)) + 0.02 * std::sin(kTau * (2.71 * t + 0.4)) +
+                   rnd.Noise(0.01);
+        data.push_back({t, y, g, 1.0 + 0.25 * (g % 2)});
+    }
+    ASSERT_GT(data.size(), 2u * 4096u);  // three chunks
+    CTimeString ts;
+    Load(ts, data);
+    struct Case {
+        const char* what;
+        int variation;  // variation mode of the first two records
+        int weighted;
+    };
+    for (const Case& c : {Case{"all parameters", VaryNone, 0}, Case{"per name, weighted", VaryAmplitudeAndPhase, 1}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> one;
+        for (int threads : {1, 3, 8}) {
+            SCOPED_TRACE(threads);
+            ThreadsScope scope(threads);
+            CPeriod period(20);
+            SetTerm(period, 0, 1.2345678 + 2e-7, 0.09, 0.1);
+            SetTerm(period, 1, 0.3456789 - 1e-7, 0.05, 0.7);
+            SetTerm(period, 2, 2.71, 0.01, 0.3);
+            period.zeroPoint = ts.MeanValue(c.weighted);
+            period.useWeights = c.weighted;
+            if (c.variation == VaryNone) {
+                period.SelectAllParameters();
+            } else {
+                period.SelectAmplitudesAndPhases();
+                period.variationColumn = kColumn;
+                for (int j = 0; j < 2; ++j) period.Get(j)->SetVariationMode(c.variation);
+            }
+            ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+            std::vector<double> state = FitState(period, 3);
+            if (threads == 1) {
+                one = state;
+                EXPECT_GT(period.iterations, 1);
+            } else {
+                ASSERT_EQ(state.size(), one.size());
+                for (size_t i = 0; i < state.size(); ++i) EXPECT_EQ(state[i], one[i]) << i;
+            }
+            std::vector<double> calculated;
+            for (int k = 0; k < ts.GetSelectedCount(); ++k) calculated.push_back(ts.GetSelected(k)->calculated);
+            static std::vector<double> firstCalculated;
+            if (threads == 1)
+                firstCalculated = calculated;
+            else
+                EXPECT_EQ(calculated, firstCalculated);
+        }
+    }
+}
+
+// "Calculate" at Julian dates (f t about 3e6 cycles) from four different
+// start amplitudes and phases lands on the same phases to 1e-12 cycles and
+// on the residuals of the exact linear least-squares solution to 1e-12
+// relative: the model's argument keeps the fraction of f t to the last
+// digit, so the variance has no stairs in the phase.
+TEST(FitterThreads, CalculateIsIndependentOfTheStartValues)
+{
+    const double f[] = {1.2345678, 0.3456789, 2.71};
+    std::vector<Sample> data;
+    CTestRandom rnd(77);
+    for (double t : NightlyTimes(2450000.0, 300, 4, 9)) {
+        double y = 7.0 + 0.1 * std::sin(kTau * (f[0] * t + 0.13)) + 0.04 * std::sin(kTau * (f[1] * t + 0.71)) +
+                   0.02 * std::sin(kTau * (f[2] * t + 0.42)) + rnd.Noise(0.01);
+        data.push_back({t, y, 0, 1.0});
+    }
+    CTimeString ts;
+    Load(ts, data);
+
+    // The linear problem in [1, sin 2 pi f t, cos 2 pi f t] with exact
+    // arguments, solved in long double.
+    std::vector<Vec> rows;
+    Vec y, w;
+    for (const Sample& s : data) {
+        Vec row{1.0L};
+        for (double fk : f) {
+            Real x = kTau * ExactFrac(fk, s.t);
+            row.push_back(std::sin(x));
+            row.push_back(std::cos(x));
+        }
+        rows.push_back(row);
+        y.push_back(s.y);
+        w.push_back(1.0L);
+    }
+    const Vec ref = LinearFit(rows, y, w);
+    Real sum = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        Real m = 0;
+        for (size_t i = 0; i < ref.size(); ++i) m += rows[k][i] * ref[i];
+        sum += (y[k] - m) * (y[k] - m);
+    }
+    const double residuals = static_cast<double>(std::sqrt(sum / rows.size()));
+
+    const double starts[4][2] = {{0.1, 0.1}, {0.5, 0.95}, {0.0, 0.5}, {0.02, 0.37}};
+    std::vector<double> firstPhases;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(std::to_string(start[0]) + " " + std::to_string(start[1]));
+        CPeriod period(20);
+        for (int j = 0; j < 3; ++j) SetTerm(period, j, f[j], start[0] * (1 + j), start[1] + 0.2 * j);
+        period.zeroPoint = ts.MeanValue(0);
+        period.SelectAmplitudesAndPhases();
+        ASSERT_EQ(period.Fit(ts), CPeriod::FitDone);
+        EXPECT_LT(period.iterations, period.iterationLimit);
+        ExpectRelative(std::sqrt(period.residualVariance), residuals, 1e-12, "residuals");
+        std::vector<double> phases;
+        for (int j = 0; j < 3; ++j) {
+            const CFrequency& r = *period.Get(j);
+            EXPECT_LT(std::fabs(PhaseGap(r.phase, PhaseOf(ref, j))), 1e-12) << "phase " << j;
+            ExpectRelative(r.amplitude, AmplitudeOf(ref, j), 1e-10, "amplitude");
+            phases.push_back(r.phase);
+        }
+        if (firstPhases.empty()) firstPhases = phases;
+        for (int j = 0; j < 3; ++j) EXPECT_LT(std::fabs(PhaseGap(phases[j], firstPhases[j])), 1e-12) << j;
+    }
 }

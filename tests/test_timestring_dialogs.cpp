@@ -44,7 +44,8 @@ TEST(Preview, ReadsWholeLinesAsTheReaderDoes)
         {"last line without a line end", "1 2\n3 4", {"1 2", "3 4"}},
         {"CR LF", "1 2\r\n3 4\r\n", {"1 2", "3 4"}},
         {"empty lines count", "\n\n5\n", {"", "", "5"}},
-        {"a CR inside stays for the cleaning", "1\r2\n", {"1\r2"}},
+        {"a lone CR ends a line", "1\r2\n", {"1", "2"}},
+        {"byte-order mark", "\xEF\xBB\xBF" "1 2\n", {"1 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -138,6 +138,11 @@ void CSelectList::OnLeftDown(wxMouseEvent& event)
 
 void CSelectList::OnKeyDown(wxKeyEvent& event)
 {
+    if (event.GetKeyCode() == WXK_TAB) {
+        // The list takes every key; Tab still moves on to the next item.
+        Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    }
     if (GetCount() == 0) {
         event.Skip();
         return;

@@ -1,12 +1,17 @@
 #include "views/SpectrumViews.h"
 
-// No spectrum window can be opened yet, so none is ever handed here; the
-// graph and table windows destroy themselves here once they exist.
+#include "views/FourierTable.h"
+
+// A window closed here forgets its spectrum at once (the spectrum goes
+// right after) and is destroyed once its handlers are done.
 
 void DestroySpectrumGraph(CFourierGraph*) {}
 
-void DestroySpectrumTable(CFourierTable*) {}
+void DestroySpectrumTable(CFourierTable* table)
+{
+    if (table) table->Close(true);
+}
 
 void OpenSpectrumGraph(CFourier*) {}
 
-void OpenSpectrumTable(CFourier*) {}
+void OpenSpectrumTable(CFourier* spectrum) { new CFourierTable(spectrum, nullptr, "Fourier table", -1, -1, 500, 400); }

@@ -1,9 +1,7 @@
 #include "app/calc/TimeStringCalc.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <istream>
-#include <streambuf>
 
 #include "core/Files.h"
 #include "core/NameTable.h"
@@ -12,26 +10,8 @@
 
 namespace {
 
-// One line as the data-file reader takes it; false at the end with
-// nothing read.
-bool ReadLimitedLine(std::streambuf& in, std::string& line, size_t limit)
-{
-    line.clear();
-    using Traits = std::char_traits<char>;
-    bool any = false;
-    bool lastWasCr = false;  // a '\r' beyond the limit still ends with the line
-    for (;;) {
-        const Traits::int_type c = in.sbumpc();
-        if (Traits::eq_int_type(c, Traits::eof())) break;
-        any = true;
-        const char ch = Traits::to_char_type(c);
-        if (ch == '\n') break;
-        lastWasCr = ch == '\r';
-        if (line.size() < limit) line.push_back(ch);
-    }
-    if (lastWasCr && !line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
+// White space as the C library's isspace has it in the "C" locale.
+inline bool IsSpace(char c) { return IsWhiteSpace(c); }
 
 const char* const kReadLabels[6] = {"Time", "Observed", "Adjusted", "Calculated", "Residuals(Obs)", "Residuals(Adj)"};
 const char kReadLetters[kReadChoiceCount + 1] = "toacrR1234n";
@@ -54,46 +34,28 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
-// Reads a stdio file in pieces for a stream.
-class CStdioInBuf : public std::streambuf {
-public:
-    explicit CStdioInBuf(std::FILE* file) : m_file(file), m_buf(1 << 16) {}
-
-protected:
-    int_type underflow() override
-    {
-        const size_t n = std::fread(m_buf.data(), 1, m_buf.size(), m_file);
-        if (n == 0) return traits_type::eof();
-        setg(m_buf.data(), m_buf.data(), m_buf.data() + n);
-        return traits_type::to_int_type(m_buf[0]);
-    }
-
-private:
-    std::FILE* m_file;
-    std::vector<char> m_buf;
-};
 
 }  // namespace
 
 std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t limit)
 {
     std::vector<std::string> lines;
-    std::streambuf* buf = in.rdbuf();
-    if (!buf) return lines;
-    std::string line;
-    while (static_cast<int>(lines.size()) < count && ReadLimitedLine(*buf, line, limit)) lines.push_back(line);
+    if (!in.rdbuf()) return lines;
+    // The line ends and the byte-order mark as every reader of the program
+    // takes them.
+    CLineSplitter split(in.rdbuf(), limit);
+    const char* b;
+    const char* e;
+    while (static_cast<int>(lines.size()) < count && split.Next(&b, &e)) lines.emplace_back(b, e);
     return lines;
 }
 
 std::vector<std::string> ReadPreviewFile(const std::string& path, int count, size_t limit)
 {
-    // Only a regular file: a FIFO or a device could block for ever.
-    std::FILE* f = OpenForReading(path.c_str());
-    if (!f) return {};
-    CStdioInBuf buf(f);
-    std::istream in(&buf);
-    std::vector<std::string> lines = ReadPreviewLines(in, count, limit);
-    std::fclose(f);
+    std::vector<std::string> lines;
+    CTextFileLines file(path, limit);
+    std::string line;
+    while (static_cast<int>(lines.size()) < count && file.Next(line)) lines.push_back(line);
     return lines;
 }
 

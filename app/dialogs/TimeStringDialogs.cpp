@@ -13,6 +13,7 @@
 #include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/calc/TimeStringCalc.h"
+#include "app/dialogs/DialogItems.h"
 #include "ui/MyDialog.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
@@ -74,16 +75,6 @@ int ChosenColumn(const wxChoice* choice)
     return column >= 0 && column < 4 ? column : 0;
 }
 
-// The confirming button and "Quit" (or "Cancel") of a dialog: both end it,
-// the first marks itself.
-void AddConfirmButtons(CMyDialog& dialog, wxButton* confirm, wxButton* quit)
-{
-    UseDialogButton(confirm);
-    UseDialogButton(quit);
-    dialog.Flow().Add(confirm);
-    dialog.Flow().Add(quit);
-}
-
 // Ends a dialog as its buttons do (hidden when it is not modal).
 void CloseDialog(wxDialog* dialog)
 {
@@ -123,6 +114,7 @@ private:
 
     CSelectList* m_list = nullptr;
     wxCheckBox* m_weights = nullptr;
+    wxStaticText* m_header = nullptr;
     int m_column = 0;
 };
 
@@ -146,12 +138,12 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     m_weights->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillAdjustList(m_column); });
     flow.Add(m_weights);
     flow.NewLine();
-    wxStaticText* header = FixedPitch(new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition,
-                                                       wxDefaultSize, 0, "adjustHeader"));
-    flow.Add(header);
+    m_header = FixedPitch(new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition,
+                                           wxDefaultSize, 0, "adjustHeader"));
+    flow.Add(m_header);
     flow.NewLine();
-    m_list = new CSelectList(this, wxDefaultPosition, wxSize(header->GetSize().x, 200), "adjustList");
-    m_list->SetFont(header->GetFont());
+    m_list = new CSelectList(this, wxDefaultPosition, wxSize(m_header->GetSize().x, 200), "adjustList");
+    m_list->SetFont(m_header->GetFont());
     flow.Add(m_list);
     flow.NewLine();
     flow.Add(FixedPitch(new wxStaticText(this, wxID_ANY, AdjustModeText(dataMode), wxDefaultPosition,
@@ -173,12 +165,23 @@ void CAdjustDialog::FillAdjustList(int column)
     const int dataMode = TheProject().GetPeriod().dataMode == 1 ? 1 : 0;
     std::vector<std::string> rows;
     std::vector<int> ids;
+    size_t longest = 0;
     TheProject().GetTimeString().GetNameTable(m_column).ForEach([&](CNameEntry& e) {
         if (!e.GetSelected() || e.GetPoints() == 0) return;
         rows.push_back(AdjustRow(e, weighted, dataMode));
         ids.push_back(e.GetId());
+        longest = std::max(longest, rows.back().size());
     });
     m_list->SetRows(std::move(rows), std::move(ids));
+    // A row with a long name is wider than the header: the list grows to
+    // show it whole, as far as the screen allows.
+    const int header = m_header->GetSize().x;
+    const int wanted = static_cast<int>(longest) * m_list->GetCharWidth() + 8;
+    const int width = std::max(header, std::min(wanted, std::max(header, wxGetDisplaySize().x - 80)));
+    if (width != m_list->GetSize().x) {
+        m_list->SetSize(width, m_list->GetSize().y);
+        Flow().Fit();
+    }
 }
 
 void CAdjustDialog::OnAdjustButton()
@@ -214,8 +217,8 @@ void SubdivideDialog()
     dialog.Flow().Add(counter);
     dialog.Flow().NewLine();
     wxTextCtrl* prefix = AddFieldRow(dialog, "Name prefix", 14, "JD", "prefix");
-    wxButton* subdivide = MakeButton(&dialog, "Subdivide", "subdivideButton");
-    AddConfirmButtons(dialog, subdivide, MakeButton(&dialog, "Quit", "quitButton"));
+    wxButton* subdivide =
+        AddDialogButtons(&dialog, dialog.Flow(), {{"Subdivide", "subdivideButton"}, {"Quit", "quitButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(subdivide) != 1) return;
     TheProject().SubdivideTimeString(CMyString(FromWx(gap->GetValue())), ChosenColumn(column),
@@ -227,8 +230,8 @@ void RenameDialog()
     CMyDialog dialog(nullptr, "Rename data", "renameDialog");
     wxTextCtrl* name = AddFieldRow(dialog, "What name", 14, "JD", "name");
     wxChoice* column = AddResultColumnRow(dialog);
-    wxButton* rename = MakeButton(&dialog, "Rename", "renameButton");
-    AddConfirmButtons(dialog, rename, MakeButton(&dialog, "Quit", "quitButton"));
+    wxButton* rename =
+        AddDialogButtons(&dialog, dialog.Flow(), {{"Rename", "renameButton"}, {"Quit", "quitButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(rename) != 1) return;
     TheProject().RenameSelection(ChosenColumn(column), CMyString(FromWx(name->GetValue())));
@@ -249,8 +252,7 @@ void DeletedPointsDialog()
                                       wxDefaultValidator, "label");
     flow.AddLabelled("Name to use for deleted points:", text);
     flow.NewLine();
-    wxButton* ok = MakeButton(&dialog, "OK", "okButton");
-    AddConfirmButtons(dialog, ok, MakeButton(&dialog, "Cancel", "cancelButton"));
+    wxButton* ok = AddDialogButtons(&dialog, flow, {{"OK", "okButton"}, {"Cancel", "cancelButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(ok) != 1) return;
     project.SetDeleteLabel(ChosenColumn(column), CMyString(FromWx(text->GetValue())));

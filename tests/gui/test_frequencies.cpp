@@ -429,6 +429,36 @@ TEST_F(FrequenciesTest, VariationsReturnsSlotsColumnAndMode)
     EXPECT_EQ(mode, 97);
 }
 
+TEST_F(FrequenciesTest, ImproveSpecialRunsAVariationFitThroughTheDialogs)
+{
+    StartWith(SineProject(60));
+    Type(FrequencyText(0), "1");
+    Tick(ActiveBox(0), true);
+    Press("calculateButton");
+    std::vector<std::string> result;
+    auto special = ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+        Click(Find<wxButton>(dialog, "variationsButton"));
+        return static_cast<int>(wxID_OK);
+    });
+    auto variations = ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+        Find<wxListBox>(dialog, "frequencyList")->SetSelection(0);
+        Click(Find<wxButton>(dialog, "calculateButton"));
+        return static_cast<int>(wxID_OK);
+    });
+    auto shown = ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+        EXPECT_EQ(dialog->GetTitle(), "Amplitude variations result");
+        result = Rows(Find<wxListBox>(dialog, "resultList"));
+        Click(Find<wxButton>(dialog, "okButton"));
+        return static_cast<int>(wxID_OK);
+    });
+    wxTEST_DIALOG(Press("improveSpecialButton"), special, variations, shown);
+    ASSERT_GE(result.size(), 2u);
+    EXPECT_NE(result[0].find("F1   Fre = "), std::string::npos) << result[0];
+    EXPECT_NE(result[1].find("Name=       night1"), std::string::npos) << result[1];
+    EXPECT_NE(LogText().find("Period amplitude/phase calculation"), std::string::npos);
+    EXPECT_FALSE(frame->IsBusy());
+}
+
 TEST_F(FrequenciesTest, VariationsResultShowsEveryLineWhole)
 {
     ASSERT_NE(Start(), nullptr);

@@ -228,6 +228,23 @@ TEST_F(TimeStringDialogTest, AdjustListsTheSelectedNamesWithTheirStatistics)
     EXPECT_EQ(project().GetChanged(), 0);
 }
 
+TEST_F(TimeStringDialogTest, AdjustShowsARowWithALongNameWhole)
+{
+    const std::string name = "Observer-with-a-name-of-forty-five-characters";
+    CNameTable& observers = ts().GetNameTable(2);
+    project().ChangeNameAndWeight(2, observers.FindName(CMyString("obs1")), CMyString(name), CMyString("1"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust), Answer("Adjust Data", [&name](CMyDialog* d) {
+                      CSelectList* list = Find<CSelectList>(d, "adjustList");
+                      const int narrow = list->GetSize().x;
+                      Click(Find<wxButton>(d, "columnButton2"));
+                      ASSERT_EQ(list->GetCount(), 2);
+                      EXPECT_EQ(list->GetText(0).substr(0, name.size()), name);
+                      EXPECT_GT(list->GetSize().x, narrow);
+                      EXPECT_GE(list->GetSize().x, list->GetCharWidth() * static_cast<int>(list->GetText(0).size()));
+                      EXPECT_LE(d->GetSize().x, 1280);
+                  }, "quitButton", "adjust_dialog_long_name"));
+}
+
 TEST_F(TimeStringDialogTest, AdjustSubtractsTheMeansOfTheSelectedRows)
 {
     // Nothing selected: a warning, the dialog closes, nothing changes.
