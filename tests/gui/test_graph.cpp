@@ -28,15 +28,6 @@ std::string ExamplePath()
     return here.substr(0, here.rfind('/')) + "/../../examples/example.pro";
 }
 
-// Busy mode as a calculation switches it.
-struct BusyAccess : CProject {
-    static void Set(CProject& project, int on)
-    {
-        void (CProjectBase::*swap)(int, int) = &BusyAccess::SwitchBusy;
-        (project.*swap)(on, 0);
-    }
-};
-
 const double kFirstTime = 2460001.72;
 const double kLastTime = 2460006.119583;
 
@@ -379,13 +370,13 @@ TEST_F(GraphTest, PointEditsWaitForTheCalculation)
     ZoomAround(graph, kFirstTime, 0.01);
     const wxRealPoint at = Place(graph, 0);
     CDataPoint* first = Ts().GetSelected(0);
-    BusyAccess::Set(project(), 1);
+    SetProjectBusy(project(), 1);
     // Neither the dialog nor the deletion: the document's busy warning.
     wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
                   ExpectMessage("Please wait until the current calculation has finished.", "Warning:"));
     wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false, true),
                   ExpectMessage("Please wait until the current calculation has finished.", "Warning:"));
-    BusyAccess::Set(project(), 0);
+    SetProjectBusy(project(), 0);
     EXPECT_NE(project().GetNameText(3, first->ids[3]).Str(), "deleted");
 }
 
