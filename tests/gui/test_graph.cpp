@@ -10,6 +10,7 @@
 #include <wx/generic/printps.h>
 #include <wx/printdlg.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/textctrl.h>
 
 #include "tests/gui/GuiTest.h"
@@ -602,4 +603,52 @@ TEST_F(GraphTest, PostScriptPageShowsTheTicksAtPrinterScale)
     EXPECT_NE(ps.find("2460002"), std::string::npos);
     EXPECT_NE(ps.find("2460006"), std::string::npos);
     EXPECT_EQ(graph->Transform().xScale, screen.xScale);
+}
+
+TEST_F(GraphTest, StampedCirclesLookLikeTheDCsOwn)
+{
+    // A dense cloud of 20000 points in four colours, partly hiding each
+    // other; drawn once circle by circle and once stamped.
+    CTimeString& ts = Ts();
+    int ids[4];
+    for (int k = 0; k < 4; ++k) ids[k] = ts.GetNameTable(0).FindOrAdd(("g" + std::to_string(k)).c_str());
+    const int other = ts.GetNameTable(1).FindOrAdd("x");
+    for (int i = 0; i < 20000; ++i) {
+        const double t = i * 0.001;
+        const double y = std::sin(i * 0.37) + 0.3 * std::sin(t * 7);
+        ts.GetPoints().addsorted(CDataPoint(t, y, y, 0, ids[(i / 3) % 4], other, other, other));
+    }
+    for (int c = 2; c < 4; ++c) ts.GetNameTable(c).FindOrAdd("x");
+    ts.DropUnusedNames();
+    ts.SelectAll();
+    project().SelectionChanged();
+    CTimeStringGraph* graph = OpenTimeStringGraph();
+    SendMenu(graph, kCmdDataResidualsObserved);  // no curve
+    wxImage images[2];
+    for (int stamped = 0; stamped < 2; ++stamped) {
+        const size_t old = CMarkerPainter::SetStampFrom(stamped ? 0 : 1000000000);
+        wxBitmap bitmap(600, 400);
+        {
+            wxMemoryDC dc(bitmap);
+            graph->DrawGraph(dc, 0, 0, 600, 400, 1.0);
+        }
+        CMarkerPainter::SetStampFrom(old);
+        images[stamped] = bitmap.ConvertToImage();
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    images[0].SaveFile(LUMIVAR7_SCREENS_DIR "/dc_circles.png", wxBITMAP_TYPE_PNG);
+    images[1].SaveFile(LUMIVAR7_SCREENS_DIR "/stamped_circles.png", wxBITMAP_TYPE_PNG);
+    int differ = 0, coloured = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            int d = 0;
+            d = std::max(d, std::abs(images[0].GetRed(x, y) - images[1].GetRed(x, y)));
+            d = std::max(d, std::abs(images[0].GetGreen(x, y) - images[1].GetGreen(x, y)));
+            d = std::max(d, std::abs(images[0].GetBlue(x, y) - images[1].GetBlue(x, y)));
+            differ += d > 48;
+            coloured += images[1].GetRed(x, y) != images[1].GetBlue(x, y);
+        }
+    RecordProperty("differing", differ);
+    EXPECT_GT(coloured, 20000);
+    EXPECT_LT(differ, 600 * 400 / 100) << "pixels that differ noticeably";
 }
