@@ -652,3 +652,42 @@ TEST_F(GraphTest, StampedCirclesLookLikeTheDCsOwn)
     EXPECT_GT(coloured, 20000);
     EXPECT_LT(differ, 600 * 400 / 100) << "pixels that differ noticeably";
 }
+
+TEST_F(GraphTest, PlainGraphWithTitle)
+{
+    CMyGraph* graph =
+        new CMyGraph(nullptr, "plain", 0, 0, 400, 300, wxDEFAULT_FRAME_STYLE, "plainGraph", true, true);
+    ASSERT_NE(graph->GetCanvas(), nullptr);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_EQ(graph->GetPlotTitle().Str(), "CMyGraph - unnamed");
+    ExpectView(graph->GetView(), graph->GetDataRange());
+    EXPECT_EQ(graph->GetDataRange().xMax, 1.0);
+    wxBitmap bitmap(400, 300);
+    {
+        wxMemoryDC dc(bitmap);
+        graph->DrawGraph(dc, 0, 0, 400, 300, 1.0);
+    }
+    // The title sits in the band above the plot, centred over it.
+    const GraphTransform& t = graph->Transform();
+    const wxImage image = bitmap.ConvertToImage();
+    const int top = static_cast<int>(t.DeviceY(1.0));
+    int dark = 0;
+    for (int y = 0; y < top; ++y)
+        for (int x = 150; x < 250; ++x) dark += image.GetRed(x, y) < 128;
+    EXPECT_GT(dark, 20);
+    // The default data are the two diagonals: the centre is drawn.
+    const int cx = static_cast<int>(t.DeviceX(0.5)), cy = static_cast<int>(t.DeviceY(0.5));
+    EXPECT_LT(image.GetRed(cx, cy), 128);
+    wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+                      std::vector<std::string> labels;
+                      for (wxWindow* child : dialog->GetChildren())
+                          if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+                              labels.push_back(text->GetLabel().utf8_string());
+                      EXPECT_EQ(labels, (std::vector<std::string>{"X min:", "X max:", "Y min:", "Y max:"}));
+                      Click(Find<wxButton>(dialog, "cancelButton"));
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+    SaveScreenshot(graph, "plain_graph");
+    graph->Close(true);
+    FlushEvents();
+}
