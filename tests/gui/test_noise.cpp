@@ -152,6 +152,21 @@ TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
     EXPECT_TRUE(LoggedNoise().empty());
 }
 
+TEST_F(NoiseDialogTest, EveryPointReturnedIsListedBeyondAThousand)
+{
+    // Box size 0: the noise at each grid frequency is its amplitude.
+    Pass many;
+    many.texts = {{"from", "0"}, {"to", "1100"}, {"spacing", "1"}, {"boxSize", "0"}};
+    many.before = [](CMyDialog* dialog) { Find<wxRadioBox>(dialog, "dataMode")->SetSelection(2); };
+    std::vector<std::string> lines;
+    Pass last = Quit();
+    last.before = [&lines](CMyDialog* dialog) { lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(many), Answer(last));
+    ASSERT_EQ(lines.size(), 1100u);
+    EXPECT_EQ(lines[1099].rfind("Noise at frequency 1099 is ", 0), 0u);
+    EXPECT_EQ(LoggedNoise().size(), 1100u);
+}
+
 TEST_F(NoiseDialogTest, CustomStepIsPassedAndChoosingCustomKeepsTheShownStep)
 {
     const double high = project().StepRate(20, 0.0);
