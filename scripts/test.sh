@@ -10,7 +10,10 @@ echo "== normal build"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_GUI=ON -DLUMIVAR7_SANITIZE=OFF >/dev/null
 cmake --build "$ROOT/build" -j "$J"
 echo "== tests"
-(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 1024" ctest --output-on-failure -j "$J" --timeout 600)
+# -noreset: by default the X server resets whenever its last client goes,
+# and a GUI test that connects during the reset cannot start; over a
+# hundred GUI test processes come and go, so it takes more clients too.
+(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" ctest --output-on-failure -j "$J" --timeout 600)
 
 if [ -x "$ROOT/scripts/smoke.sh" ]; then
     echo "== the program under Xvfb"
