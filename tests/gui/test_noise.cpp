@@ -131,7 +131,10 @@ TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
     std::vector<std::string> lines;
     Pass second;
     second.texts = {{"from", "10"}, {"to", "10"}};
-    second.before = [&lines](CMyDialog* dialog) { lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    second.before = [&lines](CMyDialog* dialog) {
+        lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults"));
+        SaveScreenshot(dialog, "noise_spectrum_results");
+    };
     std::vector<std::string> emptied{"not looked at"};
     Pass last = Quit();
     last.before = [&emptied](CMyDialog* dialog) { emptied = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
