@@ -11,6 +11,7 @@
 #include "app/dialogs/NoiseDialogs.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
+#include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 
 namespace {
@@ -118,6 +119,20 @@ TEST_F(NoiseDialogTest, NoiseAtFrequencyShowsItsStartStateAndUsesTheBoxSizeWitho
     EXPECT_EQ(firstResult, m[1].str());
     EXPECT_NE(secondResult, firstResult);
     EXPECT_NE(log.find("At frequency:   5\nBoxsize:        4\n"), std::string::npos);
+}
+
+TEST_F(NoiseDialogTest, TheNoiseMenuOpensTheDialogs)
+{
+    for (int id : {kCmdNoiseAtFrequency, kCmdNoiseSpectrum}) {
+        SCOPED_TRACE(id);
+        Pass quit = Quit();
+        quit.before = [id](CMyDialog* dialog) {
+            const char* field = id == kCmdNoiseAtFrequency ? "frequency" : "spacing";
+            EXPECT_NE(wxWindow::FindWindowByName(field, dialog), nullptr);
+        };
+        wxTEST_DIALOG(SendMenu(frame, id), Answer(quit));
+    }
+    EXPECT_EQ(project().GetChanged(), 0);
 }
 
 TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
