@@ -6,8 +6,10 @@
 
 #include <wx/utils.h>
 
+#include "app/Commands.h"
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "ui/MenuBars.h"
 #include "ui/PrintSettings.h"
 #include "views/ViewHooks.h"
 
@@ -45,6 +47,13 @@ void ViewHookHelp(const char* keyword)
         TheProject().HelpContents();
 }
 
+// The Help items of a view answer as those of the main window do, also
+// while the main window is busy.
+void ViewHookHelpCommand(int id)
+{
+    if (theMainFrame && id >= kCmdAbout && id <= kCmdCopyright) RunMainCommand(*theMainFrame, id);
+}
+
 }  // namespace
 
 void InstallViewHooks()
@@ -53,6 +62,7 @@ void InstallViewHooks()
     hooks.project = &ViewHookProject;
     hooks.refreshPanels = &ViewHookRefreshPanels;
     hooks.help = &ViewHookHelp;
+    hooks.helpCommand = &ViewHookHelpCommand;
     SetViewHooks(hooks);
 }
 

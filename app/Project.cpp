@@ -15,6 +15,7 @@
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
 #include "views/SpectrumViews.h"
+#include "views/TimeStringViews.h"
 
 namespace {
 
@@ -189,7 +190,12 @@ void CProject::ShortenLogIfNeeded()
     m_logWindow->InsertAtStart(wxString(kShortenBanner) + "\n");
 }
 
-void CProject::OnSelectionChanged() {}
+void CProject::OnSelectionChanged()
+{
+    // The views show the selected points: a new selection is drawn at once,
+    // so that a click on a view edits the point it shows.
+    RefreshTimeStringViews(timeString);
+}
 
 void CProject::SetProtocol(CLogWindow* window)
 {

@@ -14,8 +14,9 @@ constexpr int kMostThreads = 1024;
 
 std::atomic<int> g_override{0};
 
-// A whole number 1 .. kMostThreads, or 0.
-int ParseThreads(const char* text)
+}  // namespace
+
+int ParseThreadCount(const char* text)
 {
     if (!text || !*text) return 0;
     long n = 0;
@@ -27,10 +28,12 @@ int ParseThreads(const char* text)
     return static_cast<int>(n);
 }
 
+namespace {
+
 int DefaultThreads()
 {
     static const int threads = [] {
-        int n = ParseThreads(std::getenv("LUMIVAR7_THREADS"));
+        int n = ParseThreadCount(std::getenv("LUMIVAR7_THREADS"));
         if (n > 0) return n;
         unsigned h = std::thread::hardware_concurrency();
         return h > 0 ? static_cast<int>(h < static_cast<unsigned>(kMostThreads) ? h : kMostThreads) : 1;
@@ -161,15 +164,6 @@ CPool& Pool()
     return pool;
 }
 
-void RunInline(COrderedJob& job)
-{
-    for (int task = 0; !job.Stopping(); ++task) {
-        if (!job.Prepare(task, 0)) return;
-        job.Run(0, 0);
-        if (!job.Take(task, 0)) return;
-    }
-}
-
 }  // namespace
 
 int CalculationThreads()
@@ -195,8 +189,14 @@ void RunOrdered(COrderedJob& job, int workers, int slots)
     std::unique_lock<std::mutex> busy(pool.busy, std::defer_lock);
     if (workers <= 1 || !busy.try_lock()) {
         job.inline_ = true;
-        RunInline(job);
-        return;
+        for (int task = 0;; ++task) {
+            if (!job.Prepare(task, 0)) return;
+            job.Run(0, 0);
+            if (!job.Take(task, 0)) {
+                job.stop_.store(true);
+                return;
+            }
+        }
     }
     job.inline_ = false;
     pool.Start(&job, workers, slots);

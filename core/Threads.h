@@ -19,6 +19,9 @@ int CalculationThreads();
 // Sets the number for tests and benchmarks (0: back to the default above)
 // and returns the previous setting (0 when there was none).
 int SetCalculationThreads(int threads);
+// The thread count a text such as LUMIVAR7_THREADS gives: a whole number
+// from 1 to 1024 in decimal digits alone, else 0 (not given).
+int ParseThreadCount(const char* text);
 
 // Work that RunOrdered spreads over the workers. Tasks are numbered 0, 1,
 // ... and each runs in one of `slots` buffers that the job owns.

@@ -180,6 +180,11 @@ public:
     void RestoreTimeString();
     void RecalculateResiduals(CMyString zeroPointText);
     void ChangeNameAndWeight(int column, int id, CMyString newName, CMyString weightText);
+    // A name the user typed must fit the file formats (no blank, tab or
+    // other control character). Warns and returns 0 when it does not; an
+    // empty text passes only with allowEmpty. Public, so that a dialog can
+    // check its names before it closes.
+    int CheckNameText(const CMyString& text, int allowEmpty);
     // index: position among the selected points.
     void RelabelPoint(int index, CMyString n0, CMyString n1, CMyString n2, CMyString n3);
     void MarkPointDeleted(int index);
@@ -237,10 +242,6 @@ public:
 protected:
     // Busy mode through the hook, remembered for IsBusy().
     void SwitchBusy(int on, int cancellable);
-    // A name the user typed must fit the file formats (no blank, tab or
-    // other control character). Warns and returns 0 when it does not; an
-    // empty text passes only with allowEmpty.
-    int CheckNameText(const CMyString& text, int allowEmpty);
     // Writes a file through a temporary file beside it that replaces the
     // target only when everything was written; with append the old
     // contents are copied first. Warns "Cannot write to file %s" and

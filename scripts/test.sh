@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build (GUI tests under Xvfb), then
-# the headless tests again with AddressSanitizer and UBSan.
+# the headless tests again with AddressSanitizer and UBSan, then the tests
+# of the calculation threads with ThreadSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 J="$(jobs)"
@@ -9,7 +10,10 @@ echo "== normal build"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_GUI=ON -DLUMIVAR7_SANITIZE=OFF >/dev/null
 cmake --build "$ROOT/build" -j "$J"
 echo "== tests"
-(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 1024" ctest --output-on-failure -j "$J" --timeout 600)
+# -noreset: by default the X server resets whenever its last client goes,
+# and a GUI test that connects during the reset cannot start; over a
+# hundred GUI test processes come and go, so it takes more clients too.
+(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" ctest --output-on-failure -j "$J" --timeout 600)
 
 if [ -x "$ROOT/scripts/smoke.sh" ]; then
     echo "== the program under Xvfb"
@@ -22,4 +26,15 @@ cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$ROOT/build-asan" -j "$J"
 (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$J" -L headless --timeout 900)
+echo "== thread sanitizer build (the kernel, fitter and thread tests of the core)"
+cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_TSAN=ON \
+      -DLUMIVAR7_SANITIZE=OFF -DLUMIVAR7_GUI=OFF -DLUMIVAR7_BENCH=OFF >/dev/null
+TSAN_TESTS=(test_threads test_dft test_fitter)
+cmake --build "$ROOT/build-tsan" -j "$J" --target "${TSAN_TESTS[@]}"
+for t in "${TSAN_TESTS[@]}"; do
+    # Four threads are enough to meet every hand-over; more only slow the
+    # sanitizer down.
+    (cd "$ROOT/build-tsan" && LUMIVAR7_THREADS=4 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+        "tests/$t" --gtest_brief=1)
+done
 echo "== all tests passed"

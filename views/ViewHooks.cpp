@@ -29,3 +29,7 @@ void ShowViewHelp(const char* keyword)
 }
 
 bool PointEditsAllowed() { return ViewProject().RefuseWhileBusy() == 0; }
+void RunViewHelpCommand(int id)
+{
+    if (g_hooks.helpCommand) g_hooks.helpCommand(id);
+}

@@ -11,6 +11,9 @@ struct ViewHooks {
     void (*refreshPanels)() = nullptr;
     // Keyword search in the online help; a null keyword shows the contents.
     void (*help)(const char* keyword) = nullptr;
+    // The Help menu of a view window (ids 900 to 905), answered as the main
+    // window answers its own.
+    void (*helpCommand)(int id) = nullptr;
 };
 
 void SetViewHooks(const ViewHooks& hooks);
@@ -27,3 +30,5 @@ void ShowViewHelp(const char* keyword);
 // Whether a view may edit points now: not while a calculation walks the
 // data (the document then shows its busy warning and this gives false).
 bool PointEditsAllowed();
+// Runs a Help menu command of a view; nothing without a hook.
+void RunViewHelpCommand(int id);

@@ -11,6 +11,7 @@
 
 #include "app/BusyServices.h"
 #include "app/calc/TimeStringCalc.h"
+#include "app/dialogs/DialogItems.h"
 #include "core/MyString.h"
 #include "core/TimeString.h"
 #include "ui/MyDialog.h"
@@ -19,11 +20,6 @@
 namespace {
 
 const char* const kTitle = "Please enter fileformat";
-
-wxButton* MakeButton(wxWindow* parent, const char* label, const char* name)
-{
-    return new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
-}
 
 // The read-format dialog with its state: the working format, the cleaned
 // preview lines, and the four choices and lists of the columns shown.
@@ -56,7 +52,7 @@ CReadFormatDialog::CReadFormatDialog(const std::string& proposal, const std::str
     CFlowLayout& flow = Flow();
     flow.Add(new wxStaticText(this, wxID_ANY, "Please set the type of the columns you want to read in"));
     flow.NewLine();
-    wxButton* prev = MakeButton(this, " < ", "prevColumn");
+    wxButton* prev = NewButton(this, " < ", "prevColumn");
     flow.Add(prev);
     wxArrayString labels;
     for (const std::string& label : ReadChoiceLabels(headings)) labels.Add(ToWx(label));
@@ -68,7 +64,7 @@ CReadFormatDialog::CReadFormatDialog(const std::string& proposal, const std::str
         m_choices[k]->SetSize(std::max(100, m_choices[k]->GetBestSize().x), -1);
         flow.Add(m_choices[k]);
     }
-    wxButton* next = MakeButton(this, " > ", "nextColumn");
+    wxButton* next = NewButton(this, " > ", "nextColumn");
     flow.Add(next);
     flow.NewLine();
     for (int k = 0; k < CReadFormatColumns::kShown; ++k) {
@@ -77,8 +73,8 @@ CReadFormatDialog::CReadFormatDialog(const std::string& proposal, const std::str
         flow.Add(m_lists[k]);
     }
     flow.NewLine();
-    wxButton* ok = MakeButton(this, "OK", "okButton");
-    wxButton* cancel = MakeButton(this, "Cancel", "cancelButton");
+    wxButton* ok = NewButton(this, "OK", "okButton");
+    wxButton* cancel = NewButton(this, "Cancel", "cancelButton");
     flow.Add(ok);
     flow.Add(cancel);
 
@@ -162,12 +158,7 @@ std::string AskWriteFormatDialog(const std::string& current, const std::array<st
         flow.Add(boxes[i]);
         flow.NewLine();
     }
-    wxButton* ok = MakeButton(&dialog, "OK", "okButton");
-    wxButton* cancel = MakeButton(&dialog, "Cancel", "cancelButton");
-    UseDialogButton(ok);
-    UseDialogButton(cancel);
-    flow.Add(ok);
-    flow.Add(cancel);
+    wxButton* ok = AddDialogButtons(&dialog, flow, {{"OK", "okButton"}, {"Cancel", "cancelButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(ok) != 1) return "";
     std::array<bool, kWriteBoxCount> ticked{};

@@ -1,4 +1,5 @@
 #include "app/dialogs/NoiseDialogs.h"
+#include "app/dialogs/NoiseResultList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/listctrl.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,42 +21,6 @@
 #include "ui/WxText.h"
 
 namespace {
-
-// The noise spectrum's results, one line per point, made when shown.
-class CNoiseResultList : public wxListCtrl {
-public:
-    CNoiseResultList(wxWindow* parent, const wxSize& size)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size,
-                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_SUNKEN,
-                     wxDefaultValidator, "noiseResults")
-    {
-        AppendColumn(wxString(), wxLIST_FORMAT_LEFT, size.x - 30);
-    }
-
-    // Takes the results of a calculation; the list shows them at once.
-    void Take(std::vector<double>& frequencies, std::vector<double>& noise)
-    {
-        m_frequencies.swap(frequencies);
-        m_noise.swap(noise);
-        SetItemCount(static_cast<long>(std::min(m_frequencies.size(), m_noise.size())));
-        Refresh();
-    }
-    std::string Line(long item) const
-    {
-        return "Noise at frequency " + FormatG(m_frequencies[item], 6) + " is " + FormatG(m_noise[item], 6);
-    }
-
-protected:
-    wxString OnGetItemText(long item, long) const override
-    {
-        if (item < 0 || item >= GetItemCount()) return wxString();
-        return ToWx(Line(item));
-    }
-
-private:
-    std::vector<double> m_frequencies;
-    std::vector<double> m_noise;
-};
 
 // A labelled number text of the dialog. It is created with a wider text,
 // which sets its width, and then shows its start value.

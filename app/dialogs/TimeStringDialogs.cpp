@@ -13,6 +13,7 @@
 #include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/calc/TimeStringCalc.h"
+#include "app/dialogs/DialogItems.h"
 #include "ui/MyDialog.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
@@ -72,16 +73,6 @@ int ChosenColumn(const wxChoice* choice)
 {
     const int column = choice->GetSelection();
     return column >= 0 && column < 4 ? column : 0;
-}
-
-// The confirming button and "Quit" (or "Cancel") of a dialog: both end it,
-// the first marks itself.
-void AddConfirmButtons(CMyDialog& dialog, wxButton* confirm, wxButton* quit)
-{
-    UseDialogButton(confirm);
-    UseDialogButton(quit);
-    dialog.Flow().Add(confirm);
-    dialog.Flow().Add(quit);
 }
 
 // Ends a dialog as its buttons do (hidden when it is not modal).
@@ -226,8 +217,8 @@ void SubdivideDialog()
     dialog.Flow().Add(counter);
     dialog.Flow().NewLine();
     wxTextCtrl* prefix = AddFieldRow(dialog, "Name prefix", 14, "JD", "prefix");
-    wxButton* subdivide = MakeButton(&dialog, "Subdivide", "subdivideButton");
-    AddConfirmButtons(dialog, subdivide, MakeButton(&dialog, "Quit", "quitButton"));
+    wxButton* subdivide =
+        AddDialogButtons(&dialog, dialog.Flow(), {{"Subdivide", "subdivideButton"}, {"Quit", "quitButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(subdivide) != 1) return;
     TheProject().SubdivideTimeString(CMyString(FromWx(gap->GetValue())), ChosenColumn(column),
@@ -239,8 +230,8 @@ void RenameDialog()
     CMyDialog dialog(nullptr, "Rename data", "renameDialog");
     wxTextCtrl* name = AddFieldRow(dialog, "What name", 14, "JD", "name");
     wxChoice* column = AddResultColumnRow(dialog);
-    wxButton* rename = MakeButton(&dialog, "Rename", "renameButton");
-    AddConfirmButtons(dialog, rename, MakeButton(&dialog, "Quit", "quitButton"));
+    wxButton* rename =
+        AddDialogButtons(&dialog, dialog.Flow(), {{"Rename", "renameButton"}, {"Quit", "quitButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(rename) != 1) return;
     TheProject().RenameSelection(ChosenColumn(column), CMyString(FromWx(name->GetValue())));
@@ -261,8 +252,7 @@ void DeletedPointsDialog()
                                       wxDefaultValidator, "label");
     flow.AddLabelled("Name to use for deleted points:", text);
     flow.NewLine();
-    wxButton* ok = MakeButton(&dialog, "OK", "okButton");
-    AddConfirmButtons(dialog, ok, MakeButton(&dialog, "Cancel", "cancelButton"));
+    wxButton* ok = AddDialogButtons(&dialog, flow, {{"OK", "okButton"}, {"Cancel", "cancelButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(ok) != 1) return;
     project.SetDeleteLabel(ChosenColumn(column), CMyString(FromWx(text->GetValue())));

@@ -14,19 +14,12 @@
 #include "ui/MenuBars.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
+#include "views/TimeStringViews.h"
 
 namespace {
 
 // The counters are made wide enough for this many digits.
 const char* const kCounterRoom = "0000000000";
-
-// The time-string views open here once they exist; until then the
-// command says that it is not there yet.
-void OpenTimeStringTable() { MenuWarning(); }
-void OpenTimeStringGraph() { MenuWarning(); }
-
-// Open time-string views show the data anew; nothing until they exist.
-void UpdateTimeStringViews(CTimeString&) {}
 
 // The checks before a time-string view opens, in this order: the view of
 // this kind is open already; fewer than 2 points are selected.
@@ -201,7 +194,7 @@ void CTimeStringPanel::RefreshPanel()
     }
     const wxSize size = GetClientSize();
     LayoutItems(size.x, size.y);
-    UpdateTimeStringViews(ts);
+    RefreshTimeStringViews(ts);
 }
 
 void CTimeStringPanel::UpdateSelectedCount()

@@ -13,24 +13,12 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/Project.h"
-
-class CGuiBenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
+#include "bench/gui/BenchApp.h"
 
 // setUp runs once the main frame exists; false ends the program with 1.
 inline int RunGuiBenchmarks(int argc, char** argv, const std::function<bool()>& setUp)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new CGuiBenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) {
-        std::fprintf(stderr, "%s needs a display: run it under xvfb-run\n", argv[0]);
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!StartBenchApp(&argc, argv, argv[0])) return 1;
     UseProgramLocale();
     wxString args[] = {"lumivar7"};
     if (!StartProgram(1, args)) return 1;

@@ -288,9 +288,24 @@ TEST_F(TimeStringPanelTest, DisplayButtonsCheckTheOpenWindowFirst)
     LoadFixture();
     wxButton* data = panel->StandardButton(CMyPanel::kDisplayData);
     wxButton* graph = panel->StandardButton(CMyPanel::kDisplayGraph);
-    // Two or more points: the views (not there yet).
-    wxTEST_DIALOG(Click(data), ExpectMessage(kMenuWarning, "Menu warning"));
-    wxTEST_DIALOG(Click(graph), ExpectMessage(kMenuWarning, "Menu warning"));
+    // Two or more points: the views.
+    EXPECT_NO_DIALOG(Click(data));
+    wxWindow* table = wxWindow::FindWindowByName("Time string table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(ts().GetTableView(), table);
+    wxTEST_DIALOG(Click(data), ExpectMessage(kAlreadyOpen, "Warning:"));
+    table->Close(true);
+    FlushEvents();
+    EXPECT_EQ(ts().GetTableView(), nullptr);
+    EXPECT_NO_DIALOG(Click(graph));
+    wxWindow* opened = wxWindow::FindWindowByName("Time string graph");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(ts().GetGraphView(), opened);
+    EXPECT_EQ(opened->GetLabel(), "Time string plot");
+    wxTEST_DIALOG(Click(graph), ExpectMessage(kAlreadyOpen, "Warning:"));
+    opened->Close(true);
+    FlushEvents();
+    EXPECT_EQ(ts().GetGraphView(), nullptr);
     List(2)->ClickRow(Row(2, "obs3"), false, false);
     ASSERT_EQ(ts().GetSelectedCount(), 1);
     wxTEST_DIALOG(Click(data), ExpectMessage(kTooFew, "Warning:"));

@@ -1,0 +1,751 @@
+#include "views/MyGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ui/MenuBars.h"
+#include "ui/MyDialog.h"
+#include "ui/PrintSettings.h"
+#include "ui/WxText.h"
+#include "views/ViewDialog.h"
+#include "views/ViewHooks.h"
+
+namespace {
+
+const int kFontSize = 14;
+// Device points beyond this are not given to a DC (they would overflow it).
+const double kDeviceLimit = 1e7;
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+wxFont GraphFont(int size) { return wxFont(wxFontInfo(std::max(1, size)).Family(wxFONTFAMILY_TELETYPE)); }
+
+// The text height of the graph font at scale 1 on an ordinary (screen-like)
+// DC; the printer font is checked against it.
+int PlainTextHeight()
+{
+    static int height = 0;
+    if (height == 0) {
+        wxBitmap bitmap(8, 8);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(GraphFont(kFontSize));
+        height = std::max(1, dc.GetCharHeight());
+    }
+    return height;
+}
+
+// Selects the font of size trunc(14 x scale). A printer DC that scales
+// fonts by its resolution itself would show that size scale times too
+// large: then the size is brought back to scale times the screen's text.
+void SelectGraphFont(wxDC& dc, double scale)
+{
+    int size = Trunc(kFontSize * scale);
+    dc.SetFont(GraphFont(size));
+    if (scale > 1) {
+        const double want = PlainTextHeight() * scale;
+        const int got = dc.GetCharHeight();
+        if (got > want * 1.5) {
+            size = std::max(1, static_cast<int>(std::lround(size * want / got)));
+            dc.SetFont(GraphFont(size));
+        }
+    }
+}
+
+int ToDevice(double v) { return static_cast<int>(std::lround(std::max(-kDeviceLimit, std::min(kDeviceLimit, v)))); }
+
+// The label text of a tick, or of a limit when the axis has no step.
+std::string AxisText(double value, double step)
+{
+    return step > 0 ? TickLabel(value, step) : FormatGraphNumber(value, std::fabs(value) * 1e-6);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- canvas
+
+CMyGraphCanvas::CMyGraphCanvas(CMyGraph* graph, const wxSize& size)
+    : wxWindow(graph, wxID_ANY, wxPoint(0, 0), size, wxFULL_REPAINT_ON_RESIZE, "canvas"), m_graph(graph)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(*wxWHITE);
+    Bind(wxEVT_PAINT, &CMyGraphCanvas::OnPaint, this);
+    Bind(wxEVT_SIZE, &CMyGraphCanvas::OnSize, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMyGraphCanvas::OnCaptureLost, this);
+    Bind(wxEVT_MOTION, &CMyGraphCanvas::OnEvent, this);
+    Bind(wxEVT_LEFT_DOWN, &CMyGraphCanvas::OnEvent, this);
+    Bind(wxEVT_LEFT_UP, &CMyGraphCanvas::OnEvent, this);
+    Bind(wxEVT_RIGHT_DOWN, &CMyGraphCanvas::OnEvent, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CMyGraphCanvas::OnEvent, this);
+}
+
+void CMyGraphCanvas::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    if (!m_cacheValid || !m_cache.IsOk() || m_cache.GetWidth() != size.x || m_cache.GetHeight() != size.y) {
+        if (!m_cache.IsOk() || m_cache.GetWidth() != size.x || m_cache.GetHeight() != size.y)
+            m_cache = wxBitmap(size.x, size.y);
+        wxMemoryDC memory(m_cache);
+        m_graph->DrawGraph(memory, 0, 0, size.x, size.y, 1.0);
+        m_cacheValid = true;
+    }
+    dc.DrawBitmap(m_cache, 0, 0);
+    if (m_graph->IsBandActive()) {
+        const wxRect band = m_graph->BandRect();
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(band);
+    }
+}
+
+void CMyGraphCanvas::OnSize(wxSizeEvent& event)
+{
+    m_cacheValid = false;
+    Refresh(false);
+    event.Skip();
+}
+
+void CMyGraphCanvas::OnCaptureLost(wxMouseCaptureLostEvent&) { m_graph->CancelBand(); }
+
+void CMyGraphCanvas::OnEvent(wxMouseEvent& event)
+{
+    const double px = event.GetX(), py = event.GetY();
+    // Until the plot area has a size nothing maps back to data.
+    if (!m_graph->Transform().valid) {
+        m_graph->CancelBand();
+        return;
+    }
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOTION) {
+        m_graph->ShowCoordinates(px, py);
+        // Only a band that started with a press here follows the pointer.
+        if (event.LeftIsDown() && m_graph->IsBandActive()) {
+            m_graph->EraseBand();
+            m_graph->DrawBand(px, py);
+        }
+    } else if (type == wxEVT_LEFT_DOWN) {
+        m_graph->StartBand(px, py);
+    } else if (type == wxEVT_LEFT_UP) {
+        if (m_graph->IsBandActive()) m_graph->FinishBand(px, py);
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+        if (event.LeftIsDown() && m_graph->IsBandActive()) m_graph->FinishBand(px, py);
+    } else if (type == wxEVT_RIGHT_DOWN) {
+        m_graph->CancelBand();
+        m_graph->OnRightClick(event);
+    }
+}
+
+// ---------------------------------------------------------------- graph
+
+CMyGraph::CMyGraph(wxWindow* parent, const wxString& title, int x, int y, int width, int height, long style,
+                   const wxString& name, bool createNow, bool showTitle)
+    : wxFrame(parent, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), style, name), m_showTitle(showTitle)
+{
+    CreateStatusBar(4);
+    // Field 0 takes the menu help, 2 and 3 the coordinates; 1 is not used.
+    const int widths[4] = {-3, -1, -3, -3};
+    GetStatusBar()->SetStatusWidths(4, widths);
+    SetDataRange(GraphView());
+    SetViewport(m_data.xMin, m_data.xMax, m_data.yMin, m_data.yMax);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenuCommand(event.GetId()); });
+    Bind(wxEVT_CLOSE_WINDOW, &CMyGraph::OnCloseWindow, this);
+    if (createNow) {
+        CreateCanvas();
+        Show();
+    }
+}
+
+CMyGraph::~CMyGraph() = default;
+
+CMyString CMyGraph::GetPlotTitle() { return CMyString("CMyGraph - unnamed"); }
+
+void CMyGraph::ComputeDataRange() { SetDataRange(GraphView()); }
+
+void CMyGraph::DrawData(wxDC& dc, double)
+{
+    dc.DrawLine(WorldToDevice(m_view.xMin, m_view.yMin), WorldToDevice(m_view.xMax, m_view.yMax));
+    dc.DrawLine(WorldToDevice(m_view.xMin, m_view.yMax), WorldToDevice(m_view.xMax, m_view.yMin));
+}
+
+void CMyGraph::CreateCanvas()
+{
+    if (m_canvas) return;
+    m_canvas = new CMyGraphCanvas(this, GetClientSize());
+}
+
+void CMyGraph::Repaint()
+{
+    if (!m_canvas || IsBeingDeleted()) return;
+    m_canvas->Invalidate();
+    m_canvas->Refresh(false);
+    m_canvas->Update();
+}
+
+void CMyGraph::RefreshGraph()
+{
+    if (!m_canvas || IsBeingDeleted()) return;
+    m_canvas->Invalidate();
+    m_canvas->Refresh(false);
+}
+
+void CMyGraph::SetDataRange(const GraphView& range)
+{
+    m_data = range;
+    WidenToUsable(&m_data);
+}
+
+void CMyGraph::SetViewport(double xMin, double xMax, double yMin, double yMax)
+{
+    GraphView wanted;
+    wanted.xMin = xMin;
+    wanted.xMax = xMax;
+    wanted.yMin = yMin;
+    wanted.yMax = yMax;
+    SetView(ClampView(wanted, m_data));
+}
+
+void CMyGraph::SetView(const GraphView& view)
+{
+    m_view = view;
+    if (m_canvas) m_canvas->Invalidate();
+}
+
+// ---- drawing
+
+void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double scale)
+{
+    ++m_drawCount;
+    dc.SetClippingRegion(x, y, width, height);
+    SelectGraphFont(dc, scale);
+    MeasureLabels(dc);
+    const GraphLayout area =
+        LayoutGraph(x, y, width, height, m_xLabelWidth, m_textHeight, m_yLabelWidth, m_tickLength, m_showTitle);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(x, y, width, height);
+    dc.SetPen(*wxBLACK_PEN);
+    SetPlotArea(area.left, area.top, area.plotWidth, area.plotHeight);
+    // A plot area without pixels (before the first layout, or a window too
+    // small for its labels) gets the background only.
+    if (m_transform.valid) {
+        const int tick = Trunc(6 * scale);
+        DrawXAxis(dc, tick, true, scale);
+        DrawYAxis(dc, tick, true, scale);
+        if (m_showTitle) {
+            const wxString title = ToWx(GetPlotTitle().Str());
+            wxCoord tw = 0, th = 0;
+            dc.GetTextExtent(title, &tw, &th);
+            dc.DrawText(title, Trunc(area.left + (area.plotWidth - tw) * 0.5), area.top - m_textHeight);
+        }
+        DrawData(dc, scale);
+    }
+    dc.DestroyClippingRegion();
+}
+
+void CMyGraph::DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int height, double scale)
+{
+    const int xLabel = m_xLabelWidth, text = m_textHeight, yLabel = m_yLabelWidth;
+    const GraphTransform transform = m_transform;
+    const GraphLayout layout = m_layout;
+    DrawGraph(dc, x, y, width, height, scale);
+    m_xLabelWidth = xLabel;
+    m_textHeight = text;
+    m_yLabelWidth = yLabel;
+    m_transform = transform;
+    m_layout = layout;
+}
+
+void CMyGraph::MeasureLabels(wxDC& dc)
+{
+    auto measure = [&dc](double lo, double hi, int* width, int* height) {
+        double start = 0, step = 0;
+        NiceStep(300, 10, lo, hi, &start, &step);
+        const wxString a = "  " + AxisText(start + step, step);
+        const wxString b = "  " + AxisText(start + 10 * step, step);
+        const wxString& longer = b.length() > a.length() ? b : a;
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(longer, &w, &h);
+        *width = w;
+        if (height) *height = h;
+    };
+    measure(m_view.xMin, m_view.xMax, &m_xLabelWidth, nullptr);
+    measure(m_view.yMin, m_view.yMax, &m_yLabelWidth, &m_textHeight);
+}
+
+void CMyGraph::SetPlotArea(int left, int top, int width, int height)
+{
+    m_layout.left = left;
+    m_layout.top = top;
+    m_layout.plotWidth = width;
+    m_layout.plotHeight = height;
+    m_transform = GraphTransform::Make(m_layout, m_view);
+}
+
+wxPoint CMyGraph::WorldToDevice(double x, double y) const
+{
+    return wxPoint(ToDevice(m_transform.DeviceX(x)), ToDevice(m_transform.DeviceY(y)));
+}
+
+void CMyGraph::DrawXAxis(wxDC& dc, int k, bool labels, double)
+{
+    const wxPoint bl = WorldToDevice(m_view.xMin, m_view.yMin), br = WorldToDevice(m_view.xMax, m_view.yMin);
+    const wxPoint tl = WorldToDevice(m_view.xMin, m_view.yMax), tr = WorldToDevice(m_view.xMax, m_view.yMax);
+    dc.DrawLine(bl, br);
+    dc.DrawLine(tl, tr);
+    double start = 0, step = 0;
+    if (!NiceStep(m_layout.plotWidth, m_xLabelWidth, m_view.xMin, m_view.xMax, &start, &step)) return;
+    for (double t : TickValues(start, step, m_view.xMax)) {
+        const int x = ToDevice(m_transform.DeviceX(t));
+        dc.DrawLine(x, tl.y, x, tl.y + k);
+        dc.DrawLine(x, bl.y, x, bl.y - k);
+        if (!labels) continue;
+        const wxString text = TickLabel(t, step);
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h);
+        dc.DrawText(text, Trunc(x - w * 0.5), bl.y + k);
+    }
+}
+
+void CMyGraph::DrawYAxis(wxDC& dc, int k, bool labels, double)
+{
+    const wxPoint bl = WorldToDevice(m_view.xMin, m_view.yMin), tl = WorldToDevice(m_view.xMin, m_view.yMax);
+    const wxPoint br = WorldToDevice(m_view.xMax, m_view.yMin), tr = WorldToDevice(m_view.xMax, m_view.yMax);
+    dc.DrawLine(bl, tl);
+    dc.DrawLine(br, tr);
+    double start = 0, step = 0;
+    if (!NiceStep(m_layout.plotHeight, m_textHeight, m_view.yMin, m_view.yMax, &start, &step)) return;
+    for (double t : TickValues(start, step, m_view.yMax)) {
+        const int y = ToDevice(m_transform.DeviceY(t));
+        dc.DrawLine(bl.x, y, bl.x + k, y);
+        dc.DrawLine(br.x, y, br.x - k, y);
+        if (!labels) continue;
+        const wxString text = TickLabel(t, step);
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(text, &w, &h);
+        dc.DrawText(text, bl.x - k - w, Trunc(y - h * 0.5));
+    }
+}
+
+// ---- pointer and band
+
+void CMyGraph::ShowCoordinates(double px, double py)
+{
+    if (!m_transform.valid || !GetStatusBar()) return;
+    const double x = m_transform.ClampedWorldX(px), y = m_transform.ClampedWorldY(py);
+    SetStatusText("x = " + CoordinateText(x, 1.0 / m_transform.xScale), 2);
+    SetStatusText("y = " + CoordinateText(y, 1.0 / m_transform.yScale), 3);
+}
+
+wxRect CMyGraph::BandRect() const
+{
+    const int x0 = ToDevice(std::min(m_anchorX, m_cornerX)), x1 = ToDevice(std::max(m_anchorX, m_cornerX));
+    const int y0 = ToDevice(std::min(m_anchorY, m_cornerY)), y1 = ToDevice(std::max(m_anchorY, m_cornerY));
+    return wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+void CMyGraph::StartBand(double px, double py)
+{
+    m_anchorX = m_cornerX = px;
+    m_anchorY = m_cornerY = py;
+    m_bandActive = true;
+    DrawBand(px, py);
+}
+
+void CMyGraph::DrawBand(double px, double py)
+{
+    m_cornerX = px;
+    m_cornerY = py;
+    if (m_canvas && m_bandActive) m_canvas->RefreshRect(BandRect().Inflate(2), false);
+}
+
+void CMyGraph::EraseBand()
+{
+    // The cached picture under the band's last place shows again.
+    if (m_canvas) m_canvas->RefreshRect(BandRect().Inflate(2), false);
+}
+
+void CMyGraph::CancelBand()
+{
+    if (!m_bandActive) return;
+    EraseBand();
+    m_bandActive = false;
+}
+
+void CMyGraph::FinishBand(double px, double py)
+{
+    if (!m_bandActive) return;
+    EraseBand();
+    m_bandActive = false;
+    GraphView zoomed;
+    if (!BandView(m_transform, m_anchorX, m_anchorY, px, py, &zoomed)) return;
+    SetView(zoomed);
+    Repaint();
+}
+
+// ---- commands
+
+void CMyGraph::OnCloseWindow(wxCloseEvent& event)
+{
+    if (!OnClose() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    // The window goes at the next idle time; its data forget it now.
+    if (!m_unlinked) {
+        m_unlinked = true;
+        Unlink();
+    }
+    Destroy();
+}
+
+void CMyGraph::OnMenuCommand(int id)
+{
+    switch (id) {
+    case kCmdPrintWindow:
+        Print();
+        break;
+    case kCmdCloseWindow:
+        Close();
+        break;
+    case kCmdDisplayAll:
+        ComputeDataRange();
+        SetViewport(m_data.xMin, m_data.xMax, m_data.yMin, m_data.yMax);
+        Repaint();
+        break;
+    case kCmdSelectViewport:
+        ShowViewportDialog();
+        break;
+    case kCmdAbout:
+    case kCmdIntroduction:
+    case kCmdContents:
+    case kCmdHowToUse:
+    case kCmdKeywordSearch:
+    case kCmdCopyright:
+        RunViewHelpCommand(id);
+        break;
+    default:
+        MenuWarning();
+        break;
+    }
+}
+
+void CMyGraph::ShowViewportDialog()
+{
+    CMyDialog dialog(this, "Set viewport for Plot", "viewportDialog");
+    CFlowLayout& flow = dialog.Flow();
+    const double limits[4] = {m_view.xMin, m_view.xMax, m_view.yMin, m_view.yMax};
+    const char* const names[4] = {"xMinField", "xMaxField", "yMinField", "yMaxField"};
+    wxTextCtrl* fields[4];
+    int fieldX = 0;
+    for (int i = 0; i < 4; ++i) {
+        const wxString label = wxString::Format("%s %s:", ToWx(i < 2 ? GetXLabel() : GetYLabel()),
+                                                i % 2 == 0 ? "min" : "max");
+        flow.SetX(10);
+        flow.Add(new wxStaticText(&dialog, wxID_ANY, wxControl::EscapeMnemonics(label)));
+        // Every digit the limit needs, so that OK on untouched fields keeps
+        // the view as it is.
+        const std::string text = (i == 0 ? "" : "  ") + FormatGraphNumber(limits[i], 0.0);
+        // 100 pixels wide, or wider where the digits would not show.
+        const int width = std::max(100, dialog.GetTextExtent(ToWx(text)).x + 24);
+        fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(text), wxDefaultPosition, wxSize(width, -1), 0,
+                                   wxDefaultValidator, names[i]);
+        flow.Add(fields[i]);
+        fieldX = std::max(fieldX, fields[i]->GetPosition().x);
+        flow.NewLine();
+    }
+    int fieldWidth = 0;
+    for (wxTextCtrl* field : fields) fieldWidth = std::max(fieldWidth, field->GetSize().x);
+    for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, fieldWidth, -1);
+    bool ok = false, cancel = false;
+    AddEndButton(dialog, "OK", "okButton", &ok);
+    AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
+    dialog.FitAndShowModal();
+    if (!ok) return;
+    std::string texts[4];
+    for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
+    SetView(ApplyTypedView(m_view, texts));
+    Repaint();
+}
+
+// ---- printing
+
+void CMyGraph::Print()
+{
+    wxPrintDialogData data(ThePrintData());
+    wxPrinter printer(&data);
+    MyGraphPrintout printout(this);
+    printer.Print(this, &printout, true);
+}
+
+bool MyGraphPrintout::OnPrintPage(int)
+{
+    wxDC* dc = GetDC();
+    if (!dc || !m_graph) return false;
+    int px = 0, py = 0, sx = 0, sy = 0, w = 0, h = 0;
+    GetPPIPrinter(&px, &py);
+    GetPPIScreen(&sx, &sy);
+    GetPageSizePixels(&w, &h);
+    m_scale = GraphPrintScale(px, py, sx, sy);
+    m_graph->DrawGraphKeepingScreen(*dc, 50, 50, w - 100, h - 100, m_scale);
+    return true;
+}
+
+void MyGraphPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
+{
+    *minPage = *maxPage = *pageFrom = *pageTo = 1;
+}
+
+// ---------------------------------------------------------------- markers and lines
+
+CMarkerPainter::CMarkerPainter(wxDC& dc, int x, int y, int width, int height, int radius,
+                               const std::vector<wxBrush>& brushes)
+    : m_dc(dc),
+      m_x(x - radius),
+      m_y(y - radius),
+      m_width(width + 2 * radius + 1),
+      m_height(height + 2 * radius + 1),
+      m_radius(radius),
+      m_brushes(brushes),
+      m_rect(DeviceRect::Around(x, y, width, height, radius)),
+      m_done(m_width, m_height, static_cast<int>(brushes.size()))
+{
+}
+
+void CMarkerPainter::Draw(double px, double py, int brushIndex)
+{
+    if (!std::isfinite(px) || !std::isfinite(py) || !m_rect.Contains(px, py)) return;
+    if (brushIndex < 0 || brushIndex >= static_cast<int>(m_brushes.size())) return;
+    const int ix = static_cast<int>(std::lround(px)), iy = static_cast<int>(std::lround(py));
+    if (!m_done.Insert(ix - m_x, iy - m_y, brushIndex)) return;
+    m_marks.push_back(Mark{ix, iy, brushIndex});
+}
+
+namespace {
+// Below this many circles the DC draws them faster than a picture is made.
+size_t g_stampFrom = 2000;
+}  // namespace
+
+size_t CMarkerPainter::SetStampFrom(size_t count)
+{
+    const size_t old = g_stampFrom;
+    g_stampFrom = count;
+    return old;
+}
+
+void CMarkerPainter::Finish()
+{
+    // Pixels of the largest picture stamped in memory (a printed page is
+    // larger: its circles are drawn one by one).
+    const double kLargestPicture = 16e6;
+    if (m_marks.empty()) return;
+    if (m_marks.size() < g_stampFrom || double(m_width) * m_height > kLargestPicture || m_radius > 50)
+        DrawEach();
+    else
+        Stamp();
+    m_marks.clear();
+}
+
+void CMarkerPainter::DrawEach()
+{
+    int brush = -1;
+    for (const Mark& m : m_marks) {
+        if (m.brush != brush) {
+            m_dc.SetBrush(m_brushes[m.brush]);
+            brush = m.brush;
+        }
+        m_dc.DrawEllipse(m.x - m_radius, m.y - m_radius, 2 * m_radius, 2 * m_radius);
+    }
+}
+
+void CMarkerPainter::Stamp()
+{
+    // One circle per brush, drawn by a DC on white and on black: the two
+    // give each pixel's coverage and colour.
+    const int side = 2 * m_radius + 3, origin = m_radius + 1;
+    struct Pixel {
+        int dx, dy;
+        int alpha;  // 0 .. 255
+        unsigned char rgb[3];
+    };
+    std::vector<std::vector<Pixel>> stamps(m_brushes.size());
+    for (size_t k = 0; k < m_brushes.size(); ++k) {
+        wxImage on[2];
+        for (int back = 0; back < 2; ++back) {
+            wxBitmap bitmap(side, side, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(back == 0 ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
+                dc.Clear();
+                dc.SetPen(m_dc.GetPen());
+                dc.SetBrush(m_brushes[k]);
+                dc.DrawEllipse(origin - m_radius, origin - m_radius, 2 * m_radius, 2 * m_radius);
+            }
+            on[back] = bitmap.ConvertToImage();
+        }
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const unsigned char* w = on[0].GetData() + 3 * (y * side + x);
+                const unsigned char* b = on[1].GetData() + 3 * (y * side + x);
+                const int coverage = 255 - ((w[0] - b[0]) + (w[1] - b[1]) + (w[2] - b[2])) / 3;
+                if (coverage <= 0) continue;
+                Pixel p{x - origin, y - origin, std::min(255, coverage), {0, 0, 0}};
+                for (int c = 0; c < 3; ++c) p.rgb[c] = static_cast<unsigned char>(std::min(255, b[c] * 255 / p.alpha));
+                stamps[k].push_back(p);
+            }
+    }
+    // On a picture in memory the circles go onto what is drawn there
+    // already; elsewhere onto a transparent picture laid over it.
+    wxMemoryDC* memory = dynamic_cast<wxMemoryDC*>(&m_dc);
+    wxRect area(m_x, m_y, m_width, m_height);
+    wxImage picture;
+    const bool onPicture = memory && memory->GetSelectedBitmap().IsOk();
+    if (onPicture) {
+        area.Intersect(wxRect(memory->GetSize()));
+        if (area.IsEmpty()) return;
+        picture = memory->GetAsBitmap(&area).ConvertToImage();
+    } else {
+        picture.Create(m_width, m_height, true);
+    }
+    if (!picture.IsOk() || picture.GetWidth() != area.width || picture.GetHeight() != area.height) {
+        DrawEach();
+        return;
+    }
+    // Front to back: the last circle lies on top. Each pixel gathers the
+    // colour (premultiplied) and the coverage of what lies over it; a
+    // pixel fully covered takes nothing more, so the many circles hidden
+    // under others in a dense cloud cost little. The buffers have a margin
+    // of a stamp on every side, so that no pixel of a stamp needs a test.
+    const int pad = side;
+    const int stride = area.width + 2 * pad;
+    const size_t padded = size_t(stride) * (area.height + 2 * pad);
+    std::vector<unsigned char> cover(padded, 0);
+    std::vector<unsigned char> colour(3 * padded, 0);
+    // One bit per fully covered pixel, to pass over a hidden circle with a
+    // few word tests, row by row.
+    const int rowWords = (stride + 63) / 64 + 1;
+    std::vector<uint64_t> full(size_t(rowWords) * (area.height + 2 * pad), 0);
+    auto rowFull = [&](int x, int y, int count) {
+        const uint64_t* row = &full[size_t(y) * rowWords];
+        const int w = x / 64, o = x % 64;
+        uint64_t v = row[w] >> o;
+        if (o) v |= row[w + 1] << (64 - o);
+        const uint64_t mask = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+        return (v & mask) == mask;
+    };
+    // Per stamp: the offset of each pixel in the padded buffer, and the
+    // columns it covers in each of its rows.
+    struct Span {
+        int dy, dx0, count;
+    };
+    std::vector<std::vector<ptrdiff_t>> offsets(stamps.size());
+    std::vector<std::vector<Span>> spans(stamps.size());
+    for (size_t k = 0; k < stamps.size(); ++k)
+        for (const Pixel& p : stamps[k]) {
+            offsets[k].push_back(ptrdiff_t(p.dy) * stride + p.dx);
+            if (spans[k].empty() || spans[k].back().dy != p.dy)
+                spans[k].push_back(Span{p.dy, p.dx, 1});
+            else
+                spans[k].back().count = p.dx - spans[k].back().dx0 + 1;
+        }
+    for (auto m = m_marks.rbegin(); m != m_marks.rend(); ++m) {
+        // Marks lie within the rectangle grown by the radius, so the stamp
+        // stays inside the margin.
+        const int cx = m->x - area.x + pad, cy = m->y - area.y + pad;
+        if (cx < origin || cy < origin || cx + origin >= stride || cy + origin >= area.height + 2 * pad) continue;
+        bool hidden = true;
+        for (const Span& span : spans[m->brush])
+            if (!rowFull(cx + span.dx0, cy + span.dy, span.count)) {
+                hidden = false;
+                break;
+            }
+        if (hidden) continue;
+        const size_t base = size_t(cy) * stride + cx;
+        const std::vector<Pixel>& stamp = stamps[m->brush];
+        const std::vector<ptrdiff_t>& offset = offsets[m->brush];
+        for (size_t j = 0; j < stamp.size(); ++j) {
+            const size_t i = base + offset[j];
+            const int have = cover[i];
+            if (have == 255) continue;
+            const Pixel& p = stamp[j];
+            unsigned char* c = &colour[3 * i];
+            int now;
+            if (p.alpha == 255 && have == 0) {
+                c[0] = p.rgb[0];
+                c[1] = p.rgb[1];
+                c[2] = p.rgb[2];
+                now = 255;
+            } else {
+                const int add = (255 - have) * p.alpha / 255;
+                if (add <= 0) continue;
+                for (int k = 0; k < 3; ++k) c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
+                // Coverage that the rounding leaves just short of full counts
+                // as full (a difference of at most 2 % of a colour).
+                now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;
+            }
+            cover[i] = static_cast<unsigned char>(now);
+            if (now == 255) {
+                const size_t x = i % stride, y = i / stride;
+                full[y * rowWords + x / 64] |= uint64_t(1) << (x % 64);
+            }
+        }
+    }
+    // Back to the picture's own pixels.
+    auto at = [&](size_t pictureIndex) {
+        const size_t x = pictureIndex % area.width, y = pictureIndex / area.width;
+        return (y + pad) * stride + x + pad;
+    };
+    const size_t pixels = size_t(area.width) * area.height;
+    unsigned char* rgb = picture.GetData();
+    if (onPicture) {
+        for (size_t i = 0; i < pixels; ++i) {
+            const size_t j = at(i);
+            const int a = cover[j];
+            if (a == 0) continue;
+            for (int k = 0; k < 3; ++k)
+                rgb[3 * i + k] = static_cast<unsigned char>(colour[3 * j + k] + (255 - a) * rgb[3 * i + k] / 255);
+        }
+        m_dc.DrawBitmap(wxBitmap(picture, 24), area.x, area.y, false);
+        return;
+    }
+    picture.SetAlpha();
+    unsigned char* alpha = picture.GetAlpha();
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t j = at(i);
+        const int a = cover[j];
+        alpha[i] = static_cast<unsigned char>(a);
+        for (int k = 0; k < 3; ++k)
+            rgb[3 * i + k] = static_cast<unsigned char>(a ? std::min(255, colour[3 * j + k] * 255 / a) : 0);
+    }
+    m_dc.DrawBitmap(wxBitmap(picture, 32), area.x, area.y, true);
+}
+
+void DrawRuns(wxDC& dc, const std::vector<std::vector<DevicePoint>>& runs)
+{
+    // A line that turns at every pixel column is stroked far faster in
+    // short pieces and without smoothing, and looks the same.
+    const size_t kPiece = 64;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const wxAntialiasMode mode = gc ? gc->GetAntialiasMode() : wxANTIALIAS_DEFAULT;
+    if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    std::vector<wxPoint> points;
+    for (const std::vector<DevicePoint>& run : runs) {
+        for (size_t from = 0; from + 1 < run.size(); from += kPiece) {
+            const size_t to = std::min(run.size(), from + kPiece + 1);
+            points.resize(to - from);
+            for (size_t i = from; i < to; ++i) points[i - from] = wxPoint(run[i].x, run[i].y);
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        }
+    }
+    if (gc) gc->SetAntialiasMode(mode);
+}
