@@ -303,6 +303,18 @@ TEST_F(JourneyTest, FromTheDataFileThroughPrewhiteningToTheProjectFileAndBack)
     EXPECT_NEAR(peak1.Frequency(), 7.341, 0.02);
     EXPECT_NEAR(peak1.Amplitude(-1), DftAmplitude(t, x, peak1.Frequency(), Mean(x)), 1e-9);
     EXPECT_EQ(Label(frame->GetFourierPanel(), "peakFrequency"), FormatG(peak1.Frequency(), 9));
+    // The log has the selection before the calculation that used it.
+    {
+        const std::string log = LogText();
+        const size_t selection = log.find("Selected from Observatory:Teide\n");
+        const size_t count = log.find(std::to_string(t.size()) + " out of " + std::to_string(all.size()) +
+                                      " points selected\n");
+        const size_t used = log.find("Using the " + std::to_string(t.size()) + " original measurements\n");
+        EXPECT_NE(selection, std::string::npos) << log;
+        EXPECT_LT(selection, count);
+        EXPECT_LT(count, used);
+        EXPECT_NE(log.find("and has been included as frequency 1\n", used), std::string::npos) << log;
+    }
     SaveScreenshot(frame, "journey_spectrum");
 
     // The fit of F1 at the peak's frequency: the normal equations of one
@@ -479,4 +491,31 @@ TEST_F(JourneyTest, OpenViewsFollowTheWorkAndTheSpectraViewsCloseWithALoad)
     if (CTimeStringTable* again = OpenedTimeStringTable(data)) {
         EXPECT_EQ(again->GetRowCount(), 1105);
     }
+}
+
+TEST_F(JourneyTest, TimeStringButtonsQueuedDuringASpectrumDoNothing)
+{
+    const std::string pro = dir.Write("example.pro", ReadFile(kExamples + "/example.pro"));
+    dir.Write("example.dat", ReadFile(kExamples + "/example.dat"));
+    ASSERT_NE(Start({pro}), nullptr);
+    CTimeStringPanel* ts = TimeStringTab();
+    CFourierPanel* fo = FourierTab();
+    // The spectral window up to the Nyquist frequency: long enough to poll
+    // the queue, and no questions of its own.
+    Find<wxTextCtrl>(fo, "to")->SetValue("240");
+    Find<wxRadioBox>(fo, "dataMode")->SetSelection(2);
+    // Presses the user made on the Time-string tab just before, still in
+    // the queue: Import would ask to remove the points, Export for a
+    // format, Edit for a name, all over the busy window.
+    PostClick(ts->StandardButton(CMyPanel::kImport));
+    PostClick(ts->StandardButton(CMyPanel::kExport));
+    PostClick(ts->StandardButton(CMyPanel::kDisplayData));
+    PostClick(Find<wxButton>(ts, "edit0"));
+    EXPECT_NO_DIALOG(Click(Find<wxButton>(fo, "calculateButton")); FlushEvents());
+    EXPECT_EQ(project().SpectrumCount(), 2);
+    EXPECT_EQ(project().GetTimeString().GetPointCount(), 1105);
+    EXPECT_EQ(OpenedTimeStringTable(project().GetTimeString()), nullptr);
+    // Once the calculation is done, the buttons work again.
+    EXPECT_NO_DIALOG(Click(ts->StandardButton(CMyPanel::kDisplayData)));
+    EXPECT_NE(OpenedTimeStringTable(project().GetTimeString()), nullptr);
 }
