@@ -519,3 +519,63 @@ TEST_F(JourneyTest, TimeStringButtonsQueuedDuringASpectrumDoNothing)
     EXPECT_NO_DIALOG(Click(ts->StandardButton(CMyPanel::kDisplayData)));
     EXPECT_NE(OpenedTimeStringTable(project().GetTimeString()), nullptr);
 }
+
+TEST_F(JourneyTest, AWeightGivenInTheNameBoxReachesTheSpectrumAndTheFit)
+{
+    const std::string pro = dir.Write("example.pro", ReadFile(kExamples + "/example.pro"));
+    const std::string dat = dir.Write("example.dat", ReadFile(kExamples + "/example.dat"));
+    const std::vector<Observation> all = ReadExampleData(dat);
+    ASSERT_NE(Start({pro}), nullptr);
+
+    // Teide counts twice: select it alone, give it weight 2 in its box,
+    // then select both observatories again.
+    CTimeStringPanel* ts = TimeStringTab();
+    CSelectList* sites = ts->GetNameList(1);
+    ASSERT_EQ(sites->GetCount(), 2);
+    const int teide = sites->GetText(0) == "Teide" ? 0 : 1;
+    sites->ClickRow(teide, false, false);
+    wxTEST_DIALOG(Click(Find<wxButton>(ts, "edit1")), ExpectDialog<wxDialog>([](wxDialog* box) {
+                      EXPECT_EQ(box->GetTitle(), "Change names");
+                      Find<wxTextCtrl>(box, "weight")->SetValue("2");
+                      Click(Find<wxButton>(box, "changeButton"));
+                      return static_cast<int>(wxID_OK);
+                  }));
+    sites->ClickRow(1 - teide, false, true);
+    EXPECT_EQ(project().GetTimeString().GetSelectedCount(), static_cast<int>(all.size()));
+
+    // The weighted mean of the original data, done here from the file.
+    double sum = 0.0, weights = 0.0;
+    for (const Observation& o : all) {
+        const double w = o.names[1] == "Teide" ? 2.0 : 1.0;
+        sum += w * o.value;
+        weights += w;
+    }
+    const std::string mean = FormatG(sum / weights, 9);
+
+    // The Fourier calculation asks about the weights and subtracts their
+    // mean; the spectrum keeps that it was weighted.
+    CFourierPanel* fo = FourierTab();
+    Find<wxRadioBox>(fo, "dataMode")->SetSelection(0);
+    Find<wxTextCtrl>(fo, "to")->SetValue("20");
+    wxTEST_DIALOG(Click(Find<wxButton>(fo, "calculateButton")),
+                  ExpectMessage("Should I use the given weights for calculation?", "", wxYES),
+                  ExpectDialog<wxMessageDialog>([&](wxMessageDialog* box) {
+                      const std::string text = box->GetMessage().utf8_string();
+                      EXPECT_NE(text.find("average zero point of " + mean + " ?"), std::string::npos) << text;
+                      return static_cast<int>(wxID_YES);
+                  }),
+                  AnswerQuestion(wxID_NO));
+    ASSERT_EQ(project().SpectrumCount(), 2);
+    EXPECT_EQ((*project().GetSpectra().entry(1))->GetUseWeights(), 1);
+    EXPECT_NE(LogText().find("Using the " + std::to_string(all.size()) + " weighted original measurements"),
+              std::string::npos);
+    EXPECT_TRUE(Find<wxCheckBox>(fo, "useWeights")->GetValue());
+
+    // The fit asks too and then keeps the weights: its box shows them.
+    CFrequenciesPanel* fp = FrequenciesTab();
+    wxTEST_DIALOG(Click(Find<wxButton>(fp, "calculateButton")),
+                  ExpectMessage("Shall I use the given weights for the calculation?", "", wxYES));
+    EXPECT_EQ(project().GetPeriod().useWeights, 1);
+    EXPECT_TRUE(Find<wxCheckBox>(fp, "useWeightsBox")->GetValue());
+    SaveScreenshot(frame, "journey_weighted_fit");
+}
