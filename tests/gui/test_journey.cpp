@@ -4,6 +4,8 @@
 // spectrum of the residuals, saving and loading the project. The numbers
 // are checked against sums the test does itself on the file's lines; what
 // the panels and the document show must be the same after loading.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
 
+#include "app/App.h"
 #include "app/panels/FourierPanel.h"
 #include "app/panels/FrequenciesPanel.h"
 #include "app/panels/TimeStringPanel.h"
@@ -578,4 +581,22 @@ TEST_F(JourneyTest, AWeightGivenInTheNameBoxReachesTheSpectrumAndTheFit)
     EXPECT_EQ(project().GetPeriod().useWeights, 1);
     EXPECT_TRUE(Find<wxCheckBox>(fp, "useWeightsBox")->GetValue());
     SaveScreenshot(frame, "journey_weighted_fit");
+}
+
+TEST_F(JourneyTest, TheProjectOnTheCommandLineIsFoundByTheBytesTheShellGave)
+{
+    // In the C locale the library reads the bytes of "Ström" as other
+    // characters; its text then names no file. The bytes still do.
+    const std::string folder = dir.Path("Str\xc3\xb6m data");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string pro = folder + "/example.pro";
+    {
+        std::ofstream out(pro, std::ios::binary);
+        out << ReadFile(kExamples + "/example.pro");
+    }
+    const wxString misread[2] = {"lumivar7", wxString::FromUTF8(dir.Path("Str\xc3\x83\xc2\xb6m data/example.pro"))};
+    frame = StartProgram(2, misread, pro.c_str());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(project().GetTimeString().GetPointCount(), 1105);
+    EXPECT_EQ(project().GetFileName().Str(), pro);
 }
