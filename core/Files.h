@@ -62,8 +62,8 @@ private:
     std::vector<char> buf_;
     char* p_ = nullptr;
     char* end_ = nullptr;
-    std::string carry_;    // a line that goes on in the next piece
-    std::string carried_;  // the last such line given
+    std::string carry_;      // a line that goes on in the next piece
+    std::string carried_;    // the last such line given
     bool carrying_ = false;  // carry_ holds the start of a line (maybe empty)
     bool started_ = false;   // the first piece was read (and its mark dropped)
     bool hasCR_ = false;     // the piece holds a CR
@@ -201,8 +201,8 @@ std::string ErrorText(int error);
 // What ReplaceFileSafely did.
 struct CSafeWrite {
     bool ok = false;
-    int error = 0;      // errno of the failure (0: the writer said no)
-    std::string temp;   // the path the writer was given
+    int error = 0;     // errno of the failure (0: the writer said no)
+    std::string temp;  // the path the writer was given
 };
 
 // Replaces the file at path (through a link, the file it points to) by what
