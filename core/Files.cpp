@@ -323,9 +323,11 @@ int OpenForWriting(const char* path, bool append)
     return fd;
 }
 
-bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append, int* error)
+bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append, int* error,
+                 bool* opened)
 {
     int fd = OpenForWriting(path, append);
+    if (opened) *opened = fd >= 0;
     if (fd < 0) {
         if (error) *error = errno;
         return false;

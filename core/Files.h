@@ -182,11 +182,11 @@ bool ReadLine(std::istream& in, std::string& line);
 int OpenForWriting(const char* path, bool append = false);
 
 // Writes a file through a stream with '.' decimals and the default
-// precision. False when the file cannot be opened, the writer returns false
-// or a write fails; *error (if given) is then the errno of the failure (0
-// when the writer alone failed).
+// precision. False when the file cannot be opened (*opened, if given, then
+// false), the writer returns false or a write fails; *error (if given) is
+// then the errno of the failure (0 when the writer alone failed).
 bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append = false,
-                 int* error = nullptr);
+                 int* error = nullptr, bool* opened = nullptr);
 
 // Whether a file could be written at path without harming what is there:
 // not a directory nor anything but a regular file, openable for writing
