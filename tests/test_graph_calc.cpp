@@ -264,6 +264,13 @@ TEST(GraphBand, ZoomRuleAndClamping)
     EXPECT_FALSE(BandView(t, 20, 150, 60, 190, &v));
     EXPECT_EQ(v.xMin, -1);
     EXPECT_FALSE(BandView(t, 20, 20, 21, 60, &v));
+    // At a Julian date a band down to a tenth of a second zooms.
+    const GraphTransform jd = GraphTransform::Make(Area(0, 0, 100, 100), View(kFirstTime, kFirstTime + 1e-4, 0, 1));
+    ASSERT_TRUE(BandView(jd, 10, 10, 20, 20, &v));
+    EXPECT_GT(v.xMax, v.xMin);
+    EXPECT_TRUE(IsDrawableSpan(kFirstTime, kFirstTime + 1e-6));
+    EXPECT_FALSE(IsUsableSpan(kFirstTime, kFirstTime + 1e-6));
+    EXPECT_FALSE(IsDrawableSpan(kFirstTime, kFirstTime + 1e-8));
     EXPECT_FALSE(BandView(GraphTransform(), 20, 20, 60, 60, &v));
 }
 

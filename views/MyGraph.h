@@ -180,6 +180,9 @@ public:
     void Draw(double px, double py, int brushIndex);
     // Puts the circles so far on the DC (also done by the destructor).
     void Finish();
+    // From how many circles on they are stamped (2000); returns the old
+    // number. For tests that compare the two ways.
+    static size_t SetStampFrom(size_t count);
 
 private:
     struct Mark {

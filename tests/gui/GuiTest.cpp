@@ -208,3 +208,15 @@ std::string SaveScreenshot(wxWindow* window, const std::string& name)
     if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return "";
     return path;
 }
+
+namespace {
+struct BusyAccess : CProject {
+    static void Set(CProject& project, int on)
+    {
+        void (CProjectBase::*swap)(int, int) = &BusyAccess::SwitchBusy;
+        (project.*swap)(on, 0);
+    }
+};
+}  // namespace
+
+void SetProjectBusy(CProject& project, int on) { BusyAccess::Set(project, on); }

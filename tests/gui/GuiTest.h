@@ -128,3 +128,6 @@ protected:
 // and saves its picture as build/screens/<name>.png, for a person to look
 // at. Returns the path, or "" when no picture could be taken.
 std::string SaveScreenshot(wxWindow* window, const std::string& name);
+
+// Busy mode of the project as a calculation switches it (no Cancel).
+void SetProjectBusy(CProject& project, int on);
