@@ -11,6 +11,7 @@
 #include "core/DftKernel.h"
 #include "core/Fourier.h"
 #include "core/FourierBlock.h"
+#include "bench/BenchLoops.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ void RunSpectrum(benchmark::State& state, DftPath path)
     DftPoints pts = MakePoints(n);
     const double step = 1e-4;
     const double top = GridTop(n, step);
-    double frequencies = 0;
-    for (auto _ : state) {
-        CFourier spectrum("bench", 0.0, top, 0, step, 0, 0, 0);
-        spectrum.ComputeSpectrum(pts);
-        frequencies = spectrum.GetPointCount();
-        benchmark::DoNotOptimize(spectrum.GetPeak().amplitude);
-    }
+    const double frequencies = TimeSpectra(state, pts, top, step);
     SetRate(state, frequencies * n);
     SetDftTuning(old);
 }

@@ -11,6 +11,7 @@
 #include "core/Period.h"
 #include "core/Progress.h"
 #include "core/TimeString.h"
+#include "bench/BenchLoops.h"
 #include "tests/support/Generators.h"
 
 namespace {
@@ -98,10 +99,6 @@ BENCHMARK(BM_Variation50Names5Frequencies)->Unit(benchmark::kMillisecond)->Itera
 
 // The time from the moment the user asks for a cancel to the return of the
 // fit; the request comes at a different moment of the fit every time.
-std::chrono::steady_clock::time_point g_cancelFrom;
-
-int CancelAfter() { return std::chrono::steady_clock::now() >= g_cancelFrom ? 1 : 0; }
-
 // Argument: the number of frequencies (5 gives P = 501, 8 the largest
 // matrix a full fit builds, P = 801).
 void BM_CancelLatency(benchmark::State& state)
@@ -110,23 +107,10 @@ void BM_CancelLatency(benchmark::State& state)
     CTimeString ts;
     MakeData(ts, n, 50);
     CPeriod period(64);
-    ProgressHandlers handlers;
-    handlers.checkInterrupt = CancelAfter;
-    ProgressHandlers old = SetProgressHandlers(handlers);
-    double worst = 0.0;
-    int delay = 0;
-    for (auto _ : state) {
+    TimeCancelLatency(state, 0, 37, 20, [&] {
         SetUpVariationsOf(period, n);
-        g_cancelFrom = std::chrono::steady_clock::now() + std::chrono::milliseconds(37 * (delay++ % 20));
-        int result = period.Fit(ts);
-        const auto end = std::chrono::steady_clock::now();
-        double latency = std::chrono::duration<double>(end - g_cancelFrom).count();
-        if (result != CPeriod::FitCancelled) latency = 0.0;  // finished before the request
-        worst = std::max(worst, latency);
-        state.SetIterationTime(latency);
-    }
-    SetProgressHandlers(old);
-    state.counters["worst_s"] = worst;
+        return period.Fit(ts) == CPeriod::FitCancelled;
+    });
 }
 BENCHMARK(BM_CancelLatency)->Arg(5)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

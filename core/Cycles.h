@@ -46,13 +46,38 @@ inline double FracCycles(double t, double f)
     return r - RoundNearest(r);
 }
 
+// a * b + c with one rounding by the processor's fma instruction; call it
+// only when g_cpuHasFma is true (Cycles.cpp, compiled for that
+// instruction alone, so that the rest of the program runs anywhere).
+double FmaInstruction(double a, double b, double c);
+// Whether this processor has the fma instruction (false until known).
+extern const bool g_cpuHasFma;
+
 // f * t + phase in cycles, reduced to [-0.5, 0.5]: the fraction of the
 // exact product first, then the phase. The sine and cosine of 2 pi times it
 // are those of 2 pi frac(f * t + phase). Not a number when an input is not
-// finite or the product overflows.
+// finite or the product overflows. This is the argument of every model
+// term, evaluated per point and term in the fit: the error of the product
+// comes from the fma instruction where there is one.
 inline double ModelCycles(double f, double t, double phase)
 {
-    double r = FracCycles(t, f) + phase;
+    double hi, lo;
+#ifdef __FP_FAST_FMA
+    hi = f * t;
+    lo = std::fma(f, t, -hi);
+#else
+    if (g_cpuHasFma) {
+        hi = f * t;
+        lo = FmaInstruction(f, t, -hi);
+    } else {
+        TwoProduct(f, t, hi, lo);
+    }
+#endif
+    // hi - round(hi) is exact. The error lo is below half a cycle while
+    // |hi| < 2^53; beyond, the last reduction takes its whole cycles (such
+    // products keep about 14 digits of their fraction).
+    double r = (hi - RoundNearest(hi)) + lo;
+    r += phase;
     return r - RoundNearest(r);
 }
 

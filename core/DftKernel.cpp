@@ -12,10 +12,12 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // Tile length: long enough that the one sine/cosine per point and tile is
 // a small share of the rotation work, short enough that a tile of many
-// points still returns to the caller (and its progress and cancel) often.
+// points still returns to the caller (and its progress and cancel) often:
+// a cancel waits for the tiles running on the other threads, about 10 ms
+// of one thread each at the budget.
 constexpr int kTileDefault = 2048;
 constexpr int kTileMinimum = 256;
-constexpr double kTileBudget = 268435456.0;  // point-frequency updates per tile
+constexpr double kTileBudget = 67108864.0;  // point-frequency updates per tile
 
 DftTuning g_tuning;
 

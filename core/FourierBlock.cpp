@@ -167,6 +167,9 @@ namespace {
 
 // Memory the per-thread arrays of one sweep may take, in bytes.
 constexpr double kWorkspaceBudget = 134217728.0;
+// Point-frequency updates a task should hold at least (about 0.2 ms of
+// one thread), in whole tiles.
+constexpr double kTaskUpdates = 1.5e6;
 
 // The rotation of one grid spacing, shared by the tiles that use it.
 struct CRotation {
@@ -175,8 +178,8 @@ struct CRotation {
     int users = 0;  // tiles prepared and not yet taken that use it
 };
 
-// Up to one tile of grid frequencies of one sweep, cut into runs of equal
-// spacing, and their sums.
+// One task: up to a few tiles of grid frequencies of one sweep, cut into
+// runs of equal spacing, and their sums.
 struct CTile {
     struct Run {
         int start, count;
@@ -221,6 +224,11 @@ public:
         if (frequencies * data_.Count() < GetDftTuning().parallelUpdates) w = 1;
         *workers = w;
         *slots = w > 1 ? 2 * w : 1;
+        // Tasks of a few tiles where tiles are short, so that handing one
+        // out costs little beside its work.
+        const double tileUpdates = static_cast<double>(tileLength_) * data_.Count();
+        taskTiles_ = w > 1 ? static_cast<int>(std::min(64.0, std::ceil(kTaskUpdates / tileUpdates))) : 1;
+        if (taskTiles_ < 1) taskTiles_ = 1;
         tiles_.resize(*slots);
         work_.resize(w);
         for (CDftWorkspace& ws : work_) ws.Fit(data_, tileLength_);
@@ -244,13 +252,14 @@ public:
         }
         CTile& tile = tiles_[slot];
         tile.sweep = sweepsOpened_ - 1;
-        tile.frequency.resize(tileLength_);
-        tile.ss.resize(tileLength_);
-        tile.sc.resize(tileLength_);
-        tile.amp.resize(tileLength_);
+        const int room = tileLength_ * taskTiles_;
+        tile.frequency.resize(room);
+        tile.ss.resize(room);
+        tile.sc.resize(room);
+        tile.amp.resize(room);
         tile.length = 0;
         tile.marker = false;
-        while (tile.length < tileLength_ && !tile.marker) {
+        while (tile.length < room && !tile.marker) {
             const double f = running_;
             tile.frequency[tile.length++] = f;
             if (f > high_)
@@ -259,24 +268,28 @@ public:
                 running_ = f + step_;
         }
         if (tile.marker) sweepOpen_ = false;
-        // Runs of exactly equal spacing: within one binary order of
-        // magnitude the repeated sum advances by one constant, which is
-        // what the rotation reproduces exactly. A run of one frequency
-        // takes no rotation.
+        // Each tile of the task (tileLength_ frequencies, the last one
+        // possibly shorter) in runs of exactly equal spacing: within one
+        // binary order of magnitude the repeated sum advances by one
+        // constant, which is what the rotation reproduces exactly. A run of
+        // one frequency takes no rotation.
         tile.runs.clear();
         tile.used.clear();
-        int i = 0;
-        while (i < tile.length) {
-            int k = i;
-            const CRotation* rotation = &base_;
-            if (i + 1 < tile.length) {
-                const double d = tile.frequency[i + 1] - tile.frequency[i];
-                k = i + 1;
-                while (k + 1 < tile.length && tile.frequency[k + 1] - tile.frequency[k] == d) ++k;
-                rotation = RotationFor(d, tile);
+        for (int start = 0; start < tile.length; start += tileLength_) {
+            const int end = std::min(tile.length, start + tileLength_);
+            int i = start;
+            while (i < end) {
+                int k = i;
+                const CRotation* rotation = &base_;
+                if (i + 1 < end) {
+                    const double d = tile.frequency[i + 1] - tile.frequency[i];
+                    k = i + 1;
+                    while (k + 1 < end && tile.frequency[k + 1] - tile.frequency[k] == d) ++k;
+                    rotation = RotationFor(d, tile);
+                }
+                tile.runs.push_back({i, k - i + 1, rotation});
+                i = k + 1;
             }
-            tile.runs.push_back({i, k - i + 1, rotation});
-            i = k + 1;
         }
         return true;
     }
@@ -357,6 +370,7 @@ private:
     const SweepProgress& progress_;
     CFourierBlock block_;
     int tileLength_ = 1;
+    int taskTiles_ = 1;  // tiles per task
     CRotation base_;
     std::vector<std::unique_ptr<CRotation>> rotations_;
     std::vector<CTile> tiles_;

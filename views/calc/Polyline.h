@@ -17,6 +17,7 @@
 //     line.Finish();
 //     for (const auto& run : clip.Runs()) dc.DrawLines(run.size(), ...);
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -103,7 +104,19 @@ public:
 class CColumnDecimator : public CVertexSink {
 public:
     explicit CColumnDecimator(CPolylineClipper& out) : m_out(out) {}
-    void Add(double x, double y) override;
+    void Add(double x, double y) override
+    {
+        // The common case at many points per column, kept cheap: another
+        // vertex of the open column (which x within it implies).
+        if (m_open && x >= m_column && x < m_column + 1.0 && std::isfinite(y)) {
+            const Vertex v{x, y, m_count++};
+            if (y < m_low.y) m_low = v;
+            if (y > m_high.y) m_high = v;
+            m_last = v;
+            return;
+        }
+        AddAnyVertex(x, y);
+    }
     // Passes on the last column; call once after the last vertex.
     void Finish();
 
@@ -114,6 +127,8 @@ private:
         int64_t order;
     };
     void FlushColumn();
+    // Add for every other case: a new column, a vertex that is no number.
+    void AddAnyVertex(double x, double y);
 
     CPolylineClipper& m_out;
     bool m_open = false;
