@@ -21,6 +21,11 @@
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "ui/SelectList.h"
+#include "views/FourierGraph.h"
+#include "views/FourierTable.h"
+#include "views/TimeStringGraph.h"
+#include "views/TimeStringTable.h"
+#include "views/TimeStringViews.h"
 
 namespace {
 
@@ -392,6 +397,14 @@ TEST_F(JourneyTest, TheExampleProjectShowsOnEveryTabAndSavesBackUnchanged)
     EXPECT_EQ(fp->List().Line(0).FrequencyField()->GetValue().utf8_string(), "7.34113897");
     EXPECT_EQ(fp->List().Line(2).FrequencyField()->GetValue().utf8_string(), "=f1+f2");
     EXPECT_EQ(Label(fp, "zeroPoint"), project().ZeroPointText().Str());
+    // A small negative zero point and the residuals are shown whole, not
+    // cut at the width of the panel's first "0.0000000000".
+    for (const char* name : {"zeroPoint", "residuals"}) {
+        wxStaticText* message = Find<wxStaticText>(fp, name);
+        EXPECT_GE(message->GetSize().x, message->GetTextExtent(message->GetLabel()).x) << name;
+        for (const char* widest : {"-1.23456789e-100", "-0.000123456789"})
+            EXPECT_GE(message->GetSize().x, message->GetTextExtent(widest).x) << name << " " << widest;
+    }
     SaveScreenshot(frame, "journey_example_frequencies");
     CFourierPanel* fo = FourierTab();
     EXPECT_EQ(Find<wxListBox>(fo, "spectrumList")->GetCount(), 1u);
@@ -406,4 +419,64 @@ TEST_F(JourneyTest, TheExampleProjectShowsOnEveryTabAndSavesBackUnchanged)
     const std::string copy = dir.Path("copy.pro");
     wxTEST_DIALOG(SendMenu(frame, kCmdSaveProjectAs), ExpectFile(copy, false));
     EXPECT_EQ(ReadFile(copy), original);
+}
+
+TEST_F(JourneyTest, OpenViewsFollowTheWorkAndTheSpectraViewsCloseWithALoad)
+{
+    const std::string pro = dir.Write("example.pro", ReadFile(kExamples + "/example.pro"));
+    dir.Write("example.dat", ReadFile(kExamples + "/example.dat"));
+    ASSERT_NE(Start({pro}), nullptr);
+    CTimeString& data = project().GetTimeString();
+
+    CTimeStringPanel* ts = TimeStringTab();
+    EXPECT_NO_DIALOG({
+        Click(ts->StandardButton(CMyPanel::kDisplayData));
+        Click(ts->StandardButton(CMyPanel::kDisplayGraph));
+    });
+    FlushEvents();
+    CTimeStringTable* table = OpenedTimeStringTable(data);
+    CTimeStringGraph* graph = OpenedTimeStringGraph(data);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(graph, nullptr);
+    SaveScreenshot(table, "journey_timestring_table");
+    SaveScreenshot(graph, "journey_timestring_graph");
+
+    CFourierPanel* fo = FourierTab();
+    EXPECT_NO_DIALOG({
+        Click(fo->StandardButton(CMyPanel::kDisplayData));
+        Click(fo->StandardButton(CMyPanel::kDisplayGraph));
+    });
+    FlushEvents();
+    CFourier* spectrum = project().GetCurrentSpectrum();
+    ASSERT_NE(spectrum->GetTableWindow(), nullptr);
+    ASSERT_NE(spectrum->GetGraphWindow(), nullptr);
+    SaveScreenshot(spectrum->GetTableWindow(), "journey_fourier_table");
+    SaveScreenshot(spectrum->GetGraphWindow(), "journey_fourier_graph");
+
+    // One observatory only: the table shows its points.
+    ts = TimeStringTab();
+    CSelectList* sites = ts->GetNameList(1);
+    sites->ClickRow(0, false, false);
+    FlushEvents();
+    EXPECT_EQ(table->GetRowCount(), data.GetSelectedCount());
+    EXPECT_EQ(Label(ts, "selectedCount"), std::to_string(data.GetSelectedCount()));
+
+    // A fit and a spectrum of its residuals with the views open.
+    CalculateFit();
+    CalculateSpectrum("residuals", 3);
+    FlushEvents();
+    EXPECT_EQ(project().SpectrumCount(), 2);
+    SaveScreenshot(graph, "journey_timestring_graph_selected");
+
+    // Loading the project again replaces the spectra: their windows go;
+    // the time-string views show the loaded points.
+    wxTEST_DIALOG(SendMenu(frame, kCmdLoadProject), AnswerQuestion(wxID_YES), ExpectFile(pro, true));
+    FlushEvents();
+    ASSERT_EQ(project().SpectrumCount(), 1);
+    EXPECT_EQ(project().GetCurrentSpectrum()->GetTableWindow(), nullptr);
+    EXPECT_EQ(project().GetCurrentSpectrum()->GetGraphWindow(), nullptr);
+    EXPECT_EQ(data.GetSelectedCount(), 1105);
+    if (CTimeStringTable* again = OpenedTimeStringTable(data)) {
+        EXPECT_EQ(again->GetRowCount(), 1105);
+    }
 }
