@@ -246,17 +246,6 @@ TEST_F(TimeStringPanelTest, ClosingAChangeNamesBoxEndsTheSeries)
     EXPECT_EQ(ts().GetNameTable(2).FindName(CMyString("zed")), -1);
 }
 
-namespace {
-// Switches the document's busy flag as a running calculation does.
-struct BusyAccess : CProject {
-    static void Switch(CProject& project, int on)
-    {
-        void (CProjectBase::*sw)(int, int) = &BusyAccess::SwitchBusy;
-        (project.*sw)(on, 1);
-    }
-};
-}  // namespace
-
 TEST_F(TimeStringPanelTest, ButtonsQueuedDuringACalculationChangeNothing)
 {
     LoadFixture();
@@ -264,13 +253,13 @@ TEST_F(TimeStringPanelTest, ButtonsQueuedDuringACalculationChangeNothing)
     Name(2, "obs2").SetWeight(3.0);
     const double total = ts().GetTotalWeight();
     const std::string log = LogText();
-    BusyAccess::Switch(project(), 1);
+    SetDocumentBusy(1);
     // Clicks that waited in the queue arrive during the calculation's polls;
     // one let through would ask its questions under the calculation.
     EXPECT_NO_DIALOG(Click(Find<wxButton>(panel, "edit2")));
     EXPECT_NO_DIALOG(Click(panel->StandardButton(CMyPanel::kImport)));
     EXPECT_NO_DIALOG(Click(panel->StandardButton(CMyPanel::kExport)));
-    BusyAccess::Switch(project(), 0);
+    SetDocumentBusy(0);
     EXPECT_EQ(ts().GetTotalWeight(), total);
     EXPECT_EQ(ts().GetPointCount(), 5);
     EXPECT_EQ(LogText(), log);
