@@ -466,11 +466,12 @@ void CPeriod::AccumulateNormalEquations()
     CDataPoint* const* points = ts.SelectedArray();
     const int count = ts.GetSelectedCount();
     const int P = parameterCount;
-    const size_t triangle = static_cast<size_t>(P) * (P + 1) / 2;
+    // Per slot: the chunk's normal matrix (its lower triangle; rows of
+    // `stride` doubles, whole cache lines) and its gradient.
+    const size_t stride = (static_cast<size_t>(P) + 7) / 8 * 8;
+    const size_t triangle = stride * P;
     int workers = 1, slots = 1;
     PlanChunks(count, 8.0 * (triangle + P), &workers, &slots);
-    // Per slot: the lower triangle of the chunk's normal matrix, row by
-    // row, and its gradient.
     std::vector<std::vector<double>> matrix(slots), gradient(slots);
     for (int s = 0; s < slots; ++s) {
         matrix[s].resize(triangle);
@@ -484,7 +485,7 @@ void CPeriod::AccumulateNormalEquations()
     auto run = [&](int first, int end, int slot, int worker, const COrderedJob& job) {
         double* m = matrix[slot].data();
         double* g = gradient[slot].data();
-        std::fill(m, m + triangle, 0.0);
+        for (int i = 0; i < P; ++i) std::fill(m + stride * i, m + stride * i + i + 1, 0.0);
         std::fill(g, g + P, 0.0);
         PointTerms& pt = scratch[worker];
         double* d = pt.d.data();
@@ -510,7 +511,7 @@ void CPeriod::AccumulateNormalEquations()
                 const int i = rows[a];
                 const double dw = d[a] * w;
                 g[i] += dw * r;
-                double* row = m + static_cast<size_t>(i) * (i + 1) / 2;
+                double* row = m + stride * i;
                 if (contiguous) {
                     AddScaled(row, d, dw, a + 1);
                 } else {
@@ -525,7 +526,7 @@ void CPeriod::AccumulateNormalEquations()
         const double* g = gradient[slot].data();
         for (int i = 0; i < P; ++i) {
             parameters[i].gradient += g[i];
-            AddScaled(normal[i].Data(), m + static_cast<size_t>(i) * (i + 1) / 2, 1.0, i + 1);
+            AddScaled(normal[i].Data(), m + stride * i, 1.0, i + 1);
         }
         return !PollInterrupt();
     };
