@@ -7,6 +7,7 @@
 
 #include "core/Fatal.h"
 #include "core/Files.h"
+#include "core/PointChunks.h"
 #include "core/NumText.h"
 #include "core/TextFields.h"
 #include "core/TimeString.h"
@@ -162,13 +163,22 @@ void CPeriod::CalculateValues(CTimeString& ts)
     for (int i = 0; i < used; ++i)
         if (records[i].active) terms.push_back(&records[i]);
     CDataPoint* const* points = ts.SelectedArray();
-    for (int k = 0, n = ts.GetSelectedCount(); k < n; ++k) {
-        CDataPoint& p = *points[k];
-        int name = p.ids[variationColumn];
-        double value = zeroPoint;
-        for (const CFrequency* r : terms) value += r->Value(p.time, name);
-        p.calculated = value;
-    }
+    const int column = variationColumn;
+    // Each point on its own: the chunks only spread the work.
+    auto run = [&](int first, int end, int, int, const COrderedJob&) {
+        for (int k = first; k < end; ++k) {
+            CDataPoint& p = *points[k];
+            const int name = p.ids[column];
+            double value = zeroPoint;
+            for (const CFrequency* r : terms) value += r->Value(p.time, name);
+            p.calculated = value;
+        }
+    };
+    auto job = MakeChunkJob(ts.GetSelectedCount(), run, [](int) { return true; }, [] { return true; });
+    int workers = 1, slots = 1;
+    PlanChunks(ts.GetSelectedCount(), 0.0, &workers, &slots);
+    job.Slots(slots);
+    RunOrdered(job, workers, slots);
 }
 
 double CPeriod::ModelValue(double t) const
