@@ -5,15 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <locale.h>
+#include <string.h>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
-#include <ctime>
-#include <locale.h>
-#include <string.h>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <istream>
 #include <new>
@@ -115,8 +115,7 @@ void NormalizeLineEnds(std::string& text)
 
 CLineSplitter::CLineSplitter(std::FILE* file, size_t limit) : file_(file), limit_(limit), buf_((1 << 20) + 1) {}
 
-CLineSplitter::CLineSplitter(std::streambuf* source, size_t limit)
-    : source_(source), limit_(limit), buf_((1 << 16) + 1)
+CLineSplitter::CLineSplitter(std::streambuf* source, size_t limit) : source_(source), limit_(limit), buf_((1 << 16) + 1)
 {
 }
 
@@ -324,9 +323,11 @@ int OpenForWriting(const char* path, bool append)
     return fd;
 }
 
-bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append, int* error)
+bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append, int* error,
+                 bool* opened)
 {
     int fd = OpenForWriting(path, append);
+    if (opened) *opened = fd >= 0;
     if (fd < 0) {
         if (error) *error = errno;
         return false;

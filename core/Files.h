@@ -62,8 +62,8 @@ private:
     std::vector<char> buf_;
     char* p_ = nullptr;
     char* end_ = nullptr;
-    std::string carry_;    // a line that goes on in the next piece
-    std::string carried_;  // the last such line given
+    std::string carry_;      // a line that goes on in the next piece
+    std::string carried_;    // the last such line given
     bool carrying_ = false;  // carry_ holds the start of a line (maybe empty)
     bool started_ = false;   // the first piece was read (and its mark dropped)
     bool hasCR_ = false;     // the piece holds a CR
@@ -182,11 +182,11 @@ bool ReadLine(std::istream& in, std::string& line);
 int OpenForWriting(const char* path, bool append = false);
 
 // Writes a file through a stream with '.' decimals and the default
-// precision. False when the file cannot be opened, the writer returns false
-// or a write fails; *error (if given) is then the errno of the failure (0
-// when the writer alone failed).
+// precision. False when the file cannot be opened (*opened, if given, then
+// false), the writer returns false or a write fails; *error (if given) is
+// then the errno of the failure (0 when the writer alone failed).
 bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append = false,
-                 int* error = nullptr);
+                 int* error = nullptr, bool* opened = nullptr);
 
 // Whether a file could be written at path without harming what is there:
 // not a directory nor anything but a regular file, openable for writing
@@ -201,8 +201,8 @@ std::string ErrorText(int error);
 // What ReplaceFileSafely did.
 struct CSafeWrite {
     bool ok = false;
-    int error = 0;      // errno of the failure (0: the writer said no)
-    std::string temp;   // the path the writer was given
+    int error = 0;     // errno of the failure (0: the writer said no)
+    std::string temp;  // the path the writer was given
 };
 
 // Replaces the file at path (through a link, the file it points to) by what

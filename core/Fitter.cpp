@@ -12,6 +12,7 @@
 
 #include "core/Period.h"
 #include "core/Progress.h"
+#include "core/PointChunks.h"
 #include "core/Threads.h"
 #include "core/TimeString.h"
 
@@ -23,12 +24,7 @@ const double kConvergence = 1e-14;
 const double kAcceptance = 1e-12;
 // Long loops look at the clock every this many points ...
 const int kPollPoints = 64;
-// Sums over the points are formed in chunks of this many points, each from
-// zero and in point order, and added up in chunk order: the same bits for
-// any number of threads.
-const int kFitChunk = 4096;
-// Memory the per-chunk partial sums of one pass may take, in bytes.
-const double kSlotBudget = 67108864.0;
+
 // ... and ask for a cancel when this much time has passed since the last ask.
 const std::chrono::milliseconds kPollInterval(40);
 
@@ -398,67 +394,6 @@ void CPeriod::ClearNormalEquations()
     }
 }
 
-namespace {
-
-// Work over the selected points in chunks of kFitChunk: run (first, end,
-// slot, worker) sums one chunk into its slot on a calculation thread, take
-// (slot) adds the slot into the result on the calling thread, in chunk
-// order, and may stop the job (false); idle () runs while the calling
-// thread waits and may stop it too. The chunks, not the threads, fix the
-// order of every sum.
-template <class RunF, class TakeF, class IdleF>
-class CChunkJob : public COrderedJob {
-public:
-    CChunkJob(int points, RunF run, TakeF take, IdleF idle) : points_(points), run_(run), take_(take), idle_(idle) {}
-    bool Prepare(int task, int slot) override
-    {
-        if (static_cast<long long>(task) * kFitChunk >= points_) return false;
-        first_[slot] = task * kFitChunk;
-        return true;
-    }
-    void Run(int slot, int worker) override
-    {
-        const int first = first_[slot];
-        const int end = points_ - first < kFitChunk ? points_ : first + kFitChunk;
-        run_(first, end, slot, worker, *this);
-    }
-    bool Take(int, int slot) override { return take_(slot); }
-    bool Idle() override { return idle_(); }
-    void Slots(int slots) { first_.assign(slots, 0); }
-
-private:
-    int points_;
-    RunF run_;
-    TakeF take_;
-    IdleF idle_;
-    std::vector<int> first_;
-};
-
-template <class RunF, class TakeF, class IdleF>
-CChunkJob<RunF, TakeF, IdleF> MakeChunkJob(int points, RunF run, TakeF take, IdleF idle)
-{
-    return CChunkJob<RunF, TakeF, IdleF>(points, run, take, idle);
-}
-
-int ChunkCount(int points) { return points / kFitChunk + (points % kFitChunk ? 1 : 0); }
-
-// Threads and slots for a pass over `points` points whose slots take
-// slotBytes each.
-void PlanChunks(int points, double slotBytes, int* workers, int* slots)
-{
-    const int chunks = ChunkCount(points);
-    int w = CalculationThreads();
-    if (w > chunks) w = chunks;
-    int s = w > 1 ? 2 * w : 1;
-    if (s > chunks) s = chunks;
-    const double fit = std::floor(kSlotBudget / std::max(slotBytes, 1.0));
-    if (fit < s) s = fit < 2.0 ? 1 : static_cast<int>(fit);
-    if (w > s) w = s;
-    *workers = s > 1 ? w : 1;
-    *slots = s > 0 ? s : 1;
-}
-
-}  // namespace
 
 void CPeriod::AccumulateNormalEquations()
 {
@@ -466,11 +401,12 @@ void CPeriod::AccumulateNormalEquations()
     CDataPoint* const* points = ts.SelectedArray();
     const int count = ts.GetSelectedCount();
     const int P = parameterCount;
-    const size_t triangle = static_cast<size_t>(P) * (P + 1) / 2;
+    // Per slot: the chunk's normal matrix (its lower triangle; rows of
+    // `stride` doubles, whole cache lines) and its gradient.
+    const size_t stride = (static_cast<size_t>(P) + 7) / 8 * 8;
+    const size_t triangle = stride * P;
     int workers = 1, slots = 1;
     PlanChunks(count, 8.0 * (triangle + P), &workers, &slots);
-    // Per slot: the lower triangle of the chunk's normal matrix, row by
-    // row, and its gradient.
     std::vector<std::vector<double>> matrix(slots), gradient(slots);
     for (int s = 0; s < slots; ++s) {
         matrix[s].resize(triangle);
@@ -484,7 +420,7 @@ void CPeriod::AccumulateNormalEquations()
     auto run = [&](int first, int end, int slot, int worker, const COrderedJob& job) {
         double* m = matrix[slot].data();
         double* g = gradient[slot].data();
-        std::fill(m, m + triangle, 0.0);
+        for (int i = 0; i < P; ++i) std::fill(m + stride * i, m + stride * i + i + 1, 0.0);
         std::fill(g, g + P, 0.0);
         PointTerms& pt = scratch[worker];
         double* d = pt.d.data();
@@ -510,7 +446,7 @@ void CPeriod::AccumulateNormalEquations()
                 const int i = rows[a];
                 const double dw = d[a] * w;
                 g[i] += dw * r;
-                double* row = m + static_cast<size_t>(i) * (i + 1) / 2;
+                double* row = m + stride * i;
                 if (contiguous) {
                     AddScaled(row, d, dw, a + 1);
                 } else {
@@ -525,7 +461,7 @@ void CPeriod::AccumulateNormalEquations()
         const double* g = gradient[slot].data();
         for (int i = 0; i < P; ++i) {
             parameters[i].gradient += g[i];
-            AddScaled(normal[i].Data(), m + static_cast<size_t>(i) * (i + 1) / 2, 1.0, i + 1);
+            AddScaled(normal[i].Data(), m + stride * i, 1.0, i + 1);
         }
         return !PollInterrupt();
     };

@@ -257,17 +257,25 @@ public:
         tile.ss.resize(room);
         tile.sc.resize(room);
         tile.amp.resize(room);
-        tile.length = 0;
-        tile.marker = false;
-        while (tile.length < room && !tile.marker) {
-            const double f = running_;
-            tile.frequency[tile.length++] = f;
-            if (f > high_)
-                tile.marker = true;
-            else
-                running_ = f + step_;
+        // The grid by repeated addition (locals: the stores into the tile
+        // cannot change them).
+        double* freq = tile.frequency.data();
+        double f = running_;
+        const double high = high_, step = step_;
+        int length = 0;
+        bool marker = false;
+        while (length < room) {
+            freq[length++] = f;
+            if (f > high) {
+                marker = true;
+                break;
+            }
+            f += step;
         }
-        if (tile.marker) sweepOpen_ = false;
+        running_ = f;
+        tile.length = length;
+        tile.marker = marker;
+        if (marker) sweepOpen_ = false;
         // Each tile of the task (tileLength_ frequencies, the last one
         // possibly shorter) in runs of exactly equal spacing: within one
         // binary order of magnitude the repeated sum advances by one
@@ -275,16 +283,16 @@ public:
         // one frequency takes no rotation.
         tile.runs.clear();
         tile.used.clear();
-        for (int start = 0; start < tile.length; start += tileLength_) {
-            const int end = std::min(tile.length, start + tileLength_);
+        for (int start = 0; start < length; start += tileLength_) {
+            const int end = std::min(length, start + tileLength_);
             int i = start;
             while (i < end) {
                 int k = i;
                 const CRotation* rotation = &base_;
                 if (i + 1 < end) {
-                    const double d = tile.frequency[i + 1] - tile.frequency[i];
+                    const double d = freq[i + 1] - freq[i];
                     k = i + 1;
-                    while (k + 1 < end && tile.frequency[k + 1] - tile.frequency[k] == d) ++k;
+                    while (k + 1 < end && freq[k + 1] - freq[k] == d) ++k;
                     rotation = RotationFor(d, tile);
                 }
                 tile.runs.push_back({i, k - i + 1, rotation});
@@ -308,20 +316,27 @@ public:
         CTile& tile = tiles_[slot];
         for (CRotation* r : tile.used) --r->users;
         const int k = block_.Count();
-        for (int i = 0; i < tile.length; ++i) {
+        const double* freq = tile.frequency.data();
+        const double* ss = tile.ss.data();
+        const double* sc = tile.sc.data();
+        const double* amp = tile.amp.data();
+        // The marker, when the task has it, is its last record.
+        const int plain = tile.marker ? tile.length - 1 : tile.length;
+        for (int i = 0; i < plain; ++i) {
             CSpectralRecord& rec = block_[filled_];
-            rec.frequency = tile.frequency[i];
-            rec.ss = tile.ss[i];
-            rec.sc = tile.sc[i];
-            rec.amplitude = tile.amp[i];
-            const bool marker = tile.marker && i + 1 == tile.length;
-            if (marker) {
-                const double markerFrequency = rec.frequency;
-                rec.frequency = -2.0;
-                if (!EndBlock(tile.sweep, true, markerFrequency)) return false;
-            } else if (++filled_ == k) {
-                if (!EndBlock(tile.sweep, false, block_[k - 1].frequency + step_)) return false;
-            }
+            rec.frequency = freq[i];
+            rec.ss = ss[i];
+            rec.sc = sc[i];
+            rec.amplitude = amp[i];
+            if (++filled_ == k && !EndBlock(tile.sweep, false, block_[k - 1].frequency + step_)) return false;
+        }
+        if (tile.marker) {
+            CSpectralRecord& rec = block_[filled_];
+            rec.frequency = -2.0;
+            rec.ss = ss[plain];
+            rec.sc = sc[plain];
+            rec.amplitude = amp[plain];
+            if (!EndBlock(tile.sweep, true, freq[plain])) return false;
         }
         return true;
     }

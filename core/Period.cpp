@@ -1,13 +1,13 @@
 #include "core/Period.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
 #include "core/Fatal.h"
 #include "core/Files.h"
+#include "core/PointChunks.h"
 #include "core/NumText.h"
 #include "core/TextFields.h"
 #include "core/TimeString.h"
@@ -163,13 +163,22 @@ void CPeriod::CalculateValues(CTimeString& ts)
     for (int i = 0; i < used; ++i)
         if (records[i].active) terms.push_back(&records[i]);
     CDataPoint* const* points = ts.SelectedArray();
-    for (int k = 0, n = ts.GetSelectedCount(); k < n; ++k) {
-        CDataPoint& p = *points[k];
-        int name = p.ids[variationColumn];
-        double value = zeroPoint;
-        for (const CFrequency* r : terms) value += r->Value(p.time, name);
-        p.calculated = value;
-    }
+    const int column = variationColumn;
+    // Each point on its own: the chunks only spread the work.
+    auto run = [&](int first, int end, int, int, const COrderedJob&) {
+        for (int k = first; k < end; ++k) {
+            CDataPoint& p = *points[k];
+            const int name = p.ids[column];
+            double value = zeroPoint;
+            for (const CFrequency* r : terms) value += r->Value(p.time, name);
+            p.calculated = value;
+        }
+    };
+    auto job = MakeChunkJob(ts.GetSelectedCount(), run, [](int) { return true; }, [] { return true; });
+    int workers = 1, slots = 1;
+    PlanChunks(ts.GetSelectedCount(), 0.0, &workers, &slots);
+    job.Slots(slots);
+    RunOrdered(job, workers, slots);
 }
 
 double CPeriod::ModelValue(double t) const
@@ -427,15 +436,25 @@ CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, doub
             return "The model cannot be computed for these times:\n"
                    "frequency times time is beyond the numbers that can be kept.";
     }
-    std::ofstream out(name.GetText(), append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return "Cannot open the file " + name.Str() + " for writing.";
-    double lines = 0;
-    for (double t = start; t <= end; t += dt) {
-        // Repeated addition can gain a step or two over the estimate above.
-        if (++lines > maxLines + 2) return "Stopped the artificial data after " + FormatG(maxLines, 12) + " lines.";
-        out << FormatG(t, 15) << '\t' << FormatG(ModelValue(t), 15) << '\n';
-    }
-    out.close();
-    if (out.fail()) return "Could not write the file " + name.Str() + " completely.";
+    CMyString stopped;
+    bool opened = false;
+    const bool written = WriteToFile(
+        name.GetText(),
+        [&](std::ostream& out) {
+            double lines = 0;
+            for (double t = start; t <= end; t += dt) {
+                // Repeated addition can gain a step or two over the estimate above.
+                if (++lines > maxLines + 2) {
+                    stopped = "Stopped the artificial data after " + FormatG(maxLines, 12) + " lines.";
+                    return false;
+                }
+                out << FormatG(t, 15) << '\t' << FormatG(ModelValue(t), 15) << '\n';
+            }
+            return bool(out);
+        },
+        append != 0, nullptr, &opened);
+    if (!opened) return "Cannot open the file " + name.Str() + " for writing.";
+    if (stopped.Length() > 0) return stopped;
+    if (!written) return "Could not write the file " + name.Str() + " completely.";
     return CMyString();
 }

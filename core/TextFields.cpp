@@ -61,11 +61,16 @@ std::string VisibleText(const std::string& text)
     for (size_t i = 0; i < n;) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            if (c == '\t') out += '\t';  // harmless, and the lines of the files hold them
-            else if (c == '\r') out += "\\r";
-            else if (c == '\n') out += "\\n";
-            else if (c < 0x20 || c == 0x7f) escape(c);
-            else out += static_cast<char>(c);
+            if (c == '\t')
+                out += '\t';  // harmless, and the lines of the files hold them
+            else if (c == '\r')
+                out += "\\r";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c < 0x20 || c == 0x7f)
+                escape(c);
+            else
+                out += static_cast<char>(c);
             ++i;
             continue;
         }
@@ -74,8 +79,7 @@ std::string VisibleText(const std::string& text)
         size_t len = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
         if (c >= 0xF5) len = 0;
         bool valid = len > 0 && i + len <= n;
-        for (size_t k = 1; valid && k < len; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        for (size_t k = 1; valid && k < len; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
         if (valid && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) valid = false;
         if (!valid) {
             escape(c);

@@ -8,9 +8,9 @@
 // composition, the white space a stream skips) also counts the line feed
 // (IsWhiteSpace).
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -128,7 +128,8 @@ inline bool CFieldReader::Number(double* value)
 
 inline bool CFieldReader::Integer(int* value)
 {
-    return Scan(value, [](const char* b, const char* e, int* v, const char** after) { return ScanIntIn(b, e, v, after); });
+    return Scan(value,
+                [](const char* b, const char* e, int* v, const char** after) { return ScanIntIn(b, e, v, after); });
 }
 
 inline bool CFieldReader::Word(const char** begin, size_t* length, uint64_t* hash)

@@ -1,5 +1,6 @@
 #include "core/Threads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,27 +47,35 @@ int DefaultThreads()
 enum SlotState { Free, Queued, Running, Finished };
 
 // The worker threads. One job at a time: RunOrdered holds `busy` for the
-// whole job, and worker g takes part when g < workers.
+// whole job, and worker g takes part when g < workers. Idle threads wait on
+// a condition variable; they are started when a job first needs them and
+// live as long as the process.
 class CPool {
 public:
-    ~CPool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            quit_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
     std::mutex busy;  // held by the one running job
+
+    // True in the process that started the threads (or before any was).
+    bool Owned() const { return threads_.empty() || owner_ == getpid(); }
+
+    // Starts threads up to n; returns how many there are (fewer when the
+    // system refuses more).
+    int Grow(int n)
+    {
+        if (threads_.empty()) owner_ = getpid();
+        try {
+            while (static_cast<int>(threads_.size()) < n) {
+                const int g = static_cast<int>(threads_.size());
+                threads_.reserve(threads_.size() + 1);
+                threads_.push_back(new std::thread([this, g] { Work(g); }));
+            }
+        } catch (...) {
+            // No more threads (or no memory for one): work with those there are.
+        }
+        return static_cast<int>(threads_.size());
+    }
 
     void Start(COrderedJob* job, int workers, int slots)
     {
-        while (static_cast<int>(threads_.size()) < workers) {
-            const int g = static_cast<int>(threads_.size());
-            threads_.emplace_back([this, g] { Work(g); });
-        }
         std::lock_guard<std::mutex> lock(m_);
         job_ = job;
         workers_ = workers;
@@ -134,8 +145,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_);
         for (;;) {
-            work_.wait(lock, [&] { return quit_ || (job_ && g < workers_ && !queue_.empty()); });
-            if (quit_) return;
+            work_.wait(lock, [&] { return job_ && g < workers_ && !queue_.empty(); });
             const int slot = queue_.front();
             queue_.pop_front();
             state_[slot] = Running;
@@ -150,18 +160,21 @@ private:
 
     std::mutex m_;
     std::condition_variable work_, done_;
-    std::vector<std::thread> threads_;
+    std::vector<std::thread*> threads_;  // running until the process ends
+    pid_t owner_ = 0;
     COrderedJob* job_ = nullptr;
     int workers_ = 0;
     std::vector<int> state_;
     std::deque<int> queue_;
-    bool quit_ = false;
 };
 
+// Never destroyed: its threads wait until the process ends, and a forked
+// child (a death test) holds a copy of condition variables with waiters
+// that do not exist there, which could not be destroyed.
 CPool& Pool()
 {
-    static CPool pool;
-    return pool;
+    static CPool* pool = new CPool;
+    return *pool;
 }
 
 }  // namespace
@@ -187,7 +200,13 @@ void RunOrdered(COrderedJob& job, int workers, int slots)
     // One job at a time on the workers; a job started while another runs
     // (from another thread) computes on its own thread.
     std::unique_lock<std::mutex> busy(pool.busy, std::defer_lock);
-    if (workers <= 1 || !busy.try_lock()) {
+    if (workers > 1 && busy.try_lock()) {
+        // Threads that the system refuses, or that a fork left behind, are
+        // not there: fewer workers, or none.
+        workers = pool.Owned() ? std::min(workers, pool.Grow(workers)) : 1;
+        if (workers <= 1) busy.unlock();
+    }
+    if (!busy.owns_lock()) {
         job.inline_ = true;
         for (int task = 0;; ++task) {
             if (!job.Prepare(task, 0)) return;

@@ -376,6 +376,28 @@ TEST(GraphPolyline, DecimatedLineKeepsEveryColumnsExtent)
     for (size_t i = 1; i < vertices; ++i) EXPECT_GE(runs[0][i].x, runs[0][i - 1].x);
 }
 
+TEST(GraphPolyline, VisibleRangeAgainstAScan)
+{
+    // Sorted values with runs of equal ones; every window against a scan.
+    std::vector<double> x = {-3, -1, -1, 0, 0, 0, 2, 5, 5, 9};
+    auto at = [&](int i) { return x[i]; };
+    for (double lo = -4; lo <= 10; lo += 0.5)
+        for (double hi = -4; hi <= 10; hi += 0.5) {
+            int first = 0, last = 0;
+            VisibleRange(static_cast<int>(x.size()), at, lo, hi, &first, &last);
+            int want0 = 0, want1 = 0;
+            while (want0 < static_cast<int>(x.size()) && x[want0] < lo) ++want0;
+            want1 = want0;
+            while (want1 < static_cast<int>(x.size()) && x[want1] <= hi) ++want1;
+            EXPECT_EQ(first, want0) << lo << " " << hi;
+            EXPECT_EQ(last, std::max(want0, want1)) << lo << " " << hi;
+        }
+    int first = -1, last = -1;
+    VisibleRange(0, at, 0, 1, &first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+}
+
 TEST(GraphPolyline, PixelSetTakesEachPlaceOnce)
 {
     CPixelSet set(10, 5, 2);

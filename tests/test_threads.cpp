@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -183,4 +184,21 @@ TEST(Threads, CountFromSettingEnvironmentOrHardware)
     EXPECT_EQ(SetCalculationThreads(0), 3);
     EXPECT_EQ(CalculationThreads(), standard);
     SetCalculationThreads(old);
+}
+
+// A forked child (as a death test makes one) has none of the parent's
+// worker threads: its jobs run on its own thread, and its exit does not
+// wait for threads that are not there.
+TEST(ThreadsDeathTest, AForkedChildRunsItsJobsOnItsOwnThread)
+{
+    CSquares warm(50, 8);
+    RunOrdered(warm, 4, 8);
+    ASSERT_TRUE(warm.offCaller_) << "the parent has its workers";
+    EXPECT_EXIT(
+        {
+            CSquares job(100, 8);
+            RunOrdered(job, 4, 8);
+            std::exit(job.taken_ == 100 && !job.offCaller_ ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -297,45 +297,40 @@ wxPoint CMyGraph::WorldToDevice(double x, double y) const
     return wxPoint(ToDevice(m_transform.DeviceX(x)), ToDevice(m_transform.DeviceY(y)));
 }
 
-void CMyGraph::DrawXAxis(wxDC& dc, int k, bool labels, double)
+void CMyGraph::DrawAxis(wxDC& dc, int k, bool labels, bool vertical)
 {
     const wxPoint bl = WorldToDevice(m_view.xMin, m_view.yMin), br = WorldToDevice(m_view.xMax, m_view.yMin);
     const wxPoint tl = WorldToDevice(m_view.xMin, m_view.yMax), tr = WorldToDevice(m_view.xMax, m_view.yMax);
-    dc.DrawLine(bl, br);
-    dc.DrawLine(tl, tr);
+    // The two borders across the axis, and the ticks pointing inward from
+    // each: the x axis has them at the bottom and the top, the y axis at
+    // the left and the right.
+    dc.DrawLine(bl, vertical ? tl : br);
+    dc.DrawLine(vertical ? br : tl, tr);
+    const double lo = vertical ? m_view.yMin : m_view.xMin, hi = vertical ? m_view.yMax : m_view.xMax;
     double start = 0, step = 0;
-    if (!NiceStep(m_layout.plotWidth, m_xLabelWidth, m_view.xMin, m_view.xMax, &start, &step)) return;
-    for (double t : TickValues(start, step, m_view.xMax)) {
-        const int x = ToDevice(m_transform.DeviceX(t));
-        dc.DrawLine(x, tl.y, x, tl.y + k);
-        dc.DrawLine(x, bl.y, x, bl.y - k);
-        if (!labels) continue;
-        const wxString text = TickLabel(t, step);
+    if (!NiceStep(vertical ? m_layout.plotHeight : m_layout.plotWidth, vertical ? m_textHeight : m_xLabelWidth, lo,
+                  hi, &start, &step))
+        return;
+    for (double t : TickValues(start, step, hi)) {
+        const int at = ToDevice(vertical ? m_transform.DeviceY(t) : m_transform.DeviceX(t));
         wxCoord w = 0, h = 0;
-        dc.GetTextExtent(text, &w, &h);
-        dc.DrawText(text, Trunc(x - w * 0.5), bl.y + k);
+        const wxString text = labels ? wxString(TickLabel(t, step)) : wxString();
+        if (labels) dc.GetTextExtent(text, &w, &h);
+        if (vertical) {
+            dc.DrawLine(bl.x, at, bl.x + k, at);
+            dc.DrawLine(br.x, at, br.x - k, at);
+            if (labels) dc.DrawText(text, bl.x - k - w, Trunc(at - h * 0.5));
+        } else {
+            dc.DrawLine(at, tl.y, at, tl.y + k);
+            dc.DrawLine(at, bl.y, at, bl.y - k);
+            if (labels) dc.DrawText(text, Trunc(at - w * 0.5), bl.y + k);
+        }
     }
 }
 
-void CMyGraph::DrawYAxis(wxDC& dc, int k, bool labels, double)
-{
-    const wxPoint bl = WorldToDevice(m_view.xMin, m_view.yMin), tl = WorldToDevice(m_view.xMin, m_view.yMax);
-    const wxPoint br = WorldToDevice(m_view.xMax, m_view.yMin), tr = WorldToDevice(m_view.xMax, m_view.yMax);
-    dc.DrawLine(bl, tl);
-    dc.DrawLine(br, tr);
-    double start = 0, step = 0;
-    if (!NiceStep(m_layout.plotHeight, m_textHeight, m_view.yMin, m_view.yMax, &start, &step)) return;
-    for (double t : TickValues(start, step, m_view.yMax)) {
-        const int y = ToDevice(m_transform.DeviceY(t));
-        dc.DrawLine(bl.x, y, bl.x + k, y);
-        dc.DrawLine(br.x, y, br.x - k, y);
-        if (!labels) continue;
-        const wxString text = TickLabel(t, step);
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(text, &w, &h);
-        dc.DrawText(text, bl.x - k - w, Trunc(y - h * 0.5));
-    }
-}
+void CMyGraph::DrawXAxis(wxDC& dc, int tickLength, bool labels, double) { DrawAxis(dc, tickLength, labels, false); }
+
+void CMyGraph::DrawYAxis(wxDC& dc, int tickLength, bool labels, double) { DrawAxis(dc, tickLength, labels, true); }
 
 // ---- pointer and band
 

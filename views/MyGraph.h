@@ -133,6 +133,9 @@ protected:
     void OnCloseWindow(wxCloseEvent& event);
 
 private:
+    // The borders, ticks and labels of the x axis, or of the y axis.
+    void DrawAxis(wxDC& dc, int tickLength, bool labels, bool vertical);
+
     GraphView m_data;
     GraphView m_view;
     CMyGraphCanvas* m_canvas = nullptr;

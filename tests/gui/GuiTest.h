@@ -121,6 +121,9 @@ protected:
     // Starts the program as the command line would.
     CMainFrame* Start(const std::vector<std::string>& args = {});
     CProject& project() { return TheProject(); }
+    // Switches the document's busy mode as a running calculation does
+    // (cancellable); the main frame shows its busy panel meanwhile.
+    void SetDocumentBusy(int on);
     CMainFrame* frame = nullptr;
 };
 

@@ -245,6 +245,17 @@ TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
     custom.texts = {{"from", "1"}, {"to", "1.5"}, {"spacing", "1"}, {"boxSize", "0"}};
     wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(custom), AnswerQuestion(wxID_NO), Answer(Quit()));
     EXPECT_NE(LogText().find("Boxsize:        0\nStep rate:      1\n"), std::string::npos) << LogText();
+
+    // "2,5" would read as 2: a decimal comma is refused with its own words.
+    const int changed = project().GetChanged();
+    Pass comma;
+    comma.texts = {{"boxSize", "2,5"}};
+    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(comma),
+                  ExpectMessage("The number \"2,5\" is written with a decimal comma.\n"
+                                "Numbers are written with a '.' (2.5), so nothing was changed.",
+                                "Warning:"),
+                  Answer(Quit()));
+    EXPECT_EQ(project().GetChanged(), changed);
 }
 
 TEST_F(NoiseDialogTest, ACancelledCalculationKeepsTheLastResultAndQuitThenCalculatesNothing)

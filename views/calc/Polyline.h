@@ -5,20 +5,47 @@
 // set of the marker places already drawn.
 //
 // Shared by the graphs of time strings and of spectra. A graph of 10^7
-// points feeds only its visible points (found by binary search on the
-// sorted x values) through CColumnDecimator: the work is linear in the
+// points feeds only its visible points (VisibleRange, a binary search on
+// the sorted x values) through CColumnDecimator: the work is linear in the
 // visible points, the memory in the plot width, and what reaches the DC is
 // at most four vertices per pixel column.
 //
 //     CPolylineClipper clip(DeviceRect::Around(0, 0, width, height, 64));
 //     CColumnDecimator line(clip);
-//     for (i in visible points) line.Add(DeviceX(x[i]), DeviceY(y[i]));
+//     VisibleRange(n, [&](int i) { return x[i]; }, view.xMin, view.xMax, &a, &b);
+//     for (int i = a; i < b; ++i) line.Add(DeviceX(x[i]), DeviceY(y[i]));
 //     line.Finish();
 //     for (const auto& run : clip.Runs()) dc.DrawLines(run.size(), ...);
 #pragma once
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+// The indices [*first, *last) of the points with lo <= x(i) <= hi, where
+// x(i) does not decrease with i (times, frequencies): two binary searches,
+// so a view costs its visible points only.
+template <class X>
+void VisibleRange(int count, X x, double lo, double hi, int* first, int* last)
+{
+    int a = 0, b = count;  // the first index with x(i) >= lo
+    while (a < b) {
+        const int m = a + (b - a) / 2;
+        if (x(m) < lo)
+            a = m + 1;
+        else
+            b = m;
+    }
+    int c = a, d = count;  // the first index with x(i) > hi
+    while (c < d) {
+        const int m = c + (d - c) / 2;
+        if (!(hi < x(m)))
+            c = m + 1;
+        else
+            d = m;
+    }
+    *first = a;
+    *last = c < a ? a : c;
+}
 
 struct DevicePoint {
     int x;
