@@ -1,5 +1,7 @@
 #include "views/FourierGraph.h"
 
+#include <cmath>
+
 #include <wx/icon.h>
 #include <wx/menu.h>
 
@@ -38,6 +40,12 @@ CMyString CFourierGraph::GetPlotTitle() { return m_spectrum ? m_spectrum->GetTit
 
 void CFourierGraph::GetPoint(int i, double* frequency, double* value)
 {
+    // A graph that has let go of its spectrum, or an index it does not
+    // hold, gives no point.
+    if (!m_spectrum || i < 0 || i >= m_spectrum->GetPointCount()) {
+        *frequency = *value = std::nan("");
+        return;
+    }
     const CFourierPoint& p = m_spectrum->GetPoint(i);
     *frequency = p.frequency;
     *value = SpectrumValue(p.amplitude, m_power);

@@ -1,6 +1,8 @@
 // The table and graph windows of a spectrum: opening them from the Fourier
 // tab, one of each kind per spectrum, their contents, and their end by
 // Close, by the deletion of the spectrum and with the main window.
+#include <cmath>
+
 #include <wx/dcmemory.h>
 
 #include "app/panels/FourierPanel.h"
@@ -269,6 +271,9 @@ TEST_F(FourierViewsTest, ASecondGraphIsRefusedAndAClosedGraphDrawsNoData)
     EXPECT_EQ(s->GetGraphWindow(), nullptr);
     EXPECT_EQ(graph->GetSpectrum(), nullptr);
     EXPECT_EQ(graph->GetPlotTitle().Str(), "");
+    double f = 0.0, v = 0.0;
+    graph->GetPoint(0, &f, &v);
+    EXPECT_TRUE(std::isnan(f) && std::isnan(v));
     // Until it is gone it still paints, without the line.
     EXPECT_LT(DrawnPixels(graph), withData);
     FlushEvents();
