@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <wx/utils.h>
@@ -66,14 +67,29 @@ void InstallViewHooks()
     SetViewHooks(hooks);
 }
 
-CMainFrame* StartProgram(int argc, const wxString* argv)
+namespace {
+
+std::vector<std::string>& CommandLineBytes()
+{
+    static std::vector<std::string> bytes;
+    return bytes;
+}
+
+}  // namespace
+
+void RememberCommandLine(int argc, char** argv)
+{
+    CommandLineBytes().assign(argv, argv + argc);
+}
+
+CMainFrame* StartProgram(int argc, const wxString* argv, const char* firstArgument)
 {
     InstallViewHooks();
     wxString afmPath;
     if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
     CMainFrame* frame = new CMainFrame();
     CProject& project = TheProject();
-    if (argc > 1) project.LoadProject(CMyString(std::string(argv[1].fn_str())));
+    if (argc > 1) project.LoadProject(CMyString(firstArgument ? std::string(firstArgument) : std::string(argv[1].fn_str())));
     // A calculation or load that closed the window ends the start-up here.
     if (!theMainFrame) return nullptr;
     frame->RefreshPanels();
@@ -87,7 +103,11 @@ bool CMyApp::OnInit()
     UseProgramLocale();
     std::vector<wxString> args;
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    CMainFrame* frame = StartProgram(argc, args.data());
+    // The library takes its own options (--display ...) off the command
+    // line; the bytes kept by main are used only when none were taken.
+    const std::vector<std::string>& bytes = CommandLineBytes();
+    const char* first = argc > 1 && bytes.size() == static_cast<size_t>(argc) ? bytes[1].c_str() : nullptr;
+    CMainFrame* frame = StartProgram(argc, args.data(), first);
     if (!frame) return false;
     SetTopWindow(frame);
     return true;

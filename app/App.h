@@ -26,7 +26,14 @@ void UseProgramLocale();
 // main frame and the online help (views/ViewHooks.h).
 void InstallViewHooks();
 
+// Keeps the command line's arguments as the bytes the shell gave, before
+// the library turns them into texts: a file name is bytes, and in a locale
+// that cannot hold its characters (LANG=C with "Ström") the text no longer
+// names the file.
+void RememberCommandLine(int argc, char** argv);
+
 // The start-up steps after the library is up: the view hooks, font metrics, main frame, the
 // project named by the first argument (if any), panels, change counter 0,
-// landscape printing. Returns the main frame.
-CMainFrame* StartProgram(int argc, const wxString* argv);
+// landscape printing. Returns the main frame. firstArgument, when given,
+// is that argument's bytes, which name the project rather than argv[1].
+CMainFrame* StartProgram(int argc, const wxString* argv, const char* firstArgument = nullptr);

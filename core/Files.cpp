@@ -5,15 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <locale.h>
+#include <string.h>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
-#include <ctime>
-#include <locale.h>
-#include <string.h>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <istream>
 #include <new>
@@ -57,13 +57,13 @@ bool ReadWholeFile(const std::string& path, std::string& text, int* error)
         text.clear();
         return false;
     };
-    if (!IsRegularFile(path.c_str())) return fail(errno ? errno : EINVAL);
+    if (!IsRegularFile(path.c_str())) return fail(kNotRegularFile);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(errno);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return fail(EINVAL);
+        return fail(kNotRegularFile);
     }
     char chunk[1 << 16];
     int failure = -1;
@@ -115,8 +115,7 @@ void NormalizeLineEnds(std::string& text)
 
 CLineSplitter::CLineSplitter(std::FILE* file, size_t limit) : file_(file), limit_(limit), buf_((1 << 20) + 1) {}
 
-CLineSplitter::CLineSplitter(std::streambuf* source, size_t limit)
-    : source_(source), limit_(limit), buf_((1 << 16) + 1)
+CLineSplitter::CLineSplitter(std::streambuf* source, size_t limit) : source_(source), limit_(limit), buf_((1 << 16) + 1)
 {
 }
 
@@ -151,67 +150,6 @@ void CLineSplitter::Carry(const char* b, const char* e)
     carrying_ = true;
     const size_t room = carry_.size() < limit_ ? limit_ - carry_.size() : 0;
     carry_.append(b, std::min(static_cast<size_t>(e - b), room));
-}
-
-bool CLineSplitter::Next(const char** begin, const char** end)
-{
-    for (;;) {
-        if (p_ == end_ && !Fill()) break;
-        if (skipLF_) {
-            skipLF_ = false;
-            if (*p_ == '\n') {
-                ++p_;
-                continue;
-            }
-        }
-        // The first line end: a LF, or (in a piece that holds one) a CR.
-        char* stop = static_cast<char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
-        if (hasCR_) {
-            char* limit = stop ? stop : end_;
-            char* cr = static_cast<char*>(std::memchr(p_, '\r', static_cast<size_t>(limit - p_)));
-            if (cr) stop = cr;
-        }
-        if (!stop) {
-            Carry(p_, end_);
-            p_ = end_;
-            continue;
-        }
-        char* b = p_;
-        char* e = stop;
-        if (*stop == '\r') {
-            if (stop + 1 < end_) {
-                p_ = stop + (stop[1] == '\n' ? 2 : 1);
-            } else {
-                p_ = end_;
-                skipLF_ = true;
-            }
-        } else {
-            p_ = stop + 1;
-        }
-        if (carrying_) {
-            Carry(b, e);
-            // The carried piece is given this time and emptied at the next.
-            carried_.swap(carry_);
-            carry_.clear();
-            carrying_ = false;
-            b = &carried_[0];
-            e = b + carried_.size();
-        } else if (static_cast<size_t>(e - b) > limit_) {
-            e = b + limit_;
-        }
-        *e = '\0';
-        *begin = b;
-        *end = e;
-        return true;
-    }
-    if (failed_ || !carrying_) return false;
-    // The last line, without a line end.
-    carried_.swap(carry_);
-    carry_.clear();
-    carrying_ = false;
-    *begin = carried_.c_str();
-    *end = *begin + carried_.size();
-    return true;
 }
 
 CTextFileLines::CTextFileLines(const std::string& path, size_t limit)
@@ -385,9 +323,11 @@ int OpenForWriting(const char* path, bool append)
     return fd;
 }
 
-bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append, int* error)
+bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append, int* error,
+                 bool* opened)
 {
     int fd = OpenForWriting(path, append);
+    if (opened) *opened = fd >= 0;
     if (fd < 0) {
         if (error) *error = errno;
         return false;
@@ -407,7 +347,11 @@ bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& wri
         if (ok) failure = errno;
         ok = false;
     }
-    if (!ok && error) *error = failure;
+    if (!ok) {
+        if (error) *error = failure;
+        // The caller of a writer that fails sees the reason in errno too.
+        if (failure != 0) errno = failure;
+    }
     return ok;
 }
 

@@ -6,11 +6,16 @@
 // the program reads only regular files.
 #pragma once
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iosfwd>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+// The error of a path that names something other than a regular file (a
+// FIFO, a device), in the place of an errno value.
+const int kNotRegularFile = -1;
 
 // True when the path names a regular file (following links). Never opens it.
 bool IsRegularFile(const char* path);
@@ -20,8 +25,8 @@ bool IsDirectory(const std::string& path);
 std::FILE* OpenForReading(const char* path);
 
 // The whole regular file. False, with text empty, when it cannot be opened
-// or read to its end (a directory, a read error, too little memory); then
-// *error (if given) is the errno of the failure, 0 for memory.
+// or read to its end; then *error (if given) is kNotRegularFile (a
+// directory, a FIFO), the errno of the failure, or 0 for too little memory.
 bool ReadWholeFile(const std::string& path, std::string& text, int* error = nullptr);
 
 // Line ends: every reader of the program takes a LF, a CR LF and a lone CR
@@ -57,8 +62,8 @@ private:
     std::vector<char> buf_;
     char* p_ = nullptr;
     char* end_ = nullptr;
-    std::string carry_;    // a line that goes on in the next piece
-    std::string carried_;  // the last such line given
+    std::string carry_;      // a line that goes on in the next piece
+    std::string carried_;    // the last such line given
     bool carrying_ = false;  // carry_ holds the start of a line (maybe empty)
     bool started_ = false;   // the first piece was read (and its mark dropped)
     bool hasCR_ = false;     // the piece holds a CR
@@ -66,6 +71,68 @@ private:
     bool eof_ = false;
     bool failed_ = false;
 };
+
+// Read for every line of a data file: inline.
+inline bool CLineSplitter::Next(const char** begin, const char** end)
+{
+    for (;;) {
+        if (p_ == end_ && !Fill()) break;
+        if (skipLF_) {
+            skipLF_ = false;
+            if (*p_ == '\n') {
+                ++p_;
+                continue;
+            }
+        }
+        // The first line end: a LF, or (in a piece that holds one) a CR.
+        char* stop = static_cast<char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
+        if (hasCR_) {
+            char* limit = stop ? stop : end_;
+            char* cr = static_cast<char*>(std::memchr(p_, '\r', static_cast<size_t>(limit - p_)));
+            if (cr) stop = cr;
+        }
+        if (!stop) {
+            Carry(p_, end_);
+            p_ = end_;
+            continue;
+        }
+        char* b = p_;
+        char* e = stop;
+        if (*stop == '\r') {
+            if (stop + 1 < end_) {
+                p_ = stop + (stop[1] == '\n' ? 2 : 1);
+            } else {
+                p_ = end_;
+                skipLF_ = true;
+            }
+        } else {
+            p_ = stop + 1;
+        }
+        if (carrying_) {
+            Carry(b, e);
+            // The carried piece is given this time and emptied at the next.
+            carried_.swap(carry_);
+            carry_.clear();
+            carrying_ = false;
+            b = &carried_[0];
+            e = b + carried_.size();
+        } else if (static_cast<size_t>(e - b) > limit_) {
+            e = b + limit_;
+        }
+        *e = '\0';
+        *begin = b;
+        *end = e;
+        return true;
+    }
+    if (failed_ || !carrying_) return false;
+    // The last line, without a line end.
+    carried_.swap(carry_);
+    carry_.clear();
+    carrying_ = false;
+    *begin = carried_.c_str();
+    *end = *begin + carried_.size();
+    return true;
+}
 
 // Calls line(begin, end) for every line of the file (as CLineSplitter gives
 // them). False on a read error.
@@ -115,21 +182,17 @@ bool ReadLine(std::istream& in, std::string& line);
 int OpenForWriting(const char* path, bool append = false);
 
 // Writes a file through a stream with '.' decimals and the default
-// precision. False when the file cannot be opened, the writer returns false
-// or a write fails; *error (if given) is then the errno of the failure (0
-// when the writer alone failed).
+// precision. False when the file cannot be opened (*opened, if given, then
+// false), the writer returns false or a write fails; *error (if given) is
+// then the errno of the failure (0 when the writer alone failed).
 bool WriteToFile(const char* path, const std::function<bool(std::ostream&)>& write, bool append = false,
-                 int* error = nullptr);
+                 int* error = nullptr, bool* opened = nullptr);
 
 // Whether a file could be written at path without harming what is there:
 // not a directory nor anything but a regular file, openable for writing
 // (without emptying it), and its folder takes a temporary file. Leaves
 // nothing behind. *error (if given) is the errno of a refusal.
 bool CanWriteFile(const std::string& path, int* error = nullptr);
-
-// The error of a path that names something other than a regular file (a
-// FIFO, a device), in the place of an errno value.
-const int kNotRegularFile = -1;
 
 // The text of an errno value (or kNotRegularFile) in English, whatever the
 // locale ("No space left on device"); "" for 0.
@@ -138,8 +201,8 @@ std::string ErrorText(int error);
 // What ReplaceFileSafely did.
 struct CSafeWrite {
     bool ok = false;
-    int error = 0;      // errno of the failure (0: the writer said no)
-    std::string temp;   // the path the writer was given
+    int error = 0;     // errno of the failure (0: the writer said no)
+    std::string temp;  // the path the writer was given
 };
 
 // Replaces the file at path (through a link, the file it points to) by what

@@ -70,6 +70,9 @@ public:
     // spectrum is frozen or still filling.
     int GetPointCount() const;
     const CFourierPoint& GetPoint(int i) const;
+    // The points as one array in ascending frequency (GetPointCount of
+    // them) once the spectrum is frozen; null while it is still filling.
+    const CFourierPoint* FrozenPoints() const { return frozen_ ? points_.data() : nullptr; }
 
     void SetGraphWindow(CFourierGraph* w) { graph_ = w; }
     CFourierGraph* GetGraphWindow() const { return graph_; }

@@ -24,16 +24,14 @@ std::string Format(double value, std::chars_format fmt, int precision)
     // least two digits.
     return s;
 }
-// Skips leading white space and one sign; true for '-'.
-bool SkipBlanksAndSign(const char*& p)
+// One sign at the start of [p, last), taken; false when a second follows.
+bool TakeSign(const char*& p, const char* last, bool* negative)
 {
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = (*p == '-');
+    if (p < last && (*p == '+' || *p == '-')) {
+        *negative = *p == '-';
         ++p;
     }
-    return negative;
+    return !(p < last && (*p == '+' || *p == '-'));
 }
 }  // namespace
 
@@ -69,10 +67,15 @@ bool ScanDouble(const char* text, double* value, const char** end)
 {
     if (!text) return false;
     const char* p = text;
-    const bool negative = SkipBlanksAndSign(p);
-    if (*p == '+' || *p == '-') return false;  // one sign only
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    return ScanDoubleIn(p, p + std::strlen(p), value, end);
+}
+
+bool ScanDoubleIn(const char* p, const char* last, double* value, const char** end)
+{
+    bool negative = false;
+    if (!TakeSign(p, last, &negative)) return false;
     double v = 0.0;
-    const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         // Overflow gives infinity, underflow a tiny value or 0, as strtod
@@ -96,10 +99,15 @@ bool ScanInt(const char* text, int* value, const char** end)
 {
     if (!text) return false;
     const char* p = text;
-    const bool negative = SkipBlanksAndSign(p);
-    if (*p == '+' || *p == '-') return false;
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    return ScanIntIn(p, p + std::strlen(p), value, end);
+}
+
+bool ScanIntIn(const char* p, const char* last, int* value, const char** end)
+{
+    bool negative = false;
+    if (!TakeSign(p, last, &negative)) return false;
     long long v = 0;
-    const char* last = p + std::strlen(p);
     auto res = std::from_chars(p, last, v, 10);
     if (res.ec != std::errc()) return false;
     if (negative) v = -v;

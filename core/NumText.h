@@ -22,6 +22,10 @@ std::string FormatE(double value, int decimals);
 bool ScanDouble(const char* text, double* value, const char** end = nullptr);
 // The same for an integer ("%i" in decimal); false on overflow.
 bool ScanInt(const char* text, int* value, const char** end = nullptr);
+// The same for the text [p, last) that starts with the number (no white
+// space is skipped); for readers that know where their field ends.
+bool ScanDoubleIn(const char* p, const char* last, double* value, const char** end);
+bool ScanIntIn(const char* p, const char* last, int* value, const char** end);
 
 // Stream state with '.' decimals: imbue with the classic locale.
 void UseClassicLocale(std::ios& stream);

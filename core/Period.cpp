@@ -1,7 +1,6 @@
 #include "core/Period.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -437,15 +436,25 @@ CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, doub
             return "The model cannot be computed for these times:\n"
                    "frequency times time is beyond the numbers that can be kept.";
     }
-    std::ofstream out(name.GetText(), append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return "Cannot open the file " + name.Str() + " for writing.";
-    double lines = 0;
-    for (double t = start; t <= end; t += dt) {
-        // Repeated addition can gain a step or two over the estimate above.
-        if (++lines > maxLines + 2) return "Stopped the artificial data after " + FormatG(maxLines, 12) + " lines.";
-        out << FormatG(t, 15) << '\t' << FormatG(ModelValue(t), 15) << '\n';
-    }
-    out.close();
-    if (out.fail()) return "Could not write the file " + name.Str() + " completely.";
+    CMyString stopped;
+    bool opened = false;
+    const bool written = WriteToFile(
+        name.GetText(),
+        [&](std::ostream& out) {
+            double lines = 0;
+            for (double t = start; t <= end; t += dt) {
+                // Repeated addition can gain a step or two over the estimate above.
+                if (++lines > maxLines + 2) {
+                    stopped = "Stopped the artificial data after " + FormatG(maxLines, 12) + " lines.";
+                    return false;
+                }
+                out << FormatG(t, 15) << '\t' << FormatG(ModelValue(t), 15) << '\n';
+            }
+            return bool(out);
+        },
+        append != 0, nullptr, &opened);
+    if (!opened) return "Cannot open the file " + name.Str() + " for writing.";
+    if (stopped.Length() > 0) return stopped;
+    if (!written) return "Could not write the file " + name.Str() + " completely.";
     return CMyString();
 }

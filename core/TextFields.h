@@ -8,9 +8,13 @@
 // composition, the white space a stream skips) also counts the line feed
 // (IsWhiteSpace).
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "core/NumText.h"
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 inline bool IsWhiteSpace(char c) { return IsBlank(c) || c == '\n'; }
@@ -100,6 +104,101 @@ private:
     bool refused_ = false;
     bool bad_ = false;
 };
+
+// ---- the field reader is read for every line of a data file: inline
+
+inline CFieldReader::CFieldReader(const char* begin, const char* end, FieldMode mode)
+    : p_(begin), end_(end), tabs_(mode == FieldMode::Tabs)
+{
+    if (tabs_)
+        while (p_ < end_ && IsBlank(*p_)) ++p_;
+}
+
+inline bool CFieldReader::Number(double* value)
+{
+    bool refused = false;
+    const bool ok = Scan(value, [&refused](const char* b, const char* e, double* v, const char** after) {
+        if (!ScanDoubleIn(b, e, v, after)) return false;
+        refused = !std::isfinite(*v);
+        return !refused;
+    });
+    if (refused) refused_ = true;
+    return ok;
+}
+
+inline bool CFieldReader::Integer(int* value)
+{
+    return Scan(value,
+                [](const char* b, const char* e, int* v, const char** after) { return ScanIntIn(b, e, v, after); });
+}
+
+inline bool CFieldReader::Word(const char** begin, size_t* length, uint64_t* hash)
+{
+    if (failed_) return false;
+    const char* b;
+    const char* e;
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    if (tabs_) {
+        if (!Piece(&b, &e)) return Fail();
+        for (const char* q = b; hash && q < e; ++q) h = (h ^ static_cast<unsigned char>(*q)) * 1099511628211ull;
+    } else {
+        while (p_ < end_ && IsBlank(*p_)) ++p_;
+        if (p_ == end_) return Fail();
+        b = p_;
+        for (; p_ < end_ && !IsBlank(*p_); ++p_) h = (h ^ static_cast<unsigned char>(*p_)) * 1099511628211ull;
+        e = p_;
+    }
+    *begin = b;
+    *length = static_cast<size_t>(e - b);
+    if (hash) *hash = h ^ (h >> 29);
+    return true;
+}
+
+inline bool CFieldReader::Word(std::string* word)
+{
+    const char* b;
+    size_t n;
+    if (!Word(&b, &n)) return false;
+    word->assign(b, n);
+    return true;
+}
+
+template <class T, class Parse>
+inline bool CFieldReader::Scan(T* value, Parse parse)
+{
+    if (failed_) return false;
+    while (!tabs_ && p_ < end_ && IsBlank(*p_)) ++p_;
+    const char* b = p_;
+    const char* e = end_;
+    if (tabs_ ? (!Piece(&b, &e) || b == e) : b == end_) return Fail();  // missing
+    T v;
+    const char* after;
+    const bool parsed = parse(b, e, &v, &after);
+    // The number must fill its field: in blank mode a blank or the line's
+    // end follows it, in tab mode it reaches the end of its piece.
+    if (!parsed || (tabs_ ? after != e : (after < end_ && !IsBlank(*after)))) {
+        bad_ = true;
+        return Fail();
+    }
+    if (!tabs_) p_ = after;
+    *value = v;
+    return true;
+}
+
+inline bool CFieldReader::Piece(const char** b, const char** e)
+{
+    if (p_ > end_) return false;
+    const char* tab = static_cast<const char*>(std::memchr(p_, '\t', static_cast<size_t>(end_ - p_)));
+    const char* stop = tab ? tab : end_;
+    const char* s = p_;
+    while (s < stop && IsBlank(*s)) ++s;
+    const char* t = stop;
+    while (t > s && IsBlank(t[-1])) --t;
+    *b = s;
+    *e = t;
+    p_ = tab ? tab + 1 : end_ + 1;
+    return true;
+}
 
 // A text for a diagnostic on the terminal: control characters but the tab
 // (and bytes that are no UTF-8, and the C1 controls) written as visible

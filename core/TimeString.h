@@ -49,6 +49,7 @@ struct CReadResult {
     int dropped = 0;        // lines that gave no point (lines - points)
     int droppedNoValue = 0; // of those: time read, observed value not
     int blank = 0;          // of those: lines with nothing but blanks
+    int error = -1;         // when not ok after reading began: errno, 0 for memory
 };
 
 // What the reader of a "Data" line took from it: how many of its nine

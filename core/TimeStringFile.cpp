@@ -2,6 +2,7 @@
 // the output format), the format guess, and the "Data" lines of the project
 // file.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -313,7 +314,9 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
 
     CPointInserter inserter(points_);
     bool readOk = false;
+    int readError = 0;
     try {
+        errno = 0;
         readOk = ForEachLine(f, [&](const char* begin, const char* end) {
             ++result.lines;
             if (!unknownLetters.empty()) std::cerr << unknownLetters << std::flush;
@@ -368,7 +371,9 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         // A file larger than the memory (or one endless line) is a file
         // that cannot be read.
         readOk = false;
+        errno = 0;
     }
+    if (!readOk) readError = errno;
     std::fclose(f);
 
     if (!readOk) {
@@ -376,7 +381,9 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
         std::cerr << "Problems reading file:" << VisibleText(name.Str()) << std::endl;
         inserter.TakeBack();
         DropUnusedNames();
-        return CReadResult();
+        CReadResult failed;
+        failed.error = readError;
+        return failed;
     }
 
     inserter.Finish();

@@ -24,7 +24,9 @@ const char* const kPeriodFilter = "Period files(*.per)|*.per|All files(*.*)|*.*"
 // or the number is not finite (the word is taken).
 int ReadKeywordNumber(std::istream& in, double* value)
 {
-    while (in.peek() == ' ' || in.peek() == '\t') in.get();
+    // The line's blanks, but a carriage return ends the line here.
+    while (in.peek() != '\r' && in.peek() != std::char_traits<char>::eof() && IsBlank(static_cast<char>(in.peek())))
+        in.get();
     int c = in.peek();
     if (c == std::char_traits<char>::eof() || c == '\n' || c == '\r') return -1;
     if (!(std::isdigit(c) || c == '+' || c == '-' || c == '.')) return 0;

@@ -245,9 +245,14 @@ void CProjectBase::LoadProject(CMyString name)
     }
     SwitchBusy(1, 0);
     std::string text;
-    if (!ReadWholeFile(name.Str(), text)) {
+    int error = 0;
+    if (!ReadWholeFile(name.Str(), text, &error)) {
         SwitchBusy(0, 0);
-        Warning(("Can not read from file " + name.Str()).c_str());
+        std::string why = "Can not read from file " + name.Str();
+        if (error != kNotRegularFile)
+            why += "\n" + (error ? ErrorText(error) : std::string("The file is too large for the memory")) +
+                   ": the project stays as it was.";
+        Warning(why.c_str());
         return;
     }
     NormalizeLineEnds(text);
@@ -436,21 +441,24 @@ void CProjectBase::ReadLogSection(std::istream& in)
     // its log. A section that ends at a '[' keeps every line end.
     bool keywordLine = true;
     bool lineEnd = false;  // a line end is due before the next text
-    std::string line;
+    std::string line, text;
     for (;;) {
         Traits::int_type c = in.peek();
-        if (c == Traits::eof()) return;
-        if (c == '[' || !std::getline(in, line)) break;
+        if (c == Traits::eof()) break;
+        if (c == '[' || !std::getline(in, line)) {
+            if (lineEnd) text += '\n';
+            break;
+        }
         if (keywordLine) {
             keywordLine = false;
             if (IsBlankText(line.data(), line.data() + line.size())) continue;
         }
-        line = WithoutControls(line);
-        if (lineEnd) line.insert(line.begin(), '\n');
+        if (lineEnd) text += '\n';
         lineEnd = true;
-        log.write(line.data(), static_cast<std::streamsize>(line.size()));
+        for (char ch : line)
+            if (!IsControl(ch)) text += ch;
     }
-    if (lineEnd) log << '\n';
+    log.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // ---- new ----

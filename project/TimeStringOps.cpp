@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TextFields.h"
 #include "project/LogText.h"
@@ -89,7 +90,12 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
     if (!result.ok) {
         timeString.SetInputFormat(oldFormat);
         SwitchBusy(0, 0);
-        Warning(cannotRead.c_str());
+        std::string text = cannotRead;
+        // A read that began and broke off: why, and that nothing changed.
+        if (result.error >= 0)
+            text += "\n" + (result.error ? ErrorText(result.error) : std::string("The file is too large for the memory")) +
+                    ": the time string stays as it was.";
+        Warning(text.c_str());
         return;
     }
     int added = timeString.GetPointCount() - before;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <csignal>
-#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -130,7 +130,8 @@ TEST(TextFields, NumbersAreWholeFields)
     double v = 0.0;
     EXPECT_TRUE(WholeNumber(std::string("-1.5e-3"), &v));
     EXPECT_EQ(v, -1.5e-3);
-    for (const char* no : {"", " 1", "1 ", "1.5.", "0x10", "1,5", "inf"}) EXPECT_FALSE(WholeNumber(std::string(no), &v)) << no;
+    for (const char* no : {"", " 1", "1 ", "1.5.", "0x10", "1,5", "inf"})
+        EXPECT_FALSE(WholeNumber(std::string(no), &v)) << no;
 }
 
 TEST(TextFields, DecimalCommaOfATypedNumber)
@@ -152,8 +153,10 @@ TEST(TextFields, DiagnosticsShowControlCharactersAsEscapes)
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"\x7f", "\\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 stays
-        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},                         // a C1 control (CSI)
-        {"\xff\xc3", "\\xff\\xc3"},                                  // no UTF-8
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},           // a C1 control (CSI)
+        {"\xff\xc3", "\\xff\\xc3"},  // no UTF-8
     };
     for (const Case& c : cases) EXPECT_EQ(VisibleText(c.raw), c.shown);
 }
@@ -259,8 +262,10 @@ TEST(Files, FailedSafeWriteKeepsTheTargetAndSaysWhy)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.pro"});
     // With append the old contents come first.
     ASSERT_TRUE(ReplaceFileSafely(
-                    target, [](const std::string& path) {
-                        return WriteToFile(path.c_str(), [](std::ostream& out) { return bool(out << "more\n"); }, true);
+                    target,
+                    [](const std::string& path) {
+                        return WriteToFile(
+                            path.c_str(), [](std::ostream& out) { return bool(out << "more\n"); }, true);
                     },
                     true)
                     .ok);

@@ -264,6 +264,13 @@ TEST(GraphBand, ZoomRuleAndClamping)
     EXPECT_FALSE(BandView(t, 20, 150, 60, 190, &v));
     EXPECT_EQ(v.xMin, -1);
     EXPECT_FALSE(BandView(t, 20, 20, 21, 60, &v));
+    // At a Julian date a band down to a tenth of a second zooms.
+    const GraphTransform jd = GraphTransform::Make(Area(0, 0, 100, 100), View(kFirstTime, kFirstTime + 1e-4, 0, 1));
+    ASSERT_TRUE(BandView(jd, 10, 10, 20, 20, &v));
+    EXPECT_GT(v.xMax, v.xMin);
+    EXPECT_TRUE(IsDrawableSpan(kFirstTime, kFirstTime + 1e-6));
+    EXPECT_FALSE(IsUsableSpan(kFirstTime, kFirstTime + 1e-6));
+    EXPECT_FALSE(IsDrawableSpan(kFirstTime, kFirstTime + 1e-8));
     EXPECT_FALSE(BandView(GraphTransform(), 20, 20, 60, 60, &v));
 }
 
@@ -367,6 +374,28 @@ TEST(GraphPolyline, DecimatedLineKeepsEveryColumnsExtent)
     EXPECT_EQ(runs[0].back().y, want.rbegin()->second.last);
     // x never goes back.
     for (size_t i = 1; i < vertices; ++i) EXPECT_GE(runs[0][i].x, runs[0][i - 1].x);
+}
+
+TEST(GraphPolyline, VisibleRangeAgainstAScan)
+{
+    // Sorted values with runs of equal ones; every window against a scan.
+    std::vector<double> x = {-3, -1, -1, 0, 0, 0, 2, 5, 5, 9};
+    auto at = [&](int i) { return x[i]; };
+    for (double lo = -4; lo <= 10; lo += 0.5)
+        for (double hi = -4; hi <= 10; hi += 0.5) {
+            int first = 0, last = 0;
+            VisibleRange(static_cast<int>(x.size()), at, lo, hi, &first, &last);
+            int want0 = 0, want1 = 0;
+            while (want0 < static_cast<int>(x.size()) && x[want0] < lo) ++want0;
+            want1 = want0;
+            while (want1 < static_cast<int>(x.size()) && x[want1] <= hi) ++want1;
+            EXPECT_EQ(first, want0) << lo << " " << hi;
+            EXPECT_EQ(last, std::max(want0, want1)) << lo << " " << hi;
+        }
+    int first = -1, last = -1;
+    VisibleRange(0, at, 0, 1, &first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
 }
 
 TEST(GraphPolyline, PixelSetTakesEachPlaceOnce)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -976,7 +977,10 @@ int LoadBeyondTheMemory(const CTempDir& dir, const std::string& file, bool isPro
         p.readFormats.push_back("to1234");
         p.LoadTimeString(CMyString(file), append);
     }
-    const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file} &&
+    const std::string stays = isProject ? "project" : "time string";
+    const bool kept = p.warnings == std::vector<std::string>{"Can not read from file " + file +
+                                                             "\nThe file is too large for the memory: the " + stays +
+                                                             " stays as it was."} &&
                       p.GetTimeString().GetPointCount() == 4 && p.GetChanged() == changed &&
                       p.Log().find("points of data") == std::string::npos;
     return kept ? 0 : 1;
@@ -996,6 +1000,29 @@ TEST(ProjectFileDeathTest, FilesLargerThanTheMemoryCannotBeRead)
     // A load (not an append) that breaks off keeps the old points too.
     EXPECT_EXIT(_exit(LoadBeyondTheMemory(dir, data, false, 0)), ::testing::ExitedWithCode(0), "");
 }
+
+// A first word of 250 MB without a blank, with the memory limited to 400 MB,
+// is an unknown keyword like any other: the word is not kept whole, so the
+// load goes on to the sections after it.
+TEST(ProjectFileDeathTest, AHugeFirstWordIsOnlyAnUnknownKeyword)
+{
+    CTempDir dir;
+    const std::string file = dir.Write("word.pro", "x");
+    ASSERT_EQ(truncate(file.c_str(), 250L << 20), 0);
+    std::ofstream(file, std::ios::app | std::ios::binary) << "\n[Log]\nkept\n";
+    EXPECT_EXIT(
+        {
+            CScriptedProject p;
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 400L << 20;
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+            p.LoadProject(CMyString(file));
+            const bool read = p.warnings == std::vector<std::string>{"Onknown project keyword: x"} &&
+                              p.Log() == "kept" && p.GetFileName().Str() == file;
+            _exit(read ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 #endif
 
 // Small damaged or foreign forms of one project, each with what it must
@@ -1008,7 +1035,7 @@ TEST(ProjectFile, DamagedFormsOfAProject)
         "[TimeString]\nFilename=\ta.dat\n"
         "Data\t1\t2460001.72\t10\t10\t0\ta\tb\tc\td\n"
         "Data\t2\t2460002.5\t11\t11\t0\ta\tb\tc\td\n"
-        "Select\n[Log]\n\nOn: x\nentry\n\n";
+        "Select\n[Fourier]\nTitle=\tS\nPoint\t1.25\t0.75\n\n[Log]\n\nOn: x\nentry\n\n";
     auto replaced = [&good](const std::string& what, const std::string& with) {
         std::string t = good;
         t.replace(t.find(what), what.size(), with);
@@ -1034,6 +1061,7 @@ TEST(ProjectFile, DamagedFormsOfAProject)
         {"decimal comma in a frequency", replaced("7.341", "7,341"), 2, 0, 1},
         {"letter in an amplitude", replaced(" 0.1 ", " 0.1q "), 2, 0, 1},
         {"two Data lines run together", replaced("\td\nData\t2", "\td Data\t2"), 0, 1, 1},
+        {"letter in a spectrum point", replaced("1.25", "1.2x5"), 2, 1, 1},
     };
     CTempDir dir;
     for (const Case& c : cases) {
@@ -1049,6 +1077,9 @@ TEST(ProjectFile, DamagedFormsOfAProject)
                   c.unread ? std::vector<std::string>{UnreadWarning(c.unread, file)} : std::vector<std::string>{});
         EXPECT_EQ(p.GetTimeString().GetFileName().Str(), "a.dat");
         EXPECT_EQ(p.Log(), "\nOn: x\nentry\n");
+        ASSERT_EQ(p.SpectrumCount(), 1);
+        const bool pointLost = std::string(c.what).find("spectrum") != std::string::npos;
+        EXPECT_EQ(p.GetCurrentSpectrum()->GetPointCount(), pointLost ? 0 : 1);
         if (c.frequencies) {
             EXPECT_EQ(p.GetPeriod().Get(0)->frequency, 7.341);
         }

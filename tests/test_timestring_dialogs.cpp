@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -247,9 +248,15 @@ TEST(AdjustRows, KeepTheirPointInADecimalCommaLocale)
     e.ResetStatistics();
     e.Accumulate(1.5, 1.5, 1);
     const std::string expected = CRow("x", 1.5, 1.5, 1, ' ');
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale here";
+    // The locale compiled into the build tree, else one of the system's.
+    setenv("LOCPATH", LUMIVAR7_TEST_LOCALE_DIR, 1);
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    if (!comma) GTEST_SKIP() << "no decimal-comma locale here";
+    const std::string point = std::localeconv()->decimal_point;
     const std::string row = AdjustRow(e, false, 0);
     std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(point, ",");
     EXPECT_EQ(row, expected);
 }
 

@@ -21,3 +21,11 @@ wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString&
     message->SetSize(message->GetTextExtent(text).x + 2, message->GetBestSize().y);
     return message;
 }
+
+wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString& name, const wxString& longest)
+{
+    wxStaticText* message = NewMessage(parent, text, name);
+    const wxSize size = message->GetSize();
+    message->SetSize(std::max(size.x, message->GetTextExtent(longest).x + 2), size.y);
+    return message;
+}

@@ -10,3 +10,6 @@ wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString
 // A static text sized to its initial text that keeps that size when its
 // text changes.
 wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString& name);
+// The same, wide enough for the longest text it will be given as well
+// (a number of a known format), so that none is cut.
+wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString& name, const wxString& longest);

@@ -153,6 +153,9 @@ CMyGraph::CMyGraph(wxWindow* parent, const wxString& title, int x, int y, int wi
     : wxFrame(parent, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), style, name), m_showTitle(showTitle)
 {
     CreateStatusBar(4);
+    // Field 0 takes the menu help, 2 and 3 the coordinates; 1 is not used.
+    const int widths[4] = {-3, -1, -3, -3};
+    GetStatusBar()->SetStatusWidths(4, widths);
     SetDataRange(GraphView());
     SetViewport(m_data.xMin, m_data.xMax, m_data.yMin, m_data.yMax);
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenuCommand(event.GetId()); });
@@ -294,45 +297,40 @@ wxPoint CMyGraph::WorldToDevice(double x, double y) const
     return wxPoint(ToDevice(m_transform.DeviceX(x)), ToDevice(m_transform.DeviceY(y)));
 }
 
-void CMyGraph::DrawXAxis(wxDC& dc, int k, bool labels, double)
+void CMyGraph::DrawAxis(wxDC& dc, int k, bool labels, bool vertical)
 {
     const wxPoint bl = WorldToDevice(m_view.xMin, m_view.yMin), br = WorldToDevice(m_view.xMax, m_view.yMin);
     const wxPoint tl = WorldToDevice(m_view.xMin, m_view.yMax), tr = WorldToDevice(m_view.xMax, m_view.yMax);
-    dc.DrawLine(bl, br);
-    dc.DrawLine(tl, tr);
+    // The two borders across the axis, and the ticks pointing inward from
+    // each: the x axis has them at the bottom and the top, the y axis at
+    // the left and the right.
+    dc.DrawLine(bl, vertical ? tl : br);
+    dc.DrawLine(vertical ? br : tl, tr);
+    const double lo = vertical ? m_view.yMin : m_view.xMin, hi = vertical ? m_view.yMax : m_view.xMax;
     double start = 0, step = 0;
-    if (!NiceStep(m_layout.plotWidth, m_xLabelWidth, m_view.xMin, m_view.xMax, &start, &step)) return;
-    for (double t : TickValues(start, step, m_view.xMax)) {
-        const int x = ToDevice(m_transform.DeviceX(t));
-        dc.DrawLine(x, tl.y, x, tl.y + k);
-        dc.DrawLine(x, bl.y, x, bl.y - k);
-        if (!labels) continue;
-        const wxString text = TickLabel(t, step);
+    if (!NiceStep(vertical ? m_layout.plotHeight : m_layout.plotWidth, vertical ? m_textHeight : m_xLabelWidth, lo,
+                  hi, &start, &step))
+        return;
+    for (double t : TickValues(start, step, hi)) {
+        const int at = ToDevice(vertical ? m_transform.DeviceY(t) : m_transform.DeviceX(t));
         wxCoord w = 0, h = 0;
-        dc.GetTextExtent(text, &w, &h);
-        dc.DrawText(text, Trunc(x - w * 0.5), bl.y + k);
+        const wxString text = labels ? wxString(TickLabel(t, step)) : wxString();
+        if (labels) dc.GetTextExtent(text, &w, &h);
+        if (vertical) {
+            dc.DrawLine(bl.x, at, bl.x + k, at);
+            dc.DrawLine(br.x, at, br.x - k, at);
+            if (labels) dc.DrawText(text, bl.x - k - w, Trunc(at - h * 0.5));
+        } else {
+            dc.DrawLine(at, tl.y, at, tl.y + k);
+            dc.DrawLine(at, bl.y, at, bl.y - k);
+            if (labels) dc.DrawText(text, Trunc(at - w * 0.5), bl.y + k);
+        }
     }
 }
 
-void CMyGraph::DrawYAxis(wxDC& dc, int k, bool labels, double)
-{
-    const wxPoint bl = WorldToDevice(m_view.xMin, m_view.yMin), tl = WorldToDevice(m_view.xMin, m_view.yMax);
-    const wxPoint br = WorldToDevice(m_view.xMax, m_view.yMin), tr = WorldToDevice(m_view.xMax, m_view.yMax);
-    dc.DrawLine(bl, tl);
-    dc.DrawLine(br, tr);
-    double start = 0, step = 0;
-    if (!NiceStep(m_layout.plotHeight, m_textHeight, m_view.yMin, m_view.yMax, &start, &step)) return;
-    for (double t : TickValues(start, step, m_view.yMax)) {
-        const int y = ToDevice(m_transform.DeviceY(t));
-        dc.DrawLine(bl.x, y, bl.x + k, y);
-        dc.DrawLine(br.x, y, br.x - k, y);
-        if (!labels) continue;
-        const wxString text = TickLabel(t, step);
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(text, &w, &h);
-        dc.DrawText(text, bl.x - k - w, Trunc(y - h * 0.5));
-    }
-}
+void CMyGraph::DrawXAxis(wxDC& dc, int tickLength, bool labels, double) { DrawAxis(dc, tickLength, labels, false); }
+
+void CMyGraph::DrawYAxis(wxDC& dc, int tickLength, bool labels, double) { DrawAxis(dc, tickLength, labels, true); }
 
 // ---- pointer and band
 
@@ -528,15 +526,25 @@ void CMarkerPainter::Draw(double px, double py, int brushIndex)
     m_marks.push_back(Mark{ix, iy, brushIndex});
 }
 
+namespace {
+// Below this many circles the DC draws them faster than a picture is made.
+size_t g_stampFrom = 2000;
+}  // namespace
+
+size_t CMarkerPainter::SetStampFrom(size_t count)
+{
+    const size_t old = g_stampFrom;
+    g_stampFrom = count;
+    return old;
+}
+
 void CMarkerPainter::Finish()
 {
-    // Below this many circles the DC draws them faster than a picture is made.
-    const size_t kStampFrom = 2000;
     // Pixels of the largest picture stamped in memory (a printed page is
     // larger: its circles are drawn one by one).
     const double kLargestPicture = 16e6;
     if (m_marks.empty()) return;
-    if (m_marks.size() < kStampFrom || double(m_width) * m_height > kLargestPicture || m_radius > 50)
+    if (m_marks.size() < g_stampFrom || double(m_width) * m_height > kLargestPicture || m_radius > 50)
         DrawEach();
     else
         Stamp();
@@ -611,77 +619,96 @@ void CMarkerPainter::Stamp()
     // Front to back: the last circle lies on top. Each pixel gathers the
     // colour (premultiplied) and the coverage of what lies over it; a
     // pixel fully covered takes nothing more, so the many circles hidden
-    // under others in a dense cloud cost little.
-    const size_t pixels = size_t(area.width) * area.height;
-    std::vector<unsigned char> cover(pixels, 0);
-    std::vector<unsigned char> colour(3 * pixels, 0);
-    // One bit per fully covered pixel, a row at a time, to pass over a
-    // hidden circle with a few word tests. Rows have a spare word at the
-    // end and the picture a margin of side bits on the left.
-    const int rowWords = (area.width + side + 63) / 64 + 1;
-    std::vector<uint64_t> full(size_t(rowWords) * area.height, 0);
-    auto fullBits = [&](int x, int y, int count) {
-        const int bit = x + side;
+    // under others in a dense cloud cost little. The buffers have a margin
+    // of a stamp on every side, so that no pixel of a stamp needs a test.
+    const int pad = side;
+    const int stride = area.width + 2 * pad;
+    const size_t padded = size_t(stride) * (area.height + 2 * pad);
+    std::vector<unsigned char> cover(padded, 0);
+    std::vector<unsigned char> colour(3 * padded, 0);
+    // One bit per fully covered pixel, to pass over a hidden circle with a
+    // few word tests, row by row.
+    const int rowWords = (stride + 63) / 64 + 1;
+    std::vector<uint64_t> full(size_t(rowWords) * (area.height + 2 * pad), 0);
+    auto rowFull = [&](int x, int y, int count) {
         const uint64_t* row = &full[size_t(y) * rowWords];
-        const int w = bit / 64, o = bit % 64;
+        const int w = x / 64, o = x % 64;
         uint64_t v = row[w] >> o;
         if (o) v |= row[w + 1] << (64 - o);
         const uint64_t mask = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
         return (v & mask) == mask;
     };
-    auto setFull = [&](int x, int y) {
-        const int bit = x + side;
-        full[size_t(y) * rowWords + bit / 64] |= uint64_t(1) << (bit % 64);
-    };
-    // The columns each stamp covers in each of its rows.
+    // Per stamp: the offset of each pixel in the padded buffer, and the
+    // columns it covers in each of its rows.
     struct Span {
         int dy, dx0, count;
     };
+    std::vector<std::vector<ptrdiff_t>> offsets(stamps.size());
     std::vector<std::vector<Span>> spans(stamps.size());
     for (size_t k = 0; k < stamps.size(); ++k)
         for (const Pixel& p : stamps[k]) {
+            offsets[k].push_back(ptrdiff_t(p.dy) * stride + p.dx);
             if (spans[k].empty() || spans[k].back().dy != p.dy)
                 spans[k].push_back(Span{p.dy, p.dx, 1});
             else
                 spans[k].back().count = p.dx - spans[k].back().dx0 + 1;
         }
     for (auto m = m_marks.rbegin(); m != m_marks.rend(); ++m) {
-        const int cx = m->x - area.x, cy = m->y - area.y;
+        // Marks lie within the rectangle grown by the radius, so the stamp
+        // stays inside the margin.
+        const int cx = m->x - area.x + pad, cy = m->y - area.y + pad;
+        if (cx < origin || cy < origin || cx + origin >= stride || cy + origin >= area.height + 2 * pad) continue;
         bool hidden = true;
-        for (const Span& span : spans[m->brush]) {
-            const int y = cy + span.dy;
-            if (y < 0 || y >= area.height) continue;
-            const int x0 = std::max(cx + span.dx0, 0), x1 = std::min(cx + span.dx0 + span.count, area.width);
-            if (x0 < x1 && !fullBits(x0, y, x1 - x0)) {
+        for (const Span& span : spans[m->brush])
+            if (!rowFull(cx + span.dx0, cy + span.dy, span.count)) {
                 hidden = false;
                 break;
             }
-        }
         if (hidden) continue;
-        for (const Pixel& p : stamps[m->brush]) {
-            const int x = cx + p.dx, y = cy + p.dy;
-            if (x < 0 || y < 0 || x >= area.width || y >= area.height) continue;
-            const size_t i = size_t(y) * area.width + x;
+        const size_t base = size_t(cy) * stride + cx;
+        const std::vector<Pixel>& stamp = stamps[m->brush];
+        const std::vector<ptrdiff_t>& offset = offsets[m->brush];
+        for (size_t j = 0; j < stamp.size(); ++j) {
+            const size_t i = base + offset[j];
             const int have = cover[i];
             if (have == 255) continue;
-            const int add = (255 - have) * p.alpha / 255;
-            if (add <= 0) continue;
+            const Pixel& p = stamp[j];
             unsigned char* c = &colour[3 * i];
-            for (int k = 0; k < 3; ++k) c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
-            // Coverage that the rounding leaves just short of full counts as
-            // full (a difference of at most 2 % of a colour).
-            const int now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;
+            int now;
+            if (p.alpha == 255 && have == 0) {
+                c[0] = p.rgb[0];
+                c[1] = p.rgb[1];
+                c[2] = p.rgb[2];
+                now = 255;
+            } else {
+                const int add = (255 - have) * p.alpha / 255;
+                if (add <= 0) continue;
+                for (int k = 0; k < 3; ++k) c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
+                // Coverage that the rounding leaves just short of full counts
+                // as full (a difference of at most 2 % of a colour).
+                now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;
+            }
             cover[i] = static_cast<unsigned char>(now);
-            if (now == 255) setFull(x, y);
+            if (now == 255) {
+                const size_t x = i % stride, y = i / stride;
+                full[y * rowWords + x / 64] |= uint64_t(1) << (x % 64);
+            }
         }
     }
+    // Back to the picture's own pixels.
+    auto at = [&](size_t pictureIndex) {
+        const size_t x = pictureIndex % area.width, y = pictureIndex / area.width;
+        return (y + pad) * stride + x + pad;
+    };
+    const size_t pixels = size_t(area.width) * area.height;
     unsigned char* rgb = picture.GetData();
     if (onPicture) {
         for (size_t i = 0; i < pixels; ++i) {
-            const int a = cover[i];
+            const size_t j = at(i);
+            const int a = cover[j];
             if (a == 0) continue;
             for (int k = 0; k < 3; ++k)
-                rgb[3 * i + k] = static_cast<unsigned char>(colour[3 * i + k] + (255 - a) * rgb[3 * i + k] / 255);
+                rgb[3 * i + k] = static_cast<unsigned char>(colour[3 * j + k] + (255 - a) * rgb[3 * i + k] / 255);
         }
         m_dc.DrawBitmap(wxBitmap(picture, 24), area.x, area.y, false);
         return;
@@ -689,9 +716,11 @@ void CMarkerPainter::Stamp()
     picture.SetAlpha();
     unsigned char* alpha = picture.GetAlpha();
     for (size_t i = 0; i < pixels; ++i) {
-        const int a = cover[i];
+        const size_t j = at(i);
+        const int a = cover[j];
         alpha[i] = static_cast<unsigned char>(a);
-        for (int k = 0; k < 3; ++k) rgb[3 * i + k] = static_cast<unsigned char>(a ? std::min(255, colour[3 * i + k] * 255 / a) : 0);
+        for (int k = 0; k < 3; ++k)
+            rgb[3 * i + k] = static_cast<unsigned char>(a ? std::min(255, colour[3 * j + k] * 255 / a) : 0);
     }
     m_dc.DrawBitmap(wxBitmap(picture, 32), area.x, area.y, true);
 }

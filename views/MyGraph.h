@@ -133,6 +133,9 @@ protected:
     void OnCloseWindow(wxCloseEvent& event);
 
 private:
+    // The borders, ticks and labels of the x axis, or of the y axis.
+    void DrawAxis(wxDC& dc, int tickLength, bool labels, bool vertical);
+
     GraphView m_data;
     GraphView m_view;
     CMyGraphCanvas* m_canvas = nullptr;
@@ -180,6 +183,9 @@ public:
     void Draw(double px, double py, int brushIndex);
     // Puts the circles so far on the DC (also done by the destructor).
     void Finish();
+    // From how many circles on they are stamped (2000); returns the old
+    // number. For tests that compare the two ways.
+    static size_t SetStampFrom(size_t count);
 
 private:
     struct Mark {

@@ -66,7 +66,11 @@ void CTimeStringGraph::Unlink()
     if (m_timeString && m_timeString->GetGraphView() == this) m_timeString->SetGraphView(nullptr);
 }
 
-double CTimeStringGraph::GetValue(int i) { return PlotPoints::Of(*m_timeString, m_mode).Value(i); }
+double CTimeStringGraph::GetValue(int i)
+{
+    const PlotPoints pts = PlotPoints::Of(*m_timeString, m_mode);
+    return i >= 0 && i < pts.count ? pts.Value(i) : std::nan("");
+}
 
 void CTimeStringGraph::SetPointBrush(int i, wxDC& dc)
 {
@@ -100,7 +104,7 @@ void CTimeStringGraph::SetDisplayMode(int mode)
     // A time range that misses the new data range takes it whole.
     const GraphView& now = GetView();
     const bool ordered = old.xMin < old.xMax;
-    if (!IsUsableSpan(now.xMin, now.xMax) || (ordered && !(now.xMin < now.xMax)))
+    if (!IsDrawableSpan(now.xMin, now.xMax) || (ordered && !(now.xMin < now.xMax)))
         SetViewport(data.xMin, data.xMax, data.yMin, data.yMax);
     RefreshGraph();
 }

@@ -43,6 +43,7 @@ struct NumberField {
     // number is warned about and gives false.
     bool Read(double* value) const
     {
+        if (TheProject().RefuseDecimalComma(CMyString(FromWx(text->GetValue()).c_str()))) return false;
         if (ScanDouble(FromWx(text->GetValue()).c_str(), value)) return true;
         std::string name = label;
         if (!name.empty() && name.back() == ':') name.pop_back();

@@ -204,6 +204,10 @@ void CFourierPanel::OnSpecialButton(int mark)
 
 void CFourierPanel::OnCalculate()
 {
+    // "0,5" would read as 0: a typed decimal comma is refused, as it is
+    // wherever the document takes a typed number.
+    for (const wxTextCtrl* text : {m_from, m_to, m_stepRate->Text()})
+        if (Doc().RefuseDecimalComma(CMyString(FromWx(text->GetValue()).c_str()))) return;
     const CMyString title(FromWx(m_title->GetValue()));
     const double from = ReadNumber(m_from, 0.0);
     const double to = ReadNumber(m_to, 50.0);

@@ -11,6 +11,8 @@
 namespace {
 
 const char* const kZeroText = "0.000000000000";
+// The widest text a number shown with nine significant digits can have.
+const char* const kLongestNumber = "-0.00000000e-000";
 
 wxString Named(const char* stem, int k) { return wxString::Format("%s%d", stem, k); }
 
@@ -173,10 +175,10 @@ CFrequenciesPanel::CFrequenciesPanel(wxWindow* parent, int x, int y, int width, 
     flow.Add(m_useWeights);
     flow.NewLine();
     flow.Add(new wxStaticText(this, wxID_ANY, "Zero-point:"));
-    m_zeroPoint = NewMessage(this, "0.0000000000", "zeroPoint");
+    m_zeroPoint = NewMessage(this, "0.0000000000", "zeroPoint", kLongestNumber);
     flow.Add(m_zeroPoint);
     flow.Add(new wxStaticText(this, wxID_ANY, "Residuals:"));
-    m_residuals = NewMessage(this, "0.000000000", "residuals");
+    m_residuals = NewMessage(this, "0.000000000", "residuals", kLongestNumber);
     flow.Add(m_residuals);
     flow.NewLine();
     const wxString choices[2] = {"Original data", "Adjusted data"};

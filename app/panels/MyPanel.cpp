@@ -5,6 +5,8 @@
 #include <wx/msgdlg.h>
 
 #include "app/BusyServices.h"
+#include "app/MainFrame.h"
+#include "app/Project.h"
 
 namespace {
 
@@ -95,6 +97,10 @@ void CMyPanel::OnSize(wxSizeEvent& event)
 
 void OnPanelButton(wxButton& button, wxCommandEvent&)
 {
+    // A press that waited in the queue while a calculation runs arrives
+    // during its polls: no panel acts on it then (it would open its
+    // questions and dialogs over the busy window).
+    if (TheProject().IsBusy() || (theMainFrame && theMainFrame->IsBusy())) return;
     CMyPanel* panel = dynamic_cast<CMyPanel*>(button.GetParent());
     if (panel) panel->DispatchMark(GetMark(&button));
 }

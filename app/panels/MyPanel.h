@@ -80,5 +80,5 @@ private:
 };
 
 // The one callback of every panel button: the handler of the button's
-// mark on the button's panel.
+// mark on the button's panel; nothing while a calculation runs.
 void OnPanelButton(wxButton& button, wxCommandEvent& event);

@@ -283,12 +283,14 @@ void CTimeStringPanel::OnDisplayGraph()
 void CTimeStringPanel::OnImport()
 {
     CProject& project = TheProject();
+    if (project.IsBusy()) return;
     if (project.AskRemoveOldTimeString()) project.LoadTimeString(CMyString(""), 0);
     RefreshPanel();
 }
 
 void CTimeStringPanel::OnExport()
 {
+    if (TheProject().IsBusy()) return;
     TheProject().SaveTimeString(CMyString(""));
     RefreshPanel();
 }
@@ -296,6 +298,9 @@ void CTimeStringPanel::OnExport()
 void CTimeStringPanel::OnSpecialButton(int mark)
 {
     if (mark >= kEditMark && mark < kEditMark + 4) {
+        // A press queued while a calculation runs arrives during its polls:
+        // the names and weights stay as the calculation found them.
+        if (TheProject().IsBusy()) return;
         ChangeNames(mark - kEditMark);
         RefreshPanel();
         return;

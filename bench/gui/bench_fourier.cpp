@@ -7,7 +7,15 @@
 //   NoiseResults/<points>       that many results taken into the noise
 //                               dialog's list and painted;
 //   PanelRefresh                the Fourier tab's refresh with 10^6
-//                               selected points and 100 spectra.
+//                               selected points and 100 spectra;
+//   GraphRender/<points>        the whole plot of a spectrum drawn at
+//                               800 x 600, full view;
+//   GraphRenderZoomed           the same for a view of 1 % of 10^7 points;
+//   GraphRepaint                the graph window of 10^7 points redrawn
+//                               on screen (picture and paint);
+//   GraphPowerToggle            menu 301 on 10^7 points and the repaint;
+//   GraphPrintPage              one page at 600 dpi (PostScript) of the
+//                               full view of 10^7 points.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/frame.h>
 
 #include "app/App.h"
@@ -26,6 +36,8 @@
 #include "core/Fourier.h"
 #include "core/FourierBlock.h"
 #include "core/NumText.h"
+#include "ui/MenuBars.h"
+#include "views/FourierGraph.h"
 #include "views/FourierTable.h"
 
 namespace {
@@ -138,6 +150,99 @@ void PanelRefresh(benchmark::State& state)
 }
 BENCHMARK(PanelRefresh)->Unit(benchmark::kMillisecond);
 
+const int kWidth = 800, kHeight = 600;
+
+std::unique_ptr<CFourier> g_million;
+
+CFourierGraph* OpenGraph(CFourier* s)
+{
+    CFourierGraph* graph = new CFourierGraph(s, nullptr, "Fourier plot", 0, 0, kWidth, kHeight);
+    graph->SetClientSize(kWidth, kHeight);
+    for (int i = 0; i < 50 && !graph->GetCanvas()->HasCachedPicture(); ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    return graph;
+}
+
+void CloseGraph(CFourierGraph* graph)
+{
+    delete graph;
+    Settle();
+}
+
+void GraphRender(benchmark::State& state)
+{
+    CFourier* s = state.range(0) == 1000000 ? g_million.get() : g_big.get();
+    CFourierGraph* graph = OpenGraph(s);
+    wxBitmap bitmap(kWidth, kHeight);
+    wxMemoryDC dc(bitmap);
+    for (auto _ : state) graph->DrawGraph(dc, 0, 0, kWidth, kHeight, 1.0);
+    state.counters["points"] = s->GetPointCount();
+    CloseGraph(graph);
+}
+BENCHMARK(GraphRender)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+void GraphRenderZoomed(benchmark::State& state)
+{
+    CFourierGraph* graph = OpenGraph(g_big.get());
+    const GraphView all = graph->GetView();
+    graph->SetViewport(20.0, 20.5, all.yMin, all.yMax);
+    wxBitmap bitmap(kWidth, kHeight);
+    wxMemoryDC dc(bitmap);
+    for (auto _ : state) graph->DrawGraph(dc, 0, 0, kWidth, kHeight, 1.0);
+    CloseGraph(graph);
+}
+BENCHMARK(GraphRenderZoomed)->Unit(benchmark::kMillisecond);
+
+void GraphRepaint(benchmark::State& state)
+{
+    CFourierGraph* graph = OpenGraph(g_big.get());
+    for (auto _ : state) graph->Repaint();
+    CloseGraph(graph);
+}
+BENCHMARK(GraphRepaint)->Unit(benchmark::kMillisecond);
+
+void GraphPowerToggle(benchmark::State& state)
+{
+    CFourierGraph* graph = OpenGraph(g_big.get());
+    for (auto _ : state) {
+        graph->OnMenuCommand(kCmdDisplayPower);
+        graph->Repaint();
+    }
+    CloseGraph(graph);
+}
+BENCHMARK(GraphPowerToggle)->Unit(benchmark::kMillisecond);
+
+void GraphPrintPage(benchmark::State& state)
+{
+    CFourierGraph* graph = OpenGraph(g_big.get());
+    wxPrintData data;
+    data.SetFilename("/dev/null");
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetQuality(600);
+    for (auto _ : state) {
+        wxPostScriptDC dc(data);
+        MyGraphPrintout printout(graph);
+        int w = 0, h = 0;
+        dc.GetSize(&w, &h);
+        const wxSize ppi = dc.GetPPI();
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(ppi.x, ppi.y);
+        printout.SetPageSizePixels(w, h);
+        printout.SetDC(&dc);
+        dc.StartDoc("bench");
+        dc.StartPage();
+        printout.OnPrintPage(1);
+        dc.EndPage();
+        dc.EndDoc();
+        state.counters["dpi"] = ppi.y;
+        state.counters["width"] = w;
+    }
+    CloseGraph(graph);
+}
+BENCHMARK(GraphPrintPage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -145,9 +250,11 @@ int main(int argc, char** argv)
     if (!StartBenchApp(&argc, argv, "bench_fourier")) return 1;
     wxLog::SetLogLevel(wxLOG_Warning);
     g_big = MakeSpectrum(10000000);
+    g_million = MakeSpectrum(1000000);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_big.reset();
+    g_million.reset();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;

@@ -8,7 +8,8 @@
 //   Expose            a paint from the cached picture (what a band move or
 //                     an uncovered window costs); plots counts the plots
 //                     drawn meanwhile (0);
-//   Pick              the search for the point under a right click.
+//   Pick/<miss>       the search for the point under a right click, in the
+//                     cloud and below it (no hit: the longest search).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -134,11 +135,14 @@ void Pick(benchmark::State& state)
     const PlotPoints pts = PlotPoints::Of(f.ts, 0);
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PickPoint(f.graph->Transform(), pts, 100 + (i % 600), 300));
+        // Arg 0: in the cloud (the second hit ends the search); 1: below
+        // it, where every point of the 20 columns around the click is tried.
+        const double y = state.range(0) ? f.graph->Transform().yOffset + 30 : 300;
+        benchmark::DoNotOptimize(PickPoint(f.graph->Transform(), pts, 100 + (i % 600), y));
         ++i;
     }
 }
-BENCHMARK(Pick)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

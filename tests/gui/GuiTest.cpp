@@ -117,8 +117,22 @@ CMainFrame* MainFrameTest::Start(const std::vector<std::string>& args)
     return frame;
 }
 
+namespace {
+// The document's busy switch is its own; tests reach it as a subclass may.
+struct BusySwitch : CProject {
+    static void Set(CProject& project, int on)
+    {
+        void (CProjectBase::*sw)(int, int) = &BusySwitch::SwitchBusy;
+        (project.*sw)(on, 1);
+    }
+};
+}  // namespace
+
+void MainFrameTest::SetDocumentBusy(int on) { BusySwitch::Set(project(), on); }
+
 void MainFrameTest::TearDown()
 {
+    if (project().IsBusy()) SetDocumentBusy(0);
     if (theMainFrame) {
         if (theMainFrame->IsBusy()) theMainFrame->SetBusy(0, 0);
         project().SetChanged(0);
@@ -208,3 +222,15 @@ std::string SaveScreenshot(wxWindow* window, const std::string& name)
     if (!bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) return "";
     return path;
 }
+
+namespace {
+struct BusyAccess : CProject {
+    static void Set(CProject& project, int on)
+    {
+        void (CProjectBase::*swap)(int, int) = &BusyAccess::SwitchBusy;
+        (project.*swap)(on, 0);
+    }
+};
+}  // namespace
+
+void SetProjectBusy(CProject& project, int on) { BusyAccess::Set(project, on); }

@@ -121,6 +121,9 @@ protected:
     // Starts the program as the command line would.
     CMainFrame* Start(const std::vector<std::string>& args = {});
     CProject& project() { return TheProject(); }
+    // Switches the document's busy mode as a running calculation does
+    // (cancellable); the main frame shows its busy panel meanwhile.
+    void SetDocumentBusy(int on);
     CMainFrame* frame = nullptr;
 };
 
@@ -128,3 +131,6 @@ protected:
 // and saves its picture as build/screens/<name>.png, for a person to look
 // at. Returns the path, or "" when no picture could be taken.
 std::string SaveScreenshot(wxWindow* window, const std::string& name);
+
+// Busy mode of the project as a calculation switches it (no Cancel).
+void SetProjectBusy(CProject& project, int on);

@@ -1,17 +1,60 @@
 // The table and graph windows of a spectrum: opening them from the Fourier
 // tab, one of each kind per spectrum, their contents, and their end by
 // Close, by the deletion of the spectrum and with the main window.
+#include <wx/dcmemory.h>
+
 #include "app/panels/FourierPanel.h"
 #include "core/Fourier.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
 #include "ui/MenuBars.h"
+#include "ui/MyDialog.h"
+#include "views/FourierGraph.h"
 #include "views/FourierTable.h"
 #include "views/ViewRegistry.h"
 
 namespace {
 
 const char* const kSecondWindow = "There is already a window open\nfor this spectrum...";
+
+// The graph drawn into a bitmap of its canvas's size; the number of dark
+// pixels (lines, frame and labels).
+int DrawnPixels(CMyGraph* graph)
+{
+    const wxSize size = graph->GetCanvas()->GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1));
+    {
+        wxMemoryDC dc(bitmap);
+        graph->DrawGraph(dc, 0, 0, size.x, size.y, 1.0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128) ++dark;
+    return dark;
+}
+
+// A spectrum window as it opens: its picture kept, named, titled with the
+// spectrum's title, without parent, never keeping the program running.
+void ExpectViewWindow(wxFrame* window, const std::string& name, const std::string& title)
+{
+    ASSERT_NE(window, nullptr);
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    SaveScreenshot(window, file);
+    EXPECT_EQ(window->GetName(), name);
+    EXPECT_EQ(window->GetTitle(), name + ": " + title);
+    EXPECT_FALSE(window->GetParent());
+    EXPECT_FALSE(window->ShouldPreventAppExit());
+}
+
+double LargestAmplitude(const CFourier& s)
+{
+    double a = 0.0;
+    for (int i = 0; i < s.GetPointCount(); ++i) a = std::max(a, s.GetPoint(i).amplitude);
+    return a;
+}
 
 
 }  // namespace
@@ -41,6 +84,11 @@ protected:
         EXPECT_NO_DIALOG(panel->DispatchMark(CMyPanel::kDisplayData));
         return project().GetCurrentSpectrum()->GetTableWindow();
     }
+    CFourierGraph* OpenGraph()
+    {
+        EXPECT_NO_DIALOG(panel->DispatchMark(CMyPanel::kDisplayGraph));
+        return project().GetCurrentSpectrum()->GetGraphWindow();
+    }
     TempDir dir;
     CFourierPanel* panel = nullptr;
 };
@@ -49,12 +97,7 @@ TEST_F(FourierViewsTest, TheTableShowsFrequencyAndAmplitudeOfEveryPoint)
 {
     CFourier* s = Calculate("window");
     CFourierTable* table = OpenTable();
-    ASSERT_NE(table, nullptr);
-    SaveScreenshot(table, "fourier_table");
-    EXPECT_EQ(table->GetName(), "fourier table");
-    EXPECT_EQ(table->GetTitle(), "fourier table: window");
-    EXPECT_FALSE(table->GetParent());
-    EXPECT_FALSE(table->ShouldPreventAppExit());
+    ExpectViewWindow(table, "fourier table", "window");
     EXPECT_EQ(table->GetColumnCount(), 2);
     EXPECT_EQ(table->GetHeading(0).Str(), "Frequency");
     EXPECT_EQ(table->GetHeading(1).Str(), "Amplitude");
@@ -124,10 +167,138 @@ TEST_F(FourierViewsTest, TheWindowsEndWithTheMainWindow)
 {
     CFourier* s = Calculate("one");
     ASSERT_NE(OpenTable(), nullptr);
+    ASSERT_NE(OpenGraph(), nullptr);
     frame->Destroy();
     FlushEvents();
     EXPECT_EQ(theMainFrame, nullptr);
     EXPECT_EQ(RegisteredViewCount(), 0u);
     EXPECT_EQ(s->GetTableWindow(), nullptr);
+    EXPECT_EQ(s->GetGraphWindow(), nullptr);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
+}
+
+TEST_F(FourierViewsTest, TheGraphShowsTheWholeCalculatedRange)
+{
+    // A spectrum read from a project: From 0, To 50, the first point at 3.
+    std::string text = SineProjectText(20, 2.0, 1.0) +
+                       "[Fourier]\nTitle=\tsine\nFrom=\t0\nTo=\t50\nStepping=\t20\t0.1\nMode=\t0\nCompact=\t1\n";
+    for (int k = 0; k < 60; ++k)
+        text += "Point\t" + FormatG(3.0 + 0.75 * k, 12) + "\t" + FormatG(0.2 + 0.1 * std::sin(k), 12) + "\n";
+    project().LoadProject(CMyString(dir.Write("read.pro", text)));
+    frame->RefreshPanels();
+    CFourier* s = project().GetCurrentSpectrum();
+    ASSERT_EQ(s->GetPointCount(), 60);
+    CFourierGraph* graph = OpenGraph();
+    ExpectViewWindow(graph, "fourier graph", "sine");
+    EXPECT_TRUE(graph->GetIcon().IsOk());
+    EXPECT_EQ(graph->GetPlotTitle().Str(), "sine");
+    EXPECT_STREQ(graph->GetXLabel(), "Frequency");
+    EXPECT_STREQ(graph->GetYLabel(), "Amplitude");
+    const GraphView& view = graph->GetView();
+    EXPECT_EQ(view.xMin, 0.0);
+    EXPECT_EQ(view.xMax, 50.0);
+    EXPECT_EQ(view.yMin, 0.0);
+    EXPECT_EQ(view.yMax, LargestAmplitude(*s));
+    double f = 0.0, v = 0.0;
+    graph->GetPoint(0, &f, &v);
+    EXPECT_EQ(f, s->GetPoint(0).frequency);
+    EXPECT_EQ(v, s->GetPoint(0).amplitude);
+    // The title line follows a rename; the frame title does not.
+    project().RenameCurrentSpectrum(CMyString("renamed"));
+    EXPECT_EQ(graph->GetPlotTitle().Str(), "renamed");
+    EXPECT_EQ(graph->GetTitle(), "fourier graph: sine");
+}
+
+TEST_F(FourierViewsTest, PowerTwiceKeepsTheFrequenciesShownAndTakesTheWholeValueRange)
+{
+    CFourier* s = Calculate("power", "50");
+    CFourierGraph* graph = OpenGraph();
+    ASSERT_NE(graph, nullptr);
+    GraphView zoom = graph->GetView();
+    zoom.xMin = 10.0;
+    zoom.xMax = 20.0;
+    zoom.yMax = 0.1;
+    graph->SetView(zoom);
+    const double top = LargestAmplitude(*s);
+    wxMenuItem* item = graph->GetMenuBar()->FindItem(kCmdDisplayPower);
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsChecked());
+
+    // After a toggle: the mode, its mark and label, the frequencies shown
+    // as before and the whole range of the values.
+    auto expectMode = [&](bool power, const char* label, double yMax) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(graph->GetPowerMode(), power);
+        EXPECT_EQ(item->IsChecked(), power);
+        EXPECT_STREQ(graph->GetYLabel(), label);
+        EXPECT_EQ(graph->GetView().xMin, 10.0);
+        EXPECT_EQ(graph->GetView().xMax, 20.0);
+        EXPECT_EQ(graph->GetView().yMin, 0.0);
+        EXPECT_EQ(graph->GetView().yMax, yMax);
+    };
+    SendMenu(graph, kCmdDisplayPower);
+    expectMode(true, "Power", top * top);
+    double f = 0.0, v = 0.0;
+    graph->GetPoint(1, &f, &v);
+    EXPECT_EQ(v, s->GetPoint(1).amplitude * s->GetPoint(1).amplitude);
+    // The viewport dialog names the value rows after the power.
+    wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+                      std::vector<std::string> labels;
+                      for (wxWindow* child : dialog->GetChildren())
+                          if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+                              labels.push_back(text->GetLabel().utf8_string());
+                      EXPECT_NE(std::find(labels.begin(), labels.end(), "Power min:"), labels.end());
+                      EXPECT_NE(std::find(labels.begin(), labels.end(), "Power max:"), labels.end());
+                      EXPECT_NE(std::find(labels.begin(), labels.end(), "Frequency min:"), labels.end());
+                      Click(Find<wxButton>(dialog, "cancelButton"));
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+
+    SendMenu(graph, kCmdDisplayPower);
+    expectMode(false, "Amplitude", top);
+}
+
+TEST_F(FourierViewsTest, ASecondGraphIsRefusedAndAClosedGraphDrawsNoData)
+{
+    CFourier* s = Calculate("one");
+    CFourierGraph* graph = OpenGraph();
+    ASSERT_NE(graph, nullptr);
+    wxTEST_DIALOG(panel->DispatchMark(CMyPanel::kDisplayGraph), ExpectMessage(kSecondWindow, "Warning:"));
+    const int withData = DrawnPixels(graph);
+    SendMenu(graph, kCmdCloseWindow);
+    EXPECT_EQ(s->GetGraphWindow(), nullptr);
+    EXPECT_EQ(graph->GetSpectrum(), nullptr);
+    EXPECT_EQ(graph->GetPlotTitle().Str(), "");
+    // Until it is gone it still paints, without the line.
+    EXPECT_LT(DrawnPixels(graph), withData);
+    FlushEvents();
+    EXPECT_FALSE(IsRegisteredView(graph));
+    ASSERT_NE(OpenGraph(), nullptr);
+    // A table of the same spectrum is a window of another kind.
+    ASSERT_NE(OpenTable(), nullptr);
+    EXPECT_EQ(RegisteredViewCount(), 2u);
+}
+
+TEST_F(FourierViewsTest, DeleteAndNewCloseBothWindowsOfASpectrum)
+{
+    Calculate("one");
+    OpenGraph();
+    OpenTable();
+    CFourier* two = Calculate("two");
+    CFourierGraph* graph = OpenGraph();
+    CFourierTable* table = OpenTable();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(RegisteredViewCount(), 4u);
+    ASSERT_EQ(project().GetCurrentSpectrum(), two);
+    EXPECT_NO_DIALOG(panel->DispatchMark(CFourierPanel::kDelete));
+    EXPECT_EQ(graph->GetSpectrum(), nullptr);
+    EXPECT_EQ(table->GetSpectrum(), nullptr);
+    FlushEvents();
+    EXPECT_EQ(RegisteredViewCount(), 2u);
+    project().SetChanged(0);
+    EXPECT_NO_DIALOG(SendMenu(frame, kCmdNew));
+    FlushEvents();
+    EXPECT_EQ(RegisteredViewCount(), 0u);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
 }

@@ -2,14 +2,20 @@
 // rubber band, the Zoom, Data and Colors menus, the viewport dialog, point
 // edits by right click, refreshes after document changes, printing.
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <wx/dcmemory.h>
+#include <wx/generic/printps.h>
+#include <wx/printdlg.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/textctrl.h>
 
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
+#include "ui/PrintSettings.h"
 #include "ui/MyDialog.h"
 #include "views/TimeStringGraph.h"
 #include "views/TimeStringViews.h"
@@ -22,15 +28,6 @@ std::string ExamplePath()
     const std::string here = __FILE__;
     return here.substr(0, here.rfind('/')) + "/../../examples/example.pro";
 }
-
-// Busy mode as a calculation switches it.
-struct BusyAccess : CProject {
-    static void Set(CProject& project, int on)
-    {
-        void (CProjectBase::*swap)(int, int) = &BusyAccess::SwitchBusy;
-        (project.*swap)(on, 0);
-    }
-};
 
 const double kFirstTime = 2460001.72;
 const double kLastTime = 2460006.119583;
@@ -374,13 +371,13 @@ TEST_F(GraphTest, PointEditsWaitForTheCalculation)
     ZoomAround(graph, kFirstTime, 0.01);
     const wxRealPoint at = Place(graph, 0);
     CDataPoint* first = Ts().GetSelected(0);
-    BusyAccess::Set(project(), 1);
+    SetProjectBusy(project(), 1);
     // Neither the dialog nor the deletion: the document's busy warning.
     wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
                   ExpectMessage("Please wait until the current calculation has finished.", "Warning:"));
     wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false, true),
                   ExpectMessage("Please wait until the current calculation has finished.", "Warning:"));
-    BusyAccess::Set(project(), 0);
+    SetProjectBusy(project(), 0);
     EXPECT_NE(project().GetNameText(3, first->ids[3]).Str(), "deleted");
 }
 
@@ -479,4 +476,218 @@ TEST_F(GraphTest, MainWindowClosesTheGraph)
     EXPECT_EQ(theMainFrame, nullptr);
     EXPECT_EQ(wxWindow::FindWindowByName("Time string graph"), nullptr);
     EXPECT_EQ(Ts().GetGraphView(), nullptr);
+}
+
+TEST_F(GraphTest, PlotWithoutRoomOrFarZoomedIn)
+{
+    CTimeStringGraph* graph = OpenExample();
+    // A rectangle smaller than the labels: background only, and the mouse
+    // does nothing (no band, no pick, no coordinates).
+    wxBitmap small(40, 30);
+    {
+        wxMemoryDC dc(small);
+        graph->DrawGraph(dc, 0, 0, 40, 30, 1.0);
+    }
+    EXPECT_FALSE(graph->Transform().valid);
+    graph->GetStatusBar()->SetStatusText("", 2);
+    EXPECT_NO_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, 10, 10, false));
+    Mouse(graph, wxEVT_LEFT_DOWN, 5, 5, true);
+    EXPECT_FALSE(graph->IsBandActive());
+    Mouse(graph, wxEVT_MOTION, 20, 20, false);
+    EXPECT_EQ(graph->GetStatusBar()->GetStatusText(2), "");
+
+    // A view a millionth of a day wide around the first point: the curve
+    // and the circles far outside are clipped in doubles, the point shows.
+    GraphView v = graph->GetDataRange();
+    v.xMin = kFirstTime - 5e-7;
+    v.xMax = kFirstTime + 5e-7;
+    graph->SetView(v);
+    SendMenu(graph, kCmdDataAdjusted);
+    wxBitmap bitmap(600, 400);
+    {
+        wxMemoryDC dc(bitmap);
+        graph->DrawGraph(dc, 0, 0, 600, 400, 1.0);
+    }
+    ASSERT_TRUE(graph->Transform().valid);
+    // The mode change keeps the time range, clamped into the data range.
+    EXPECT_EQ(graph->GetView().xMin, kFirstTime);
+    EXPECT_EQ(graph->GetView().xMax, v.xMax);
+    const wxRealPoint at = Place(graph, 0);
+    const wxImage image = bitmap.ConvertToImage();
+    const int x = static_cast<int>(std::lround(at.x)), y = static_cast<int>(std::lround(at.y));
+    ASSERT_TRUE(x > 0 && x < 600 && y > 0 && y < 400);
+    EXPECT_FALSE(image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255);
+    EXPECT_TRUE(std::isnan(graph->GetValue(-1)));
+    EXPECT_TRUE(std::isnan(graph->GetValue(Ts().GetSelectedCount())));
+}
+
+TEST_F(GraphTest, ModeChangeOutsideTheTimesTakesTheWholeRange)
+{
+    CTimeStringGraph* graph = OpenExample();
+    // A view typed beyond the last time, then a mode change: the time
+    // range of the view misses the data, so the graph shows all of it.
+    GraphView v = graph->GetDataRange();
+    v.xMin = kLastTime + 10;
+    v.xMax = kLastTime + 20;
+    graph->SetView(v);
+    SendMenu(graph, kCmdDataResidualsAdjusted);
+    EXPECT_EQ(graph->GetView().xMin, kFirstTime);
+    EXPECT_EQ(graph->GetView().xMax, kLastTime);
+    EXPECT_TRUE(graph->GetMenuBar()->IsChecked(kCmdDataResidualsAdjusted));
+}
+
+TEST_F(GraphTest, RelabelShowsHeadingsAsTheyAre)
+{
+    project().LoadProject(CMyString(ExamplePath()));
+    project().RenameHeadings("Night", "Site & scope", "Who", "Filter");
+    CTimeStringGraph* graph = OpenTimeStringGraph();
+    EXPECT_EQ(graph->GetMenuBar()->FindItem(kCmdColorsFirst + 1)->GetItemLabelText(), "Site & scope");
+    ZoomAround(graph, kFirstTime, 0.01);
+    const wxRealPoint at = Place(graph, 0);
+    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
+                  ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+                      EXPECT_EQ(Find<wxStaticText>(dialog, "heading1")->GetLabelText(), "Site & scope");
+                      Click(Find<wxButton>(dialog, "cancelButton"));
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+}
+
+TEST_F(GraphTest, AdjustedDataWithTheFitAndABand)
+{
+    CTimeStringGraph* graph = OpenExample();
+    SendMenu(graph, kCmdDataAdjusted);
+    SendMenu(graph, kCmdColorsFirst + 1);
+    SaveScreenshot(graph, "timestring_graph_adjusted");
+    Layout(graph);
+    const GraphTransform t = graph->Transform();
+    Mouse(graph, wxEVT_LEFT_DOWN, t.xOffset + 60, t.yOffset - 200, true);
+    Mouse(graph, wxEVT_MOTION, t.xOffset + 200, t.yOffset - 60, true);
+    EXPECT_TRUE(graph->IsBandActive());
+    EXPECT_EQ(graph->BandRect().GetWidth(), 141);
+    SaveScreenshot(graph, "timestring_graph_band");
+    Mouse(graph, wxEVT_LEFT_UP, t.xOffset + 200, t.yOffset - 60, false);
+    SaveScreenshot(graph, "timestring_graph_zoomed");
+}
+
+TEST_F(GraphTest, PrintLeavesTheOrientationAsItIs)
+{
+    CTimeStringGraph* graph = OpenExample();
+    for (int orientation : {wxPORTRAIT, wxLANDSCAPE}) {
+        SetPrinterOrientation(orientation == wxLANDSCAPE ? 1 : 0);
+        wxTEST_DIALOG(SendMenu(graph, kCmdPrintWindow),
+                      ExpectDialog<wxPrintDialogBase>([orientation](wxPrintDialogBase* dialog) {
+                          EXPECT_EQ(dialog->GetPrintDialogData().GetPrintData().GetOrientation(), orientation);
+                          return static_cast<int>(wxID_CANCEL);
+                      }));
+    }
+}
+
+TEST_F(GraphTest, PostScriptPageShowsTheTicksAtPrinterScale)
+{
+    CTimeStringGraph* graph = OpenExample();
+    TempDir dir;
+    wxPrintData data;
+    data.SetFilename(wxString::FromUTF8(dir.Path("graph.ps")));
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetPaperId(wxPAPER_A4);
+    wxPrintDialogData dialogData(data);
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(1);
+    wxPostScriptPrinter printer(&dialogData);
+    MyGraphPrintout printout(graph);
+    const GraphTransform screen = graph->Transform();
+    ASSERT_TRUE(printer.Print(nullptr, &printout, false));
+    EXPECT_GE(printout.GetScale(), 1);
+    const std::string ps = ReadFile(dir.Path("graph.ps"));
+    if (getenv("LUMIVAR7_KEEP_PRINT")) std::ofstream(getenv("LUMIVAR7_KEEP_PRINT")) << ps;
+    EXPECT_NE(ps.find("2460002"), std::string::npos);
+    EXPECT_NE(ps.find("2460006"), std::string::npos);
+    EXPECT_EQ(graph->Transform().xScale, screen.xScale);
+}
+
+TEST_F(GraphTest, StampedCirclesLookLikeTheDCsOwn)
+{
+    // A dense cloud of 20000 points in four colours, partly hiding each
+    // other; drawn once circle by circle and once stamped.
+    CTimeString& ts = Ts();
+    int ids[4];
+    for (int k = 0; k < 4; ++k) ids[k] = ts.GetNameTable(0).FindOrAdd(("g" + std::to_string(k)).c_str());
+    const int other = ts.GetNameTable(1).FindOrAdd("x");
+    for (int i = 0; i < 20000; ++i) {
+        const double t = i * 0.001;
+        const double y = std::sin(i * 0.37) + 0.3 * std::sin(t * 7);
+        ts.GetPoints().addsorted(CDataPoint(t, y, y, 0, ids[(i / 3) % 4], other, other, other));
+    }
+    for (int c = 2; c < 4; ++c) ts.GetNameTable(c).FindOrAdd("x");
+    ts.DropUnusedNames();
+    ts.SelectAll();
+    project().SelectionChanged();
+    CTimeStringGraph* graph = OpenTimeStringGraph();
+    SendMenu(graph, kCmdDataResidualsObserved);  // no curve
+    wxImage images[2];
+    for (int stamped = 0; stamped < 2; ++stamped) {
+        const size_t old = CMarkerPainter::SetStampFrom(stamped ? 0 : 1000000000);
+        wxBitmap bitmap(600, 400);
+        {
+            wxMemoryDC dc(bitmap);
+            graph->DrawGraph(dc, 0, 0, 600, 400, 1.0);
+        }
+        CMarkerPainter::SetStampFrom(old);
+        images[stamped] = bitmap.ConvertToImage();
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    images[0].SaveFile(LUMIVAR7_SCREENS_DIR "/dc_circles.png", wxBITMAP_TYPE_PNG);
+    images[1].SaveFile(LUMIVAR7_SCREENS_DIR "/stamped_circles.png", wxBITMAP_TYPE_PNG);
+    int differ = 0, coloured = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) {
+            int d = 0;
+            d = std::max(d, std::abs(images[0].GetRed(x, y) - images[1].GetRed(x, y)));
+            d = std::max(d, std::abs(images[0].GetGreen(x, y) - images[1].GetGreen(x, y)));
+            d = std::max(d, std::abs(images[0].GetBlue(x, y) - images[1].GetBlue(x, y)));
+            differ += d > 48;
+            coloured += images[1].GetRed(x, y) != images[1].GetBlue(x, y);
+        }
+    RecordProperty("differing", differ);
+    EXPECT_GT(coloured, 20000);
+    EXPECT_LT(differ, 600 * 400 / 100) << "pixels that differ noticeably";
+}
+
+TEST_F(GraphTest, PlainGraphWithTitle)
+{
+    CMyGraph* graph =
+        new CMyGraph(nullptr, "plain", 0, 0, 400, 300, wxDEFAULT_FRAME_STYLE, "plainGraph", true, true);
+    ASSERT_NE(graph->GetCanvas(), nullptr);
+    EXPECT_TRUE(graph->IsShown());
+    EXPECT_EQ(graph->GetPlotTitle().Str(), "CMyGraph - unnamed");
+    ExpectView(graph->GetView(), graph->GetDataRange());
+    EXPECT_EQ(graph->GetDataRange().xMax, 1.0);
+    wxBitmap bitmap(400, 300);
+    {
+        wxMemoryDC dc(bitmap);
+        graph->DrawGraph(dc, 0, 0, 400, 300, 1.0);
+    }
+    // The title sits in the band above the plot, centred over it.
+    const GraphTransform& t = graph->Transform();
+    const wxImage image = bitmap.ConvertToImage();
+    const int top = static_cast<int>(t.DeviceY(1.0));
+    int dark = 0;
+    for (int y = 0; y < top; ++y)
+        for (int x = 150; x < 250; ++x) dark += image.GetRed(x, y) < 128;
+    EXPECT_GT(dark, 20);
+    // The default data are the two diagonals: the centre is drawn.
+    const int cx = static_cast<int>(t.DeviceX(0.5)), cy = static_cast<int>(t.DeviceY(0.5));
+    EXPECT_LT(image.GetRed(cx, cy), 128);
+    wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+                      std::vector<std::string> labels;
+                      for (wxWindow* child : dialog->GetChildren())
+                          if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+                              labels.push_back(text->GetLabel().utf8_string());
+                      EXPECT_EQ(labels, (std::vector<std::string>{"X min:", "X max:", "Y min:", "Y max:"}));
+                      Click(Find<wxButton>(dialog, "cancelButton"));
+                      return static_cast<int>(wxID_CANCEL);
+                  }));
+    SaveScreenshot(graph, "plain_graph");
+    graph->Close(true);
+    FlushEvents();
 }

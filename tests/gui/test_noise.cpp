@@ -11,6 +11,7 @@
 #include "app/dialogs/NoiseDialogs.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
+#include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 
 namespace {
@@ -120,6 +121,20 @@ TEST_F(NoiseDialogTest, NoiseAtFrequencyShowsItsStartStateAndUsesTheBoxSizeWitho
     EXPECT_NE(log.find("At frequency:   5\nBoxsize:        4\n"), std::string::npos);
 }
 
+TEST_F(NoiseDialogTest, TheNoiseMenuOpensTheDialogs)
+{
+    for (int id : {kCmdNoiseAtFrequency, kCmdNoiseSpectrum}) {
+        SCOPED_TRACE(id);
+        Pass quit = Quit();
+        quit.before = [id](CMyDialog* dialog) {
+            const char* field = id == kCmdNoiseAtFrequency ? "frequency" : "spacing";
+            EXPECT_NE(wxWindow::FindWindowByName(field, dialog), nullptr);
+        };
+        wxTEST_DIALOG(SendMenu(frame, id), Answer(quit));
+    }
+    EXPECT_EQ(project().GetChanged(), 0);
+}
+
 TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
 {
     Pass first;
@@ -131,7 +146,10 @@ TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
     std::vector<std::string> lines;
     Pass second;
     second.texts = {{"from", "10"}, {"to", "10"}};
-    second.before = [&lines](CMyDialog* dialog) { lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    second.before = [&lines](CMyDialog* dialog) {
+        lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults"));
+        SaveScreenshot(dialog, "noise_spectrum_results");
+    };
     std::vector<std::string> emptied{"not looked at"};
     Pass last = Quit();
     last.before = [&emptied](CMyDialog* dialog) { emptied = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
@@ -150,6 +168,21 @@ TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
     // To not above From: no point, an empty list.
     EXPECT_TRUE(emptied.empty());
     EXPECT_TRUE(LoggedNoise().empty());
+}
+
+TEST_F(NoiseDialogTest, EveryPointReturnedIsListedBeyondAThousand)
+{
+    // Box size 0: the noise at each grid frequency is its amplitude.
+    Pass many;
+    many.texts = {{"from", "0"}, {"to", "1100"}, {"spacing", "1"}, {"boxSize", "0"}};
+    many.before = [](CMyDialog* dialog) { Find<wxRadioBox>(dialog, "dataMode")->SetSelection(2); };
+    std::vector<std::string> lines;
+    Pass last = Quit();
+    last.before = [&lines](CMyDialog* dialog) { lines = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(many), Answer(last));
+    ASSERT_EQ(lines.size(), 1100u);
+    EXPECT_EQ(lines[1099].rfind("Noise at frequency 1099 is ", 0), 0u);
+    EXPECT_EQ(LoggedNoise().size(), 1100u);
 }
 
 TEST_F(NoiseDialogTest, CustomStepIsPassedAndChoosingCustomKeepsTheShownStep)
@@ -212,6 +245,17 @@ TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
     custom.texts = {{"from", "1"}, {"to", "1.5"}, {"spacing", "1"}, {"boxSize", "0"}};
     wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(custom), AnswerQuestion(wxID_NO), Answer(Quit()));
     EXPECT_NE(LogText().find("Boxsize:        0\nStep rate:      1\n"), std::string::npos) << LogText();
+
+    // "2,5" would read as 2: a decimal comma is refused with its own words.
+    const int changed = project().GetChanged();
+    Pass comma;
+    comma.texts = {{"boxSize", "2,5"}};
+    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(comma),
+                  ExpectMessage("The number \"2,5\" is written with a decimal comma.\n"
+                                "Numbers are written with a '.' (2.5), so nothing was changed.",
+                                "Warning:"),
+                  Answer(Quit()));
+    EXPECT_EQ(project().GetChanged(), changed);
 }
 
 TEST_F(NoiseDialogTest, ACancelledCalculationKeepsTheLastResultAndQuitThenCalculatesNothing)

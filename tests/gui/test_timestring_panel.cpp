@@ -246,6 +246,26 @@ TEST_F(TimeStringPanelTest, ClosingAChangeNamesBoxEndsTheSeries)
     EXPECT_EQ(ts().GetNameTable(2).FindName(CMyString("zed")), -1);
 }
 
+TEST_F(TimeStringPanelTest, ButtonsQueuedDuringACalculationChangeNothing)
+{
+    LoadFixture();
+    // A weight the points do not follow yet: an Edit series would make them.
+    Name(2, "obs2").SetWeight(3.0);
+    const double total = ts().GetTotalWeight();
+    const std::string log = LogText();
+    SetDocumentBusy(1);
+    // Clicks that waited in the queue arrive during the calculation's polls;
+    // one let through would ask its questions under the calculation.
+    EXPECT_NO_DIALOG(Click(Find<wxButton>(panel, "edit2")));
+    EXPECT_NO_DIALOG(Click(panel->StandardButton(CMyPanel::kImport)));
+    EXPECT_NO_DIALOG(Click(panel->StandardButton(CMyPanel::kExport)));
+    SetDocumentBusy(0);
+    EXPECT_EQ(ts().GetTotalWeight(), total);
+    EXPECT_EQ(ts().GetPointCount(), 5);
+    EXPECT_EQ(LogText(), log);
+    EXPECT_EQ(project().GetChanged(), 0);
+}
+
 TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
 {
     wxButton* import = panel->StandardButton(CMyPanel::kImport);

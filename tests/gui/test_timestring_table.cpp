@@ -122,6 +122,19 @@ TEST_F(TableTest, RightClickOnARowEditsItsPoint)
     EXPECT_NE(Ts().GetSelected(3), p);
 }
 
+TEST_F(TableTest, EditsWaitForTheCalculation)
+{
+    CTimeStringTable* table = OpenTimeStringTable();
+    CDataPoint* p = Ts().GetSelected(0);
+    SetProjectBusy(project(), 1);
+    for (bool control : {false, true})
+        wxTEST_DIALOG(RightClick(table, 0, control),
+                      ExpectMessage("Please wait until the current calculation has finished.", "Warning:"));
+    SetProjectBusy(project(), 0);
+    EXPECT_NE(Name(p, 3), "deleted");
+    EXPECT_EQ(table->GetRowCount(), 1105);
+}
+
 TEST_F(TableTest, MainWindowClosesTheTable)
 {
     OpenTimeStringTable();

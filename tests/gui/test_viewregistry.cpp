@@ -74,24 +74,13 @@ TEST_F(ViewRegistryTest, ViewThatEndsOnItsOwnLeavesTheRegistry)
     EXPECT_EQ(RegisteredViewCount(), 0u);
 }
 
-namespace {
-// The document's busy flag as a running calculation sets it.
-struct BusyProject : CProject {
-    static void Switch(CProject& project, int on)
-    {
-        void (CProjectBase::*sw)(int, int) = &BusyProject::SwitchBusy;
-        (project.*sw)(on, 1);
-    }
-};
-}  // namespace
-
 TEST_F(ViewRegistryTest, PointEditsAreRefusedWhileTheDocumentIsBusy)
 {
     Start();
     EXPECT_NO_DIALOG(EXPECT_TRUE(PointEditsAllowed()));
-    BusyProject::Switch(project(), 1);
+    SetDocumentBusy(1);
     wxTEST_DIALOG(EXPECT_FALSE(PointEditsAllowed()),
                   ExpectMessage("Please wait until the current calculation has finished.", ""));
-    BusyProject::Switch(project(), 0);
+    SetDocumentBusy(0);
     EXPECT_NO_DIALOG(EXPECT_TRUE(PointEditsAllowed()));
 }

@@ -91,8 +91,8 @@ GraphTransform GraphTransform::Make(const GraphLayout& area, const GraphView& vi
     t.view = view;
     t.xOffset = area.left;
     t.yOffset = area.top + area.plotHeight;
-    if (area.plotWidth < 1 || area.plotHeight < 1 || !IsUsableSpan(view.xMin, view.xMax) ||
-        !IsUsableSpan(view.yMin, view.yMax))
+    if (area.plotWidth < 1 || area.plotHeight < 1 || !IsDrawableSpan(view.xMin, view.xMax) ||
+        !IsDrawableSpan(view.yMin, view.yMax))
         return t;
     t.xScale = area.plotWidth / (view.xMax - view.xMin);
     t.yScale = -area.plotHeight / (view.yMax - view.yMin);
@@ -112,13 +112,18 @@ double ClampInto(double v, double lo, double hi)
 double GraphTransform::ClampedWorldX(double px) const { return ClampInto(WorldX(px), view.xMin, view.xMax); }
 double GraphTransform::ClampedWorldY(double py) const { return ClampInto(WorldY(py), view.yMin, view.yMax); }
 
-bool IsUsableSpan(double lo, double hi)
+namespace {
+bool SpanAtLeast(double lo, double hi, double relative)
 {
     if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
     const double span = std::fabs(hi - lo);
     if (!std::isfinite(span) || span == 0) return false;
-    return span >= 1e-10 * std::max(std::fabs(lo), std::fabs(hi));
+    return span >= relative * std::max(std::fabs(lo), std::fabs(hi));
 }
+}  // namespace
+
+bool IsUsableSpan(double lo, double hi) { return SpanAtLeast(lo, hi, 1e-10); }
+bool IsDrawableSpan(double lo, double hi) { return SpanAtLeast(lo, hi, 1e-13); }
 
 void WidenToUsable(double* lo, double* hi)
 {
@@ -168,7 +173,7 @@ bool BandView(const GraphTransform& transform, double anchorX, double anchorY, d
     v.xMax = std::max(x1, x2);
     v.yMin = std::min(y1, y2);
     v.yMax = std::max(y1, y2);
-    if (!IsUsableSpan(v.xMin, v.xMax) || !IsUsableSpan(v.yMin, v.yMax)) return false;
+    if (!IsDrawableSpan(v.xMin, v.xMax) || !IsDrawableSpan(v.yMin, v.yMax)) return false;
     *out = v;
     return true;
 }
@@ -188,11 +193,11 @@ GraphView ApplyTypedView(const GraphView& old, const std::string texts[4])
     ReadLimit(texts[1], &v.xMax);
     ReadLimit(texts[2], &v.yMin);
     ReadLimit(texts[3], &v.yMax);
-    if (!IsUsableSpan(v.xMin, v.xMax)) {
+    if (!IsDrawableSpan(v.xMin, v.xMax)) {
         v.xMin = old.xMin;
         v.xMax = old.xMax;
     }
-    if (!IsUsableSpan(v.yMin, v.yMax)) {
+    if (!IsDrawableSpan(v.yMin, v.yMax)) {
         v.yMin = old.yMin;
         v.yMax = old.yMax;
     }

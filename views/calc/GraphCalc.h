@@ -85,9 +85,14 @@ struct GraphTransform {
 
 // ---- ranges
 
-// A span the transform and the ticks can work with: both limits finite,
-// the difference finite and not below 1e-10 of the larger magnitude.
+// A span a data range may have: both limits finite, the difference finite
+// and not below 1e-10 of the larger magnitude.
 bool IsUsableSpan(double lo, double hi);
+// A span a view may have (a zoom, typed limits, the transform): the same
+// down to 1e-13 of the magnitude, some hundreds of the smallest steps of a
+// double, so that a view of a tenth of a second at a Julian date still
+// maps every pixel to its own time.
+bool IsDrawableSpan(double lo, double hi);
 // A data range of unusable span becomes centre +- max(0.5, 1e-9 |centre|);
 // limits that are not numbers give 0 .. 1.
 void WidenToUsable(double* lo, double* hi);
@@ -103,7 +108,7 @@ GraphView ClampView(const GraphView& wanted, const GraphView& data);
 bool BandZooms(double dx, double dy);
 // The view that a band from the anchor to (px, py) selects, each corner
 // clamped into the current view, limits in order. False when the band is
-// too small, the transform is not set, or a span would be unusable.
+// too small, the transform is not set, or a span would not be drawable.
 bool BandView(const GraphTransform& transform, double anchorX, double anchorY, double px, double py,
               GraphView* out);
 
@@ -113,7 +118,7 @@ bool BandView(const GraphTransform& transform, double anchorX, double anchorY, d
 // skipped); false for no number or one that is not finite.
 bool ReadLimit(const std::string& text, double* value);
 // The view after the dialog: each limit typed as a number replaces the old
-// one; a pair whose new span would be unusable keeps both old values.
+// one; a pair whose new span would not be drawable keeps both old values.
 GraphView ApplyTypedView(const GraphView& old, const std::string texts[4]);
 
 // ---- printing

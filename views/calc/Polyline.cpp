@@ -88,7 +88,7 @@ void CPolylineClipper::Clear()
     m_inRun = false;
 }
 
-void CColumnDecimator::Add(double x, double y)
+void CColumnDecimator::AddAnyVertex(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     const double column = std::floor(x);

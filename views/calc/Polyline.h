@@ -5,19 +5,47 @@
 // set of the marker places already drawn.
 //
 // Shared by the graphs of time strings and of spectra. A graph of 10^7
-// points feeds only its visible points (found by binary search on the
-// sorted x values) through CColumnDecimator: the work is linear in the
+// points feeds only its visible points (VisibleRange, a binary search on
+// the sorted x values) through CColumnDecimator: the work is linear in the
 // visible points, the memory in the plot width, and what reaches the DC is
 // at most four vertices per pixel column.
 //
 //     CPolylineClipper clip(DeviceRect::Around(0, 0, width, height, 64));
 //     CColumnDecimator line(clip);
-//     for (i in visible points) line.Add(DeviceX(x[i]), DeviceY(y[i]));
+//     VisibleRange(n, [&](int i) { return x[i]; }, view.xMin, view.xMax, &a, &b);
+//     for (int i = a; i < b; ++i) line.Add(DeviceX(x[i]), DeviceY(y[i]));
 //     line.Finish();
 //     for (const auto& run : clip.Runs()) dc.DrawLines(run.size(), ...);
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+// The indices [*first, *last) of the points with lo <= x(i) <= hi, where
+// x(i) does not decrease with i (times, frequencies): two binary searches,
+// so a view costs its visible points only.
+template <class X>
+void VisibleRange(int count, X x, double lo, double hi, int* first, int* last)
+{
+    int a = 0, b = count;  // the first index with x(i) >= lo
+    while (a < b) {
+        const int m = a + (b - a) / 2;
+        if (x(m) < lo)
+            a = m + 1;
+        else
+            b = m;
+    }
+    int c = a, d = count;  // the first index with x(i) > hi
+    while (c < d) {
+        const int m = c + (d - c) / 2;
+        if (!(hi < x(m)))
+            c = m + 1;
+        else
+            d = m;
+    }
+    *first = a;
+    *last = c < a ? a : c;
+}
 
 struct DevicePoint {
     int x;
@@ -76,7 +104,19 @@ public:
 class CColumnDecimator : public CVertexSink {
 public:
     explicit CColumnDecimator(CPolylineClipper& out) : m_out(out) {}
-    void Add(double x, double y) override;
+    void Add(double x, double y) override
+    {
+        // The common case at many points per column, kept cheap: another
+        // vertex of the open column (which x within it implies).
+        if (m_open && x >= m_column && x < m_column + 1.0 && std::isfinite(y)) {
+            const Vertex v{x, y, m_count++};
+            if (y < m_low.y) m_low = v;
+            if (y > m_high.y) m_high = v;
+            m_last = v;
+            return;
+        }
+        AddAnyVertex(x, y);
+    }
     // Passes on the last column; call once after the last vertex.
     void Finish();
 
@@ -87,6 +127,8 @@ private:
         int64_t order;
     };
     void FlushColumn();
+    // Add for every other case: a new column, a vertex that is no number.
+    void AddAnyVertex(double x, double y);
 
     CPolylineClipper& m_out;
     bool m_open = false;

@@ -23,13 +23,7 @@ PlotPoints PlotPoints::Of(const CTimeString& ts, int graphMode)
 
 void PlotPoints::Visible(double lo, double hi, int* first, int* last) const
 {
-    const CDataPoint* const* end = points + count;
-    const CDataPoint* const* a =
-        std::lower_bound(points, end, lo, [](const CDataPoint* p, double t) { return p->time < t; });
-    const CDataPoint* const* b =
-        std::upper_bound(a, end, hi, [](double t, const CDataPoint* p) { return t < p->time; });
-    *first = static_cast<int>(a - points);
-    *last = static_cast<int>(b - points);
+    VisibleRange(count, [this](int i) { return points[i]->time; }, lo, hi, first, last);
 }
 
 bool PlotDataRange(const PlotPoints& pts, GraphView* range)
