@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tests/support/CalcTestSupport.h"
+#include "core/DftKernel.h"
 #include "core/FourierBlock.h"
+#include "core/Threads.h"
 #include "project/LogText.h"
 
 using namespace calctest;
@@ -24,6 +26,23 @@ protected:
     void SetUp() override { Load(SineRows()); }
     double Mean() { return Ts().MeanValue(0); }
     std::vector<double> freqs{-7.0}, noise{-7.0};  // sentinels: refused calls leave them
+};
+
+// The number of threads, with every sweep, however small, on them.
+struct ThreadsScope {
+    explicit ThreadsScope(int threads) : old(SetCalculationThreads(threads))
+    {
+        DftTuning t = GetDftTuning();
+        t.parallelUpdates = 0.0;
+        oldTuning = SetDftTuning(t);
+    }
+    ~ThreadsScope()
+    {
+        SetCalculationThreads(old);
+        SetDftTuning(oldTuning);
+    }
+    int old;
+    DftTuning oldTuning;
 };
 
 }  // namespace
@@ -142,22 +161,56 @@ TEST_F(NoiseOps, NoiseSpectrumGridEdges)
 
 TEST_F(NoiseOps, CancelReturnsMinusOneWithoutEntry)
 {
-    {
-        CProgressRecorder progress(3);  // the third box's poll
-        p.yesNo = {0};
-        EXPECT_EQ(p.CalculateNoiseSpectrum(0.0, 5.0, 1.0, 0.5, 0, 0.1, 0, 0, freqs, noise), -1);
-        EXPECT_EQ(freqs, (std::vector<double>{0.0, 1.0}));
-        EXPECT_EQ(noise.size(), 2u);
+    for (int threads : {1, 2, 7}) {
+        SCOPED_TRACE(threads);
+        ThreadsScope scope(threads);
+        {
+            CProgressRecorder progress(3);  // the third box's poll
+            p.yesNo = {0};
+            EXPECT_EQ(p.CalculateNoiseSpectrum(0.0, 5.0, 1.0, 0.5, 0, 0.1, 0, 0, freqs, noise), -1);
+            EXPECT_EQ(freqs, (std::vector<double>{0.0, 1.0})) << "the boxes handed out ahead are dropped";
+            EXPECT_EQ(noise.size(), 2u);
+            EXPECT_EQ(progress.texts.size(), 3u);
+        }
+        {
+            CProgressRecorder progress(1);
+            p.yesNo = {0};
+            EXPECT_EQ(p.CalculateNoise(1.0, 0.5, 0, 0.1, 0, 0), -1.0);
+        }
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_EQ(p.busyCalls, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {1, 1}, {0, 0}}));
+        EXPECT_TRUE(p.warnings.empty());
+        EXPECT_EQ(p.GetChanged(), 0);
+        p.busyCalls.clear();
     }
-    {
-        CProgressRecorder progress(1);
-        p.yesNo = {0};
-        EXPECT_EQ(p.CalculateNoise(1.0, 0.5, 0, 0.1, 0, 0), -1.0);
+}
+
+// The boxes of a noise spectrum are swept together on the threads: the
+// same noise to the bit, the same progress, and the same log entry.
+TEST_F(NoiseOps, NoiseSpectrumIsTheSameForAnyThreadCount)
+{
+    std::vector<double> firstNoise;
+    std::vector<std::string> firstTexts;
+    std::string firstEntry;
+    for (int threads : {1, 2, 7}) {
+        SCOPED_TRACE(threads);
+        ThreadsScope scope(threads);
+        CProgressRecorder progress;
+        p.yesNo = {1};
+        const size_t before = p.NormalizedLog().size();
+        ASSERT_EQ(p.CalculateNoiseSpectrum(0.0, 3.0, 0.25, 0.5, 0, 0.01, 0, 0, freqs, noise), 12);
+        const std::string entry = p.NormalizedLog().substr(before);
+        if (threads == 1) {
+            firstNoise = noise;
+            firstTexts = progress.texts;
+            firstEntry = entry;
+            EXPECT_EQ(progress.texts.size(), 12u);
+        } else {
+            EXPECT_EQ(noise, firstNoise);
+            EXPECT_EQ(progress.texts, firstTexts);
+            EXPECT_EQ(entry, firstEntry);
+        }
     }
-    EXPECT_EQ(p.Log(), "");
-    EXPECT_EQ(p.busyCalls, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}, {1, 1}, {0, 0}}));
-    EXPECT_TRUE(p.warnings.empty());
-    EXPECT_EQ(p.GetChanged(), 0);
 }
 
 TEST_F(NoiseOps, UnusableInputIsRefusedBeforeBusyMode)

@@ -16,7 +16,9 @@
 #include "bench/gui/BenchApp.h"
 
 // setUp runs once the main frame exists; false ends the program with 1.
-inline int RunGuiBenchmarks(int argc, char** argv, const std::function<bool()>& setUp)
+// tearDown (if any) runs after the benchmarks, before the main frame goes.
+inline int RunGuiBenchmarks(int argc, char** argv, const std::function<bool()>& setUp,
+                            const std::function<void()>& tearDown = {})
 {
     if (!StartBenchApp(&argc, argv, argv[0])) return 1;
     UseProgramLocale();
@@ -25,6 +27,7 @@ inline int RunGuiBenchmarks(int argc, char** argv, const std::function<bool()>& 
     if (setUp && !setUp()) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (tearDown) tearDown();
     TheProject().SetChanged(0);
     theMainFrame->Destroy();
     TheProject().CloseHelp();

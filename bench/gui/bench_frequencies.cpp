@@ -26,7 +26,7 @@
 #include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/PredictionDialogs.h"
 #include "app/panels/FrequenciesPanel.h"
-#include "bench/gui/BenchApp.h"
+#include "bench/gui/GuiBenchMain.h"
 #include "core/NumText.h"
 #include "ui/MyDialog.h"
 
@@ -160,18 +160,11 @@ BENCHMARK(ArtificialWrite)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    if (!StartBenchApp(&argc, argv, "bench_frequencies")) return 1;
-    UseProgramLocale();
-    wxString args[] = {"lumivar7"};
-    if (!StartProgram(1, args)) return 1;
-    g_hook.Register();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_hook.Unregister();
-    TheProject().SetChanged(0);
-    theMainFrame->Destroy();
-    TheProject().CloseHelp();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(
+        argc, argv,
+        []() {
+            g_hook.Register();
+            return true;
+        },
+        []() { g_hook.Unregister(); });
 }
