@@ -75,7 +75,7 @@ TEST_F(FrequencyOps, FrequencyEditsWithAliasSteps)
         EXPECT_EQ(F(2)->IsDependent(), 0);
         EXPECT_EQ(p.NormalizedLog(), *c.log ? std::string("\nOn: <date>\n") + c.log : std::string());
     }
-    // The stored value of the Part's example, to the last digit.
+    // The stored value of "12.5++" at the default alias gap, to the last digit.
     p.SetFrequencyText(2, CMyString("12.5++"));
     EXPECT_EQ(FormatG(F(2)->Frequency(), 17), "12.505479452054795");
     // Texts without a number change nothing.

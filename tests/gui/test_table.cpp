@@ -71,7 +71,7 @@ private:
     std::string (*m_cell)(int, int);
 };
 
-// The row height the Part asks for, measured on its own: "DUMMY" in the
+// The row height of a table, measured on its own: "DUMMY" in the
 // 14-point serif font plus 10.
 int ExpectedRowHeight(wxWindow* window)
 {
