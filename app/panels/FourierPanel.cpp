@@ -9,6 +9,7 @@
 #include "app/Project.h"
 #include "core/Fourier.h"
 #include "core/NumText.h"
+#include "ui/Items.h"
 #include "ui/WxText.h"
 #include "views/SpectrumViews.h"
 
@@ -25,17 +26,6 @@ double ReadNumber(const wxTextCtrl* text, double fallback)
 {
     double value = 0.0;
     return ScanDouble(FromWx(text->GetValue()).c_str(), &value) ? value : fallback;
-}
-
-// A message that keeps its size whatever it shows: the initial text sets
-// it, widened to the longest text it is given to show, so that none is cut.
-wxStaticText* FixedMessage(wxWindow* parent, const char* text, const char* longest, const char* name)
-{
-    wxStaticText* message = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
-                                             wxST_NO_AUTORESIZE, name);
-    const wxSize best = message->GetBestSize();
-    message->SetSize(std::max(best.x, message->GetTextExtent(longest).x), best.y);
-    return message;
 }
 
 }  // namespace
@@ -55,7 +45,7 @@ CFourierPanel::CFourierPanel(wxWindow* parent, int x, int y, int width, int heig
     flow.AddLabelled("From:", m_from);
     m_to = new wxTextCtrl(this, wxID_ANY, "0.0", wxDefaultPosition, wxSize(100, -1), 0, wxDefaultValidator, "to");
     flow.AddLabelled("To:", m_to);
-    m_nyquist = FixedMessage(this, "Nyquist: 000.00      ", "Nyquist: -0.00000e-000", "nyquist");
+    m_nyquist = NewMessage(this, "Nyquist: 000.00      ", "nyquist", "Nyquist: -0.00000e-000");
     flow.Add(m_nyquist);
     // Level with the texts beside it.
     m_nyquist->Move(m_nyquist->GetPosition().x,
@@ -67,10 +57,10 @@ CFourierPanel::CFourierPanel(wxWindow* parent, int x, int y, int width, int heig
 
     flow.Add(new wxStaticText(this, wxID_ANY, "Highest peak at:"));
     flow.Add(new wxStaticText(this, wxID_ANY, "F="));
-    m_peakFrequency = FixedMessage(this, "0.0000000", "-0.00000000e-000", "peakFrequency");
+    m_peakFrequency = NewMessage(this, "0.0000000", "peakFrequency", "-0.00000000e-000");
     flow.Add(m_peakFrequency);
     flow.Add(new wxStaticText(this, wxID_ANY, "A="));
-    m_peakAmplitude = FixedMessage(this, "0.0000000", "-0.00000000e-000", "peakAmplitude");
+    m_peakAmplitude = NewMessage(this, "0.0000000", "peakAmplitude", "-0.00000000e-000");
     flow.Add(m_peakAmplitude);
     flow.NewLine();
 
