@@ -192,8 +192,10 @@ void CProjectBase::SaveFrequencies(CMyString name)
 
 CMyString CProjectBase::PredictAmplitude(CMyString time)
 {
-    if (RefuseDecimalComma(time)) return CMyString("");
-    double t = ParseDouble(time);
+    // Text that holds no number is no time: the answer for time 0 would
+    // look like the one asked for.
+    double t = 0.0;
+    if (!ReadTypedNumber(time, "time", &t)) return CMyString("");
     double value = period.ModelValue(t);
     if (!std::isfinite(value)) {
         Warning("The model cannot be computed for this time:\n"
@@ -206,8 +208,10 @@ CMyString CProjectBase::PredictAmplitude(CMyString time)
 
 CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 {
-    if (RefuseDecimalComma(time)) return CMyString("");
-    double t = ParseDouble(time);
+    // Text that holds no number is no time: the answer for time 0 would
+    // look like the one asked for.
+    double t = 0.0;
+    if (!ReadTypedNumber(time, "time", &t)) return CMyString("");
     std::string lines;
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);

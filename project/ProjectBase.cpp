@@ -133,6 +133,14 @@ int CProjectBase::RefuseDecimalComma(const CMyString& text)
     return 1;
 }
 
+int CProjectBase::ReadTypedNumber(const CMyString& text, const char* field, double* value)
+{
+    if (RefuseDecimalComma(text)) return 0;
+    if (ScanFinite(text.GetText(), value)) return 1;
+    Warning(("The " + std::string(field) + " is not a number: " + text.Str()).c_str());
+    return 0;
+}
+
 int CProjectBase::WriteNamedFileSafely(const CMyString& name,
                                        const std::function<bool(const CMyString& path)>& write,
                                        int append, const CMyString* detail)

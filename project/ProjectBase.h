@@ -94,6 +94,10 @@ public:
     // warns, naming the text and the '.' rule, and returns 1 (the caller
     // changes nothing); 0 for any other text.
     int RefuseDecimalComma(const CMyString& text);
+    // The finite number at the start of a typed field, into *value: 1.
+    // Otherwise (a decimal comma, no number, "nan", "inf", 1e999) warns,
+    // naming the field and the text, and returns 0 with *value untouched.
+    int ReadTypedNumber(const CMyString& text, const char* field, double* value);
 
     // ---- the log ----
     // Attaches the stream every log entry goes to (the log window's, or a

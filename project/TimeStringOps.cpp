@@ -147,13 +147,9 @@ void CProjectBase::SubdivideTimeString(CMyString gapText, int column, int useCou
         Warning(kTooFewPoints);
         return;
     }
-    if (!CheckNameText(prefix, 1) || RefuseDecimalComma(gapText)) return;
     // A gap that is no number would be 0.0: one group for every time.
     double gap = 0.0;
-    if (!ScanFinite(gapText.GetText(), &gap)) {
-        Warning(("The size of the gap is not a number: " + gapText.Str()).c_str());
-        return;
-    }
+    if (!CheckNameText(prefix, 1) || !ReadTypedNumber(gapText, "size of the gap", &gap)) return;
     timeString.Subdivide(gap, column, useCounter, prefix);
     BeginProtocolEntry() << "Subdivided the current selection\nIn column:        " << timeString.GetHeading(column)
                          << "\nBy gaps of:       " << G(gap, 12) << "\nusing the prefix: " << prefix << '\n'
@@ -219,8 +215,11 @@ void CProjectBase::RestoreTimeString()
 
 void CProjectBase::RecalculateResiduals(CMyString zeroPointText)
 {
-    if (RefuseWhileBusy() || RefuseDecimalComma(zeroPointText)) return;
-    period.zeroPoint = ParseDouble(zeroPointText);
+    // Text that holds no number would make the zero point 0.0 and replace
+    // every calculated value: the fitted zero point would be lost.
+    double zeroPoint = 0.0;
+    if (RefuseWhileBusy() || !ReadTypedNumber(zeroPointText, "zero point", &zeroPoint)) return;
+    period.zeroPoint = zeroPoint;
     period.CalculateValues(timeString);
     timeString.UpdateStatistics();
     std::ostream& out = BeginProtocolEntry();

@@ -480,6 +480,28 @@ TEST_F(TimeStringOps, RestoreOnlyTouchesTheSelectedPoints)
     EXPECT_EQ(Point(3).adjusted, 0.5);  // deselected: still adjusted
 }
 
+// A zero point or a time that holds no number is warned about by name;
+// the fitted zero point, the calculated values and the log stay as they were.
+TEST_F(TimeStringOps, TypedTextsThatHoldNoNumberAreRefusedByName)
+{
+    p.GetPeriod().zeroPoint = 2.0;
+    p.GetPeriod().CalculateValues(ts());
+    const double calculated = Point(1).calculated;
+    for (const char* typed : {"", "abc", "nan", "-inf", "1e999"}) {
+        SCOPED_TRACE(typed);
+        p.ClearRecords();
+        p.RecalculateResiduals(CMyString(typed));
+        p.PredictAmplitude(CMyString(typed));
+        p.CalculateEpochs(CMyString(typed), 0);
+        const std::string zero = std::string("The zero point is not a number: ") + typed;
+        const std::string time = std::string("The time is not a number: ") + typed;
+        EXPECT_EQ(p.warnings, (std::vector<std::string>{zero, time, time}));
+        EXPECT_EQ(p.GetPeriod().zeroPoint, 2.0);
+        EXPECT_EQ(Point(1).calculated, calculated);
+        EXPECT_EQ(p.Log(), "");
+    }
+}
+
 TEST_F(TimeStringOps, RecalculateResidualsUsesTheGivenZeroPoint)
 {
     p.SetFrequencyText(0, CMyString("0.5"));
