@@ -212,7 +212,11 @@ void CFourierPanel::OnCalculate()
     const int mode = m_dataMode->GetSelection();
     const int peaksOnly = m_compact->GetSelection();
     if (mode < 0 || mode > 4 || peaksOnly < 0 || peaksOnly > 1) return;
+    const int spectraBefore = Doc().SpectrumCount();
     Doc().CalculateFourier(title, from, to, quality, custom, mode, peaksOnly, m_useWeights->GetValue() ? 1 : 0);
+    // A refused calculation keeps what the user typed: the refresh would
+    // show the current spectrum's settings in its place.
+    if (Doc().SpectrumCount() == spectraBefore) return;
     // A peak taken into the frequency list must show there too, or the
     // list's next edits would undo it.
     if (theMainFrame)

@@ -1,6 +1,7 @@
 // Typed numbers that hold none ("", "abc", "nan", 1e999, a decimal comma)
 // in the fields of the dialogs and panels: each gets a message and changes
 // nothing; ranges that would write or compute without bound are refused.
+#include <wx/choice.h>
 #include <wx/listbox.h>
 
 #include "app/BusyServices.h"
@@ -144,6 +145,24 @@ TEST_F(TypedInputTest, FourierLimitsThatAreNoNumberOrTooWideAreRefused)
         wxTEST_DIALOG(Click(Find<wxButton>(panel, "calculateButton")), RecordWarning(&warning));
         EXPECT_FALSE(warning.empty());
         EXPECT_EQ(project().SpectrumCount(), 0);
+        // What was typed stays for the user to correct.
+        EXPECT_EQ(Find<wxTextCtrl>(panel, "from")->GetValue(), c.from);
+        EXPECT_EQ(Find<wxTextCtrl>(panel, "to")->GetValue(), c.to);
+    }
+    // A custom step that is no number, not above 0 or too fine for the range.
+    Find<wxTextCtrl>(panel, "from")->SetValue("0");
+    Find<wxTextCtrl>(panel, "to")->SetValue("10");
+    Choose(Find<wxChoice>(panel, "stepRate"), wxEVT_CHOICE, 3);
+    for (const char* step : {"0", "-1", "nan", "1e999", "1e-300", "1e-12"}) {
+        SCOPED_TRACE(std::string("step ") + step);
+        Find<wxTextCtrl>(panel, "stepText")->SetValue(step);
+        std::string warning;
+        wxTEST_DIALOG(Click(Find<wxButton>(panel, "calculateButton")), RecordWarning(&warning));
+        EXPECT_FALSE(warning.empty());
+        EXPECT_EQ(project().SpectrumCount(), 0);
+        EXPECT_EQ(Find<wxChoice>(panel, "stepRate")->GetSelection(), 3);
+        EXPECT_EQ(Find<wxTextCtrl>(panel, "stepText")->GetValue(), step);
+        EXPECT_EQ(Find<wxTextCtrl>(panel, "to")->GetValue(), "10");
     }
 }
 
