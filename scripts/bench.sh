@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every benchmark in Release (in build-bench/) and runs each one,
 # writing Google Benchmark's JSON to build/bench-results/<name>.json; the
-# benchmark of the GUI services runs under xvfb-run. Arguments go to every
+# benchmarks of the windows (bench/gui/) run under xvfb-run. Arguments go to every
 # benchmark, e.g. ./scripts/bench.sh --benchmark_filter=Spectrum
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
@@ -29,8 +29,8 @@ for name in "${BENCHES[@]}"; do
     json="$OUT/$name.json"
     echo "== $name"
     run=("$bin" --benchmark_out="$json" --benchmark_out_format=json "$@")
-    if [ "$name" = bench_gui ]; then
-        run=(xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 1024" "${run[@]}")
+    if [ -f "$ROOT/bench/gui/$name.cpp" ]; then
+        run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
     fi
     if ! "${run[@]}"; then
         echo "bench: $name failed" >&2
