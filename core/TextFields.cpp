@@ -98,3 +98,17 @@ bool HasDecimalComma(const char* text)
     const char* end = nullptr;
     return text && ScanDouble(text, &v, &end) && end[0] == ',' && end[1] >= '0' && end[1] <= '9';
 }
+
+std::string DecimalCommaWarning(const std::string& text)
+{
+    const char* s = text.c_str();
+    if (!HasDecimalComma(s)) return "";
+    // The text as it was meant: the comma after the number made a '.'.
+    double v;
+    const char* end = s;
+    ScanDouble(s, &v, &end);
+    std::string meant = text;
+    meant[static_cast<size_t>(end - s)] = '.';
+    return "The number \"" + text + "\" is written with a decimal comma.\n" + "Numbers are written with a '.' (" +
+           meant + "), so nothing was changed.";
+}

@@ -209,3 +209,6 @@ std::string VisibleText(const std::string& text);
 // The number typed at the start of the text is followed by a comma and a
 // digit ("0,5"): a decimal comma, where the program reads only a '.'.
 bool HasDecimalComma(const char* text);
+// The warning for such a text, naming it and the '.' rule; "" for any other
+// text.
+std::string DecimalCommaWarning(const std::string& text);

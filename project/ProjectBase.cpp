@@ -119,17 +119,9 @@ void CProjectBase::WarnCannotWrite(const CMyString& name) { Warning(CannotWriteT
 
 int CProjectBase::RefuseDecimalComma(const CMyString& text)
 {
-    const char* s = text.GetText();
-    if (!HasDecimalComma(s)) return 0;
-    // The text as it was meant: the comma after the number made a '.'.
-    double v;
-    const char* end = s;
-    ScanDouble(s, &v, &end);
-    std::string meant = text.Str();
-    meant[static_cast<size_t>(end - s)] = '.';
-    Warning(("The number \"" + text.Str() + "\" is written with a decimal comma.\n" +
-             "Numbers are written with a '.' (" + meant + "), so nothing was changed.")
-                .c_str());
+    const std::string warning = DecimalCommaWarning(text.Str());
+    if (warning.empty()) return 0;
+    Warning(warning.c_str());
     return 1;
 }
 

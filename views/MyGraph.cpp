@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/TextFields.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
@@ -469,6 +470,14 @@ void CMyGraph::ShowViewportDialog()
     if (!ok) return;
     std::string texts[4];
     for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
+    // "0,5" would read as 0: a decimal comma keeps the view as it is.
+    for (const std::string& text : texts) {
+        const std::string warning = DecimalCommaWarning(text);
+        if (!warning.empty()) {
+            wxMessageBox(ToWx(warning), "Warning:", wxOK | wxCENTRE, nullptr);
+            return;
+        }
+    }
     SetView(ApplyTypedView(m_view, texts));
     Repaint();
 }

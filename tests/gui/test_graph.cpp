@@ -282,6 +282,7 @@ TEST_F(GraphTest, ViewportDialogKeepsWhatIsNotANumber)
     // are taken as typed, outside the data range too.
     wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"inf", "  2460010", "x", "  nan"}, "okButton"));
     EXPECT_EQ(graph->GetView().xMin, all.xMin);
+    EXPECT_EQ(graph->GetView().xMin, all.xMin);
     EXPECT_EQ(graph->GetView().xMax, 2460010.0);
     EXPECT_EQ(graph->GetView().yMin, all.yMin);
     EXPECT_EQ(graph->GetView().yMax, all.yMax);
@@ -289,6 +290,15 @@ TEST_F(GraphTest, ViewportDialogKeepsWhatIsNotANumber)
     wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"2460003", "2460003", nullptr, nullptr}, "okButton"));
     EXPECT_EQ(graph->GetView().xMin, all.xMin);
     EXPECT_EQ(graph->GetView().xMax, 2460010.0);
+    // A decimal comma ("12,5" would read as 12) is warned about and keeps
+    // the whole view.
+    wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"1", nullptr, "12,3", nullptr}, "okButton"),
+                  ExpectMessage("The number \"12,3\" is written with a decimal comma.\n"
+                                "Numbers are written with a '.' (12.3), so nothing was changed.",
+                                "Warning:"));
+    EXPECT_EQ(graph->GetView().xMin, all.xMin);
+    EXPECT_EQ(graph->GetView().xMax, 2460010.0);
+    EXPECT_EQ(graph->GetView().yMin, all.yMin);
     // Past the last time, the curve runs on to the right border.
     Layout(graph);
     EXPECT_TRUE(graph->Transform().valid);
