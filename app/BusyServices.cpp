@@ -8,6 +8,7 @@
 
 #include "app/MainFrame.h"
 #include "core/Progress.h"
+#include "ui/MyDialog.h"
 #include "ui/ProgressLine.h"
 #include "ui/WxText.h"
 
@@ -26,12 +27,7 @@ void OnBusyCancelButton(wxButton& button, wxCommandEvent&) { SetMark(&button, 1)
 void OnDialogButton(wxButton& button, wxCommandEvent&)
 {
     SetMark(&button, 1);
-    wxWindow* top = wxGetTopLevelParent(&button);
-    wxDialog* dialog = wxDynamicCast(top, wxDialog);
-    if (dialog && dialog->IsModal())
-        dialog->EndModal(wxID_OK);
-    else if (top)
-        top->Hide();
+    EndDialogWindow(wxGetTopLevelParent(&button));
 }
 
 void UseDialogButton(wxButton* button)

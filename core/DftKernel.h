@@ -84,13 +84,13 @@ void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const d
                    int count, double* ss, double* sc, double* amp);
 
 // The same for one thread at a time, keeping the rotation of the last
-// spacing; the first spacing used becomes the base step unless one is set.
+// spacing; the first spacing used becomes the base step. The kernel's
+// benchmark measures the sums through it.
 class CDftSums {
 public:
     void Prepare(const double* times, const double* coeffs, int n);
     int Count() const { return data_.Count(); }
     int TileFrequencies() const { return data_.TileFrequencies(); }
-    void SetBaseStep(double d) { data_.SetBaseStep(d); }
     void Accumulate(double f0, double d, int count, double* ss, double* sc, double* amp);
 
 private:

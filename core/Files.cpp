@@ -390,6 +390,8 @@ std::string ErrorText(int error)
     return text ? text : "error " + std::to_string(error);
 }
 
+std::string ReadErrorText(int error) { return error ? ErrorText(error) : "The file is too large for the memory"; }
+
 namespace {
 
 const char kTempLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -197,6 +197,9 @@ bool CanWriteFile(const std::string& path, int* error = nullptr);
 // The text of an errno value (or kNotRegularFile) in English, whatever the
 // locale ("No space left on device"); "" for 0.
 std::string ErrorText(int error);
+// Why a whole-file read failed: the errno's text, or for 0 (ReadWholeFile's
+// "the memory ran out") "The file is too large for the memory".
+std::string ReadErrorText(int error);
 
 // What ReplaceFileSafely did.
 struct CSafeWrite {

@@ -1,8 +1,9 @@
 // The block DFT: amplitudes of the selected points on an even grid of
 // frequencies, swept in blocks of K records with progress and cancel after
-// every block. The sums and amplitudes come from CDftSums (DftKernel.h),
-// which works in tiles of its own size; the blocks only decide what is
-// emitted, when progress is shown and when a cancel is polled. The sweep
+// every block. The sums and amplitudes come from DftAccumulate
+// (DftKernel.h), which works in tiles of its own size; the blocks only
+// decide what is emitted, when progress is shown and when a cancel is
+// polled. The sweep
 // leaves the records' phases alone: its sums are referred to an epoch inside
 // the data, and nothing downstream reads a phase.
 #pragma once

@@ -68,14 +68,11 @@ public:
     CFieldReader(const char* begin, const char* end, FieldMode mode);
 
     bool Failed() const { return failed_; }
-    // A number field held a number that is not finite ("nan", "inf", 1e999).
-    bool Refused() const { return refused_; }
-    // A field was there but was not the number asked for (Refused too).
+    // A field was there but was not the number asked for (a number that is
+    // not finite too: "nan", "inf", 1e999).
     bool Bad() const { return bad_; }
     // Nothing but blanks (and, in tab mode, empty fields) is left.
     bool AtEnd() const { return p_ >= end_ || IsBlankText(p_, end_); }
-    // Where the next field is looked for.
-    const char* Position() const { return p_; }
 
     // A finite number; infinities and "nan" are not numbers here.
     bool Number(double* value);
@@ -101,7 +98,6 @@ private:
     const char* end_;
     bool tabs_;
     bool failed_ = false;
-    bool refused_ = false;
     bool bad_ = false;
 };
 
@@ -116,14 +112,9 @@ inline CFieldReader::CFieldReader(const char* begin, const char* end, FieldMode 
 
 inline bool CFieldReader::Number(double* value)
 {
-    bool refused = false;
-    const bool ok = Scan(value, [&refused](const char* b, const char* e, double* v, const char** after) {
-        if (!ScanDoubleIn(b, e, v, after)) return false;
-        refused = !std::isfinite(*v);
-        return !refused;
+    return Scan(value, [](const char* b, const char* e, double* v, const char** after) {
+        return ScanDoubleIn(b, e, v, after) && std::isfinite(*v);
     });
-    if (refused) refused_ = true;
-    return ok;
 }
 
 inline bool CFieldReader::Integer(int* value)

@@ -250,8 +250,7 @@ void CProjectBase::LoadProject(CMyString name)
         SwitchBusy(0, 0);
         std::string why = "Can not read from file " + name.Str();
         if (error != kNotRegularFile)
-            why += "\n" + (error ? ErrorText(error) : std::string("The file is too large for the memory")) +
-                   ": the project stays as it was.";
+            why += "\n" + ReadErrorText(error) + ": the project stays as it was.";
         Warning(why.c_str());
         return;
     }
@@ -455,8 +454,7 @@ void CProjectBase::ReadLogSection(std::istream& in)
         }
         if (lineEnd) text += '\n';
         lineEnd = true;
-        for (char ch : line)
-            if (!IsControl(ch)) text += ch;
+        text += WithoutControls(line);
     }
     log.write(text.data(), static_cast<std::streamsize>(text.size()));
 }

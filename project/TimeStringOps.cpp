@@ -93,8 +93,7 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
         std::string text = cannotRead;
         // A read that began and broke off: why, and that nothing changed.
         if (result.error >= 0)
-            text += "\n" + (result.error ? ErrorText(result.error) : std::string("The file is too large for the memory")) +
-                    ": the time string stays as it was.";
+            text += "\n" + ReadErrorText(result.error) + ": the time string stays as it was.";
         Warning(text.c_str());
         return;
     }

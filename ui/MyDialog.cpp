@@ -14,6 +14,15 @@ CMyDialog::CMyDialog(wxWindow* parent, const wxString& title, const wxString& na
     });
 }
 
+void EndDialogWindow(wxWindow* window)
+{
+    wxDialog* dialog = wxDynamicCast(window, wxDialog);
+    if (dialog && dialog->IsModal())
+        dialog->EndModal(wxID_OK);
+    else if (window)
+        window->Hide();
+}
+
 void CMyDialog::FitAndShowModal()
 {
     m_layout.Fit();

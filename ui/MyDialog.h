@@ -17,3 +17,7 @@ public:
 private:
     CFlowLayout m_layout;
 };
+
+// Ends the dialog (or the top-level window) as a dialog's buttons do: a
+// modal dialog leaves ShowModal, any other window is hidden.
+void EndDialogWindow(wxWindow* window);

@@ -22,7 +22,7 @@ CFourierGraph::CFourierGraph(CFourier* spectrum, wxWindow* parent, const wxStrin
     SetTitle("fourier graph: " + ToWx(m_spectrum->GetTitle().Str()));
     m_spectrum->SetGraphWindow(this);
     CreateCanvas();
-    ComputeDataRange();
+    // SetPowerMode computed the data range.
     const GraphView& data = GetDataRange();
     SetViewport(data.xMin, data.xMax, data.yMin, data.yMax);
     Show();

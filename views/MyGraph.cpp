@@ -241,8 +241,8 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
     // small for its labels) gets the background only.
     if (m_transform.valid) {
         const int tick = Trunc(6 * scale);
-        DrawXAxis(dc, tick, true, scale);
-        DrawYAxis(dc, tick, true, scale);
+        DrawAxis(dc, tick, true, false);
+        DrawAxis(dc, tick, true, true);
         if (m_showTitle) {
             const wxString title = ToWx(GetPlotTitle().Str());
             wxCoord tw = 0, th = 0;
@@ -328,10 +328,6 @@ void CMyGraph::DrawAxis(wxDC& dc, int k, bool labels, bool vertical)
         }
     }
 }
-
-void CMyGraph::DrawXAxis(wxDC& dc, int tickLength, bool labels, double) { DrawAxis(dc, tickLength, labels, false); }
-
-void CMyGraph::DrawYAxis(wxDC& dc, int tickLength, bool labels, double) { DrawAxis(dc, tickLength, labels, true); }
 
 // ---- pointer and band
 

@@ -102,8 +102,6 @@ public:
     void DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int height, double scale);
     void MeasureLabels(wxDC& dc);
     void SetPlotArea(int left, int top, int width, int height);
-    void DrawXAxis(wxDC& dc, int tickLength, bool labels, double scale);
-    void DrawYAxis(wxDC& dc, int tickLength, bool labels, double scale);
     // Integer device point, limited to what a DC can take.
     wxPoint WorldToDevice(double x, double y) const;
 
@@ -127,7 +125,6 @@ public:
     CMyGraphCanvas* GetCanvas() const { return m_canvas; }
     // How often the whole plot was drawn (screen and printer).
     long GetDrawCount() const { return m_drawCount; }
-    bool GetShowTitle() const { return m_showTitle; }
 
 protected:
     void OnCloseWindow(wxCloseEvent& event);

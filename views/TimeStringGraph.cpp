@@ -53,7 +53,7 @@ CTimeStringGraph::CTimeStringGraph(CTimeString* timeString, CPeriod* period, wxW
     SetDisplayMode(0);
     m_timeString->SetGraphView(this);
     CreateCanvas();
-    ComputeDataRange();
+    // SetDisplayMode computed the data range.
     const GraphView& data = GetDataRange();
     SetViewport(data.xMin, data.xMax, data.yMin, data.yMax);
     Show();
@@ -70,12 +70,6 @@ double CTimeStringGraph::GetValue(int i)
 {
     const PlotPoints pts = PlotPoints::Of(*m_timeString, m_mode);
     return i >= 0 && i < pts.count ? pts.Value(i) : std::nan("");
-}
-
-void CTimeStringGraph::SetPointBrush(int i, wxDC& dc)
-{
-    const CDataPoint* p = m_timeString->GetSelected(i);
-    if (p) dc.SetBrush(*PointBrush(PointBrushIndex(*p, m_colourColumn)));
 }
 
 void CTimeStringGraph::ComputeDataRange()
@@ -139,7 +133,7 @@ int CTimeStringGraph::EditPointAt(double px, double py, bool control)
         MarkPointDeleted(hit);
     else if (!RelabelDialog(hit))
         return hit;
-    Repaint();
+    // The edit redraws the views through the document's selection change.
     RefreshPanelsFromView();
     return hit;
 }

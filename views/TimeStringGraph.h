@@ -26,7 +26,6 @@ public:
 
     // The plotted value of the i-th selected point in the current mode.
     double GetValue(int i);
-    void SetPointBrush(int i, wxDC& dc);
     // Name column 0..3 whose names colour the points (fatal -3 otherwise).
     void SetColourColumn(int column);
     // Data mode 0..3; the time range shown stays, the values take the

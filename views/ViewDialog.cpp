@@ -10,10 +10,7 @@ wxButton* AddEndButton(CMyDialog& dialog, const wxString& label, const wxString&
     button->Bind(wxEVT_BUTTON, [owner, pressed, accept](wxCommandEvent&) {
         if (accept && !accept()) return;
         *pressed = true;
-        if (owner->IsModal())
-            owner->EndModal(wxID_OK);
-        else
-            owner->Hide();
+        EndDialogWindow(owner);
     });
     dialog.Flow().Add(button);
     return button;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// White space as the C library's isspace has it in the "C" locale.
-inline bool IsSpace(char c) { return IsWhiteSpace(c); }
-
 const char* const kReadLabels[6] = {"Time", "Observed", "Adjusted", "Calculated", "Residuals(Obs)", "Residuals(Adj)"};
 const char kReadLetters[kReadChoiceCount + 1] = "toacrR1234n";
 

@@ -75,15 +75,6 @@ int ChosenColumn(const wxChoice* choice)
     return column >= 0 && column < 4 ? column : 0;
 }
 
-// Ends a dialog as its buttons do (hidden when it is not modal).
-void CloseDialog(wxDialog* dialog)
-{
-    if (dialog->IsModal())
-        dialog->EndModal(wxID_OK);
-    else
-        dialog->Hide();
-}
-
 // ---- "Adjust Data"
 
 // Every item of the dialog in 12-point fixed pitch, so that the rows line
@@ -152,7 +143,7 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     wxButton* adjust = FixedPitch(MakeButton(this, "Adjust", "adjustButton"));
     wxButton* quit = FixedPitch(MakeButton(this, "Quit", "quitButton"));
     adjust->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdjustButton(); });
-    quit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseDialog(this); });
+    quit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWindow(this); });
     flow.Add(adjust);
     flow.Add(quit);
     FillAdjustList(0);
@@ -195,7 +186,7 @@ void CAdjustDialog::OnAdjustButton()
         project.AdjustTimeString(m_column, project.GetPeriod().dataMode == 1 ? 1 : 0, static_cast<int>(ids.size()),
                                  ids.data(), m_weights->GetValue() ? 1 : 0);
     }
-    CloseDialog(this);
+    EndDialogWindow(this);
 }
 
 }  // namespace

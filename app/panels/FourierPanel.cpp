@@ -9,6 +9,7 @@
 #include "app/Project.h"
 #include "core/Fourier.h"
 #include "core/NumText.h"
+#include "project/StepQuality.h"
 #include "ui/Items.h"
 #include "ui/WxText.h"
 #include "views/SpectrumViews.h"
@@ -123,7 +124,7 @@ void CFourierPanel::RefreshPanel(int keepList)
     m_from->ChangeValue(ToWx(FormatG(s->GetFrom(), 9)));
     m_to->ChangeValue(ToWx(FormatG(s->GetTo(), 9)));
     m_nyquist->SetLabel(ToWx("Nyquist: " + FormatG(Doc().GetTimeString().NyquistFrequency(), 6)));
-    SetStepQuality(s->GetStepQuality(), s->GetStep());
+    m_stepRate->Show(s->GetStepQuality(), s->GetStep());
     // A mode or flag that the choices do not offer (a project may hold
     // any) leaves them as they are.
     const int mode = s->GetDataMode();
@@ -136,8 +137,6 @@ void CFourierPanel::RefreshPanel(int keepList)
     if (keepList == 0) FillSpectrumList();
     m_useWeights->SetValue(s->GetUseWeights() != 0);
 }
-
-void CFourierPanel::SetStepQuality(int quality, double customStep) { m_stepRate->Show(quality, customStep); }
 
 void CFourierPanel::FillSpectrumList()
 {
@@ -201,14 +200,8 @@ void CFourierPanel::OnCalculate()
     const CMyString title(FromWx(m_title->GetValue()));
     const double from = ReadNumber(m_from, 0.0);
     const double to = ReadNumber(m_to, 50.0);
-    int quality = 0;
-    double custom = 0.0;
-    switch (m_stepRate->Choice()->GetSelection()) {
-    case 0: quality = 20; break;
-    case 1: quality = 15; break;
-    case 2: quality = 10; break;
-    default: custom = ReadNumber(m_stepRate->Text(), 0.0); break;
-    }
+    const int quality = m_stepRate->SelectedQuality();
+    const double custom = quality == StepCustom ? ReadNumber(m_stepRate->Text(), 0.0) : 0.0;
     const int mode = m_dataMode->GetSelection();
     const int peaksOnly = m_compact->GetSelection();
     if (mode < 0 || mode > 4 || peaksOnly < 0 || peaksOnly > 1) return;

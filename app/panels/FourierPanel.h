@@ -27,8 +27,6 @@ public:
     // filled again, with 1 it stays as it is.
     void RefreshPanel(int keepList);
     void RefreshPanel() override { RefreshPanel(0); }
-    // Shows the quality in the step-rate choice and the step it gives.
-    void SetStepQuality(int quality, double customStep);
     void FillSpectrumList();
 
     void OnCalculate();

@@ -88,7 +88,7 @@ void CFrequencyLine::MarkApplied()
 
 // ---------------------------------------------------------------- list
 
-CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_panel(panel), m_lines(lineCount)
+CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_lines(lineCount)
 {
     CFlowLayout& flow = panel->Flow();
     const wxString labels[4] = {wxString::Format("Prev %i", lineCount), "Prev", "Next",

@@ -75,7 +75,6 @@ public:
     const CFrequencyLine& Line(int k) const { return m_lines[k]; }
 
 private:
-    CMyPanel* m_panel;
     std::vector<CFrequencyLine> m_lines;
     int m_first = 0;
     wxButton* m_paging[4] = {nullptr, nullptr, nullptr, nullptr};  // "Prev L", "Prev", "Next", "Next L"

@@ -12,6 +12,7 @@
 #include "app/calc/TimeStringCalc.h"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
+#include "ui/MyDialog.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
 #include "views/TimeStringViews.h"
@@ -66,10 +67,7 @@ int AskNameAndWeight(wxString* name, wxString* weight)
     SetMark(&dialog, kKeep);
     auto end = [&dialog](int mark) {
         SetMark(&dialog, mark);
-        if (dialog.IsModal())
-            dialog.EndModal(wxID_OK);
-        else
-            dialog.Hide();
+        EndDialogWindow(&dialog);
     };
     change->Bind(wxEVT_BUTTON, [end](wxCommandEvent&) { end(kChange); });
     keep->Bind(wxEVT_BUTTON, [end](wxCommandEvent&) { end(kKeep); });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Cycles.h"
 #include "core/Period.h"
 
 int GraphModeDataMode(int graphMode)
@@ -49,7 +50,7 @@ CModelTerms::CModelTerms(const CPeriod& period) : m_zero(period.zeroPoint)
     // The records that CPeriod::ModelValue sums.
     for (int i = 0; i < period.GetUsed(); ++i) {
         const CFrequency& r = *period.Get(i);
-        if (!r.active || r.variationMode < 0 || r.variationMode > 3) continue;
+        if (!r.active || !KnownVariation(r.variationMode)) continue;
         m_terms.push_back(Term{r.Frequency(), r.amplitude, r.phase});
     }
 }
@@ -59,7 +60,7 @@ double CModelTerms::SinCycles(double x)
     // x - nearest whole number in [-0.5, 0.5], then folded into
     // [-0.25, 0.25], where the odd Taylor series of sin(2 pi u) to u^17 is
     // exact to about 6e-12.
-    double u = x - std::nearbyint(x);
+    double u = x - RoundNearest(x);
     if (u > 0.25)
         u = 0.5 - u;
     else if (u < -0.25)
