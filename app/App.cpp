@@ -77,10 +77,7 @@ std::vector<std::string>& CommandLineBytes()
 
 }  // namespace
 
-void RememberCommandLine(int argc, char** argv)
-{
-    CommandLineBytes().assign(argv, argv + argc);
-}
+void RememberCommandLine(int argc, char** argv) { CommandLineBytes().assign(argv, argv + argc); }
 
 CMainFrame* StartProgram(int argc, const wxString* argv, const char* firstArgument)
 {
@@ -89,7 +86,8 @@ CMainFrame* StartProgram(int argc, const wxString* argv, const char* firstArgume
     if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
     CMainFrame* frame = new CMainFrame();
     CProject& project = TheProject();
-    if (argc > 1) project.LoadProject(CMyString(firstArgument ? std::string(firstArgument) : std::string(argv[1].fn_str())));
+    if (argc > 1)
+        project.LoadProject(CMyString(firstArgument ? std::string(firstArgument) : std::string(argv[1].fn_str())));
     // A calculation or load that closed the window ends the start-up here.
     if (!theMainFrame) return nullptr;
     frame->RefreshPanels();

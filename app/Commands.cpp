@@ -4,14 +4,14 @@
 
 #include <wx/msgdlg.h>
 
+#include "app/LogWindow.h"
 #include "app/MainFrame.h"
 #include "app/Project.h"
-#include "app/LogWindow.h"
 #include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/HeadingsDialog.h"
 #include "app/dialogs/NoiseDialogs.h"
-#include "app/dialogs/TimeStringDialogs.h"
 #include "app/dialogs/PredictionDialogs.h"
+#include "app/dialogs/TimeStringDialogs.h"
 #include "ui/MenuBars.h"
 #include "ui/Prompt.h"
 #include "ui/WxText.h"

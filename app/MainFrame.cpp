@@ -9,10 +9,10 @@
 #include "app/Commands.h"
 #include "app/LogWindow.h"
 #include "app/Project.h"
+#include "app/lumivar7.xpm"
 #include "app/panels/FourierPanel.h"
 #include "app/panels/FrequenciesPanel.h"
 #include "app/panels/TimeStringPanel.h"
-#include "app/lumivar7.xpm"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
 #include "ui/ProgressLine.h"
@@ -155,8 +155,7 @@ void CMainFrame::OnPageChanging(wxBookCtrlEvent& event)
 {
     event.Skip();
     if (IsBeingDeleted() || event.GetEventObject() != m_tabView) return;
-    if (event.GetOldSelection() != wxNOT_FOUND &&
-        m_tabView->GetPage(event.GetOldSelection()) == m_frequenciesPanel)
+    if (event.GetOldSelection() != wxNOT_FOUND && m_tabView->GetPage(event.GetOldSelection()) == m_frequenciesPanel)
         ApplyPendingEdits();
 }
 

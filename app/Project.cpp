@@ -6,8 +6,8 @@
 #include <wx/msgdlg.h>
 
 #include "app/LogWindow.h"
-#include "app/dialogs/FitDialogs.h"
 #include "app/MainFrame.h"
+#include "app/dialogs/FitDialogs.h"
 #include "app/dialogs/FormatDialogs.h"
 #include "core/Fatal.h"
 #include "core/NumText.h"
@@ -96,7 +96,10 @@ CMyString CProject::AskWriteFormat(CMyString current)
 
 int CProject::AskSpecialSelection() { return SpecialSelectionDialog(*this); }
 
-int* CProject::AskVariations(int* count, int* column, int* mode) { return VariationsDialog(*this, count, column, mode); }
+int* CProject::AskVariations(int* count, int* column, int* mode)
+{
+    return VariationsDialog(*this, count, column, mode);
+}
 
 void CProject::ShowVariationsResult(const char* text) { VariationsResultDialog(text); }
 
@@ -149,8 +152,8 @@ CMyString CProject::FileDialog(int load, const char* caption, CMyString defaultN
 CMyString CProject::ChooseFile(int load, const char* caption, CMyString defaultName, const char* extension,
                                const char* filter, bool overwritePrompt)
 {
-    const int flags = load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST)
-                           : (overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
+    const int flags =
+        load ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (overwritePrompt ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_SAVE);
     CFileSelector selector(ToWx(caption), ToWx(defaultName.Str()), ToWx(filter), flags);
     // As the library's file selector does, the filter of the default
     // extension is the one first offered. The name is taken as chosen: an

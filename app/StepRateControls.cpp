@@ -9,10 +9,10 @@ CStepRateControls::CStepRateControls(wxWindow* parent, const char* choiceName, c
 {
     wxArrayString entries;
     for (const StepQuality& q : kStepQualities) entries.Add(q.label);
-    m_choice = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, entries, 0, wxDefaultValidator,
-                            choiceName);
-    m_text = new wxTextCtrl(parent, wxID_ANY, "20", wxDefaultPosition, wxSize(120, -1), 0, wxDefaultValidator,
-                            textName);
+    m_choice =
+        new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, entries, 0, wxDefaultValidator, choiceName);
+    m_text =
+        new wxTextCtrl(parent, wxID_ANY, "20", wxDefaultPosition, wxSize(120, -1), 0, wxDefaultValidator, textName);
     m_choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnChoice(); });
 }
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchLoops.h"
 #include "core/DftKernel.h"
 #include "core/Fourier.h"
 #include "core/FourierBlock.h"
-#include "bench/BenchLoops.h"
 
 namespace {
 

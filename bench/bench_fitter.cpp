@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLoops.h"
 #include "core/Period.h"
 #include "core/Progress.h"
 #include "core/TimeString.h"
-#include "bench/BenchLoops.h"
 #include "tests/support/Generators.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchLoops.h"
 #include "core/Cycles.h"
 #include "core/Fourier.h"
 #include "core/FourierBlock.h"
@@ -19,7 +20,6 @@
 #include "core/Threads.h"
 #include "core/TimeString.h"
 #include "tests/support/Generators.h"
-#include "bench/BenchLoops.h"
 
 namespace {
 
@@ -70,11 +70,7 @@ void BM_Spectrum(benchmark::State& state)
     state.counters["frequencies"] = frequencies;
     UpdatesRate(state, frequencies * n);
 }
-BENCHMARK(BM_Spectrum)
-    ->ArgsProduct({{100, 10000}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
+BENCHMARK(BM_Spectrum)->ArgsProduct({{100, 10000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // A noise spectrum of 100 boxes of width 1 (step 2e-4: 5000 frequencies a
 // box) over 10^4 points, as the noise operation sweeps them.
@@ -94,7 +90,8 @@ void BM_NoiseSpectrum100Boxes(benchmark::State& state)
             return true;
         };
         double sum = 0.0;
-        MeanAmplitudes(pts, step, 1.0, boxes, [&](double m) { sum += m; }, 100 * 5000.0);
+        MeanAmplitudes(
+            pts, step, 1.0, boxes, [&](double m) { sum += m; }, 100 * 5000.0);
         benchmark::DoNotOptimize(sum);
     }
     UpdatesRate(state, 100 * 5001.0 * 10000);

@@ -30,7 +30,7 @@ inline void TwoProduct(double a, double b, double& hi, double& lo)
 // Nearest integer (ties to even) without a library call for |x| < 2^51.
 inline double RoundNearest(double x)
 {
-    const double shifter = 6755399441055744.0;  // 1.5 * 2^52
+    const double shifter = 6755399441055744.0;                           // 1.5 * 2^52
     if (!(std::fabs(x) < 2251799813685248.0)) return std::nearbyint(x);  // 2^51
     return (x + shifter) - shifter;
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -36,10 +36,22 @@ inline void SinCosCycles(double r, double& sn, double& cs)
     for (int i = 6; i >= 0; --i) pc = pc * z + kCosTaylor[i];
     const double s = y + y * (z * ps), c = 1.0 + z * pc;
     switch (static_cast<int>(q) & 3) {
-    case 0: sn = s; cs = c; break;
-    case 1: sn = c; cs = -s; break;
-    case 2: sn = -s; cs = -c; break;
-    default: sn = -c; cs = s; break;
+    case 0:
+        sn = s;
+        cs = c;
+        break;
+    case 1:
+        sn = c;
+        cs = -s;
+        break;
+    case 2:
+        sn = -s;
+        cs = -c;
+        break;
+    default:
+        sn = -c;
+        cs = s;
+        break;
     }
 }
 
@@ -156,8 +168,8 @@ void DftStartPortable(const double* t, const double* a, int n, double f0, double
     }
 }
 
-void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const double* sd, const double* cd,
-                   int count, double* ss, double* sc, double* amp)
+void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const double* sd, const double* cd, int count,
+                   double* ss, double* sc, double* amp)
 {
     if (count <= 0) return;
     const int n = data.Count();
@@ -225,8 +237,8 @@ void DftRunPortable(const DftRun& r)
     std::fill(r.scratch, r.scratch + 8 * static_cast<size_t>(K), 0.0);
     for (int g = 0; g < r.points; g += kDftGroup) {
         v2d s[V], c[V], sd[V], cd[V];
-        _Pragma("GCC unroll 16")
-        for (int v = 0; v < V; ++v) {
+        _Pragma("GCC unroll 16") for (int v = 0; v < V; ++v)
+        {
             for (int l = 0; l < 2; ++l) {
                 s[v][l] = r.s0[g + 2 * v + l];
                 c[v][l] = r.c0[g + 2 * v + l];
@@ -237,8 +249,8 @@ void DftRunPortable(const DftRun& r)
         for (int j = 0; j < K; ++j) {
             // Lanes 0-1 take the even vectors, lanes 2-3 the odd ones.
             v2d s01 = s[0], s23 = s[1], c01 = c[0], c23 = c[1];
-            _Pragma("GCC unroll 16")
-            for (int v = 2; v < V; v += 2) {
+            _Pragma("GCC unroll 16") for (int v = 2; v < V; v += 2)
+            {
                 s01 += s[v];
                 s23 += s[v + 1];
                 c01 += c[v];
@@ -250,8 +262,8 @@ void DftRunPortable(const DftRun& r)
             AddTo(qs + 2, s23);
             AddTo(qc, c01);
             AddTo(qc + 2, c23);
-            _Pragma("GCC unroll 16")
-            for (int v = 0; v < V; ++v) {
+            _Pragma("GCC unroll 16") for (int v = 0; v < V; ++v)
+            {
                 v2d ns = s[v] * cd[v] + c[v] * sd[v];
                 v2d nc = c[v] * cd[v] - s[v] * sd[v];
                 s[v] = ns;

@@ -80,8 +80,8 @@ struct CDftWorkspace {
 // with sd/cd the rotation of the spacing d (CDftData::Rotation) and a
 // workspace fitted for count frequencies. The sums of a frequency depend on
 // f0, d and its place k in the run only, not on the thread.
-void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const double* sd, const double* cd,
-                   int count, double* ss, double* sc, double* amp);
+void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const double* sd, const double* cd, int count,
+                   double* ss, double* sc, double* amp);
 
 // The same for one thread at a time, keeping the rotation of the last
 // spacing; the first spacing used becomes the base step. The kernel's
@@ -130,7 +130,7 @@ void DftStartAvx2(const double* t, const double* a, int n, double f0, double* s0
 // in y = 2 pi x (|y| <= pi/4): sin = y (1 + z (s1 + z (s2 + ...))), cos =
 // 1 + z (c1 + z (c2 + ...)) with z = y * y; the terms left out are below
 // 1e-16 there.
-constexpr double kSinTaylor[7] = {-1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800,
-                                  1.0 / 6227020800.0, -1.0 / 1307674368000.0};
-constexpr double kCosTaylor[8] = {-1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800,
-                                  1.0 / 479001600, -1.0 / 87178291200.0, 1.0 / 20922789888000.0};
+constexpr double kSinTaylor[7] = {-1.0 / 6,        1.0 / 120,          -1.0 / 5040,           1.0 / 362880,
+                                  -1.0 / 39916800, 1.0 / 6227020800.0, -1.0 / 1307674368000.0};
+constexpr double kCosTaylor[8] = {-1.0 / 2,       1.0 / 24,        -1.0 / 720,           1.0 / 40320,
+                                  -1.0 / 3628800, 1.0 / 479001600, -1.0 / 87178291200.0, 1.0 / 20922789888000.0};

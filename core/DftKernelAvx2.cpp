@@ -14,12 +14,12 @@ namespace {
 // group are added into the four-lane accumulators of that frequency, then
 // every point's (a sin, a cos) is rotated by its per-frequency angle.
 template <int G>
-__attribute__((target("avx2,fma"), always_inline)) inline void Group(const DftRun& r, int g, double* ps,
-                                                                      double* pc, bool first)
+__attribute__((target("avx2,fma"), always_inline)) inline void Group(const DftRun& r, int g, double* ps, double* pc,
+                                                                     bool first)
 {
     __m256d s[G], c[G], sd[G], cd[G];
-    _Pragma("GCC unroll 16")
-    for (int v = 0; v < G; ++v) {
+    _Pragma("GCC unroll 16") for (int v = 0; v < G; ++v)
+    {
         s[v] = _mm256_loadu_pd(r.s0 + g + 4 * v);
         c[v] = _mm256_loadu_pd(r.c0 + g + 4 * v);
         sd[v] = _mm256_loadu_pd(r.sd + g + 4 * v);
@@ -28,8 +28,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline void Group(const DftRu
     const int K = r.count;
     for (int j = 0; j < K; ++j) {
         __m256d as = s[0], ac = c[0];
-        _Pragma("GCC unroll 16")
-        for (int v = 1; v < G; ++v) {
+        _Pragma("GCC unroll 16") for (int v = 1; v < G; ++v)
+        {
             as = _mm256_add_pd(as, s[v]);
             ac = _mm256_add_pd(ac, c[v]);
         }
@@ -41,8 +41,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline void Group(const DftRu
         }
         _mm256_store_pd(qs, as);
         _mm256_store_pd(qc, ac);
-        _Pragma("GCC unroll 16")
-        for (int v = 0; v < G; ++v) {
+        _Pragma("GCC unroll 16") for (int v = 0; v < G; ++v)
+        {
             __m256d ns = _mm256_fmadd_pd(s[v], cd[v], _mm256_mul_pd(c[v], sd[v]));
             __m256d nc = _mm256_fmsub_pd(c[v], cd[v], _mm256_mul_pd(s[v], sd[v]));
             s[v] = ns;
@@ -101,8 +101,8 @@ __attribute__((target("avx2,fma"))) void DftRunAvx2(const DftRun& r)
     }
 }
 
-__attribute__((target("avx2,fma"))) void DftStartAvx2(const double* t, const double* a, int n, double f0,
-                                                      double* s0, double* c0)
+__attribute__((target("avx2,fma"))) void DftStartAvx2(const double* t, const double* a, int n, double f0, double* s0,
+                                                      double* c0)
 {
     const int round = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
     const __m256d f = _mm256_set1_pd(f0);

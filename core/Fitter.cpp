@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/Period.h"
-#include "core/Progress.h"
 #include "core/PointChunks.h"
+#include "core/Progress.h"
 #include "core/Threads.h"
 #include "core/TimeString.h"
 
@@ -55,7 +55,7 @@ struct CPeriod::FitWork {
     std::vector<int> overall;
     std::vector<int> rowStart;  // per name ID 0 .. maxName + 1, into rows
     std::vector<int> rows;
-    int maxName = -1;           // -1: no per-name parameters at all
+    int maxName = -1;  // -1: no per-name parameters at all
     // The calling thread's cancel polls.
     std::chrono::steady_clock::time_point lastPoll;
     bool interrupted = false;
@@ -394,7 +394,6 @@ void CPeriod::ClearNormalEquations()
     }
 }
 
-
 void CPeriod::AccumulateNormalEquations()
 {
     CTimeString& ts = *timeString;
@@ -593,8 +592,7 @@ int CPeriod::MarquardtStep()
             RestoreSavedState(base);
             return FitCancelled;
         }
-        const bool rejected =
-            !std::isfinite(residualVariance) || base - residualVariance + kAcceptance < 0.0;
+        const bool rejected = !std::isfinite(residualVariance) || base - residualVariance + kAcceptance < 0.0;
         if (rejected) {
             if (lambda >= kLambdaMax) {
                 // Not even the smallest step lowers the variance: the
@@ -660,8 +658,8 @@ int CPeriod::Iterate(CTimeString& ts)
     iterations = 0;
     int result = FitDone;
     for (;;) {
-        SetBusyText(std::to_string(iterations) + " Iterations of possible " +
-                    std::to_string(iterationLimit) + " done...");
+        SetBusyText(std::to_string(iterations) + " Iterations of possible " + std::to_string(iterationLimit) +
+                    " done...");
         Interrupted();
         result = MarquardtStep();
         if (result != FitDone) break;
@@ -694,8 +692,7 @@ bool CPeriod::FitInputUsable(CTimeString& ts)
     for (int j = 0; j < used; ++j) {
         const CFrequency& r = *Get(j);
         if (!r.active) continue;
-        if (!std::isfinite(r.Frequency()) || !std::isfinite(r.Amplitude(-1)) ||
-            !std::isfinite(r.Phase(-1)))
+        if (!std::isfinite(r.Frequency()) || !std::isfinite(r.Amplitude(-1)) || !std::isfinite(r.Phase(-1)))
             return false;
     }
     // Variances that overflow cannot be compared.

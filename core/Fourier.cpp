@@ -167,8 +167,8 @@ std::ostream& CFourier::WriteBody(std::ostream& os) const
 {
     int prec = StreamPrecision(os);
     os << "Title=\t" << TitleLine(title_) << "\nFrom=\t" << FormatG(from_, prec) << "\nTo=\t" << FormatG(to_, prec)
-       << "\nStepping=\t" << std::to_string(stepQuality_) << '\t' << FormatG(step_, prec)
-       << "\nMode=\t" << std::to_string(dataMode_) << "\nCompact=\t" << std::to_string(peaksOnly_) << '\n';
+       << "\nStepping=\t" << std::to_string(stepQuality_) << '\t' << FormatG(step_, prec) << "\nMode=\t"
+       << std::to_string(dataMode_) << "\nCompact=\t" << std::to_string(peaksOnly_) << '\n';
     os.precision(12);
     for (int i = 0, n = GetPointCount(); i < n; ++i) {
         os << "Point\t";
@@ -226,9 +226,7 @@ std::istream& CFourier::ReadBody(std::istream& is)
     skippedLines_ = 0;
     for (;;) {
         std::istream::int_type c;
-        while ((c = is.peek()) != std::istream::traits_type::eof() &&
-               IsWhiteSpace(static_cast<char>(c)))
-            is.get();
+        while ((c = is.peek()) != std::istream::traits_type::eof() && IsWhiteSpace(static_cast<char>(c))) is.get();
         if (c == std::istream::traits_type::eof() || c == '[') break;
         if (!ReadLine(is, line)) break;
         if (!ApplyBodyLine(line)) {

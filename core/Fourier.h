@@ -36,8 +36,8 @@ public:
 
 class CFourier : public CFourierPointList {
 public:
-    CFourier(const CMyString& title, double from, double to, int stepQuality, double step, int dataMode,
-             int peaksOnly, int useWeights);
+    CFourier(const CMyString& title, double from, double to, int stepQuality, double step, int dataMode, int peaksOnly,
+             int useWeights);
     ~CFourier() override;
 
     void SetTitle(const CMyString& title) { title_ = title; }

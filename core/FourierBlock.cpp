@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/DftKernel.h"
-#include "core/Threads.h"
 #include "core/Progress.h"
+#include "core/Threads.h"
 #include "core/TimeString.h"
 
 namespace {
@@ -117,8 +117,8 @@ DftPoints BuildDftPoints(int n, At at, double zeroPoint, int dataMode, int useWe
 
 }  // namespace
 
-DftPoints MakeDftPoints(const double* times, const double* values, const double* weights, int n,
-                        double zeroPoint, int dataMode, int useWeights, double totalWeight)
+DftPoints MakeDftPoints(const double* times, const double* values, const double* weights, int n, double zeroPoint,
+                        int dataMode, int useWeights, double totalWeight)
 {
     auto at = [&](int i, double& t, double& v, double& w) {
         t = times[i];
@@ -405,8 +405,8 @@ public:
 
 }  // namespace
 
-SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next,
-                              const SweepBlockUser& use, const SweepProgress& progress, double frequencies)
+SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next, const SweepBlockUser& use,
+                              const SweepProgress& progress, double frequencies)
 {
     if (points.status != SpectrumStatus::Done) return points.status;
     if (points.Count() == 0) return SpectrumStatus::NoPoints;
@@ -504,14 +504,14 @@ double MeanAmplitude(const DftPoints& points, double low, double high, double st
     double mean = -1.0;
     if (low < 0.0) low = 0.0;
     if (low > high) high = low + 1.0;
-    SpectrumStatus st = MeanAmplitudes(points, step, progressSpan, one, [&](double m) { mean = m; },
-                                       GridEstimate(low, high, step));
+    SpectrumStatus st = MeanAmplitudes(
+        points, step, progressSpan, one, [&](double m) { mean = m; }, GridEstimate(low, high, step));
     if (status) *status = st;
     return st == SpectrumStatus::Done ? mean : -1.0;
 }
 
-double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, double high, double step,
-                     int useWeights, int dataMode, double progressBase, double progressSpan, SpectrumStatus* status)
+double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, double high, double step, int useWeights,
+                     int dataMode, double progressBase, double progressSpan, SpectrumStatus* status)
 {
     DftPoints points = GatherDftPoints(timeString, zeroPoint, dataMode, useWeights);
     return MeanAmplitude(points, low, high, step, progressBase, progressSpan, status);

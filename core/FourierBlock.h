@@ -17,10 +17,10 @@ class CTimeString;
 enum class SpectrumStatus {
     Done,
     Cancelled,
-    NoPoints,   // no selected point
-    NoWeight,   // weights in use but their total is not a positive number
-    BadStep,    // step not positive, not finite, or too small to advance
-    BadRange,   // a range end that is not finite
+    NoPoints,  // no selected point
+    NoWeight,  // weights in use but their total is not a positive number
+    BadStep,   // step not positive, not finite, or too small to advance
+    BadRange,  // a range end that is not finite
 };
 
 // Text for a status, for diagnostics and warnings.
@@ -31,7 +31,7 @@ struct CSpectralRecord {
     double ss = 0.0;          // sine sum
     double sc = 0.0;          // cosine sum
     double amplitude = -1.0;
-    double phase = 0.0;       // cycles, [0, 1)
+    double phase = 0.0;  // cycles, [0, 1)
 };
 
 class CFourierBlock {
@@ -76,8 +76,8 @@ struct DftPoints {
 // Builds the coefficients from raw values: values[i] is the point's data in
 // the data mode (unused in mode 2, the spectral window), weights[i] its
 // weight (used only with weights), totalWeight the sum of the weights.
-DftPoints MakeDftPoints(const double* times, const double* values, const double* weights, int n,
-                        double zeroPoint, int dataMode, int useWeights, double totalWeight);
+DftPoints MakeDftPoints(const double* times, const double* values, const double* weights, int n, double zeroPoint,
+                        int dataMode, int useWeights, double totalWeight);
 // The same from the selected points of a time string.
 DftPoints GatherDftPoints(CTimeString& timeString, double zeroPoint, int dataMode, int useWeights);
 
@@ -104,8 +104,8 @@ using BlockProgress = std::function<void(double runningFrequency)>;
 // the calling thread only, exactly as often and with the same values as
 // with one thread, and every amplitude has the same bits for any number of
 // threads. After a cancel the tiles computed ahead are dropped.
-SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, double step,
-                             const BlockUser& use, const BlockProgress& progress);
+SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, double step, const BlockUser& use,
+                             const BlockProgress& progress);
 
 // Several sweeps of one step over the same points, one after another as if
 // each were run by RunBlockSweep, with their tiles computed together (the
@@ -119,8 +119,8 @@ SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, d
 using SweepSource = std::function<bool(double* low, double* high)>;
 using SweepBlockUser = std::function<void(int sweep, const CFourierBlock& block, int filled, bool marker)>;
 using SweepProgress = std::function<void(int sweep, double runningFrequency)>;
-SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next,
-                              const SweepBlockUser& use, const SweepProgress& progress, double frequencies);
+SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next, const SweepBlockUser& use,
+                              const SweepProgress& progress, double frequencies);
 // About how many frequencies the grid low, low + step, ... high has.
 double GridEstimate(double low, double high, double step);
 
@@ -131,9 +131,8 @@ int SpectrumProgressPercent(double runningFrequency, double from, double to);
 // Mean amplitude over the grid low, low + step, ... up to high (low below 0
 // becomes 0; low above high makes high = low + 1). -1.0 after a cancel, and
 // also for refused input (then *status tells why).
-double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, double high, double step,
-                     int useWeights, int dataMode, double progressBase, double progressSpan,
-                     SpectrumStatus* status = nullptr);
+double MeanAmplitude(CTimeString& timeString, double zeroPoint, double low, double high, double step, int useWeights,
+                     int dataMode, double progressBase, double progressSpan, SpectrumStatus* status = nullptr);
 double MeanAmplitude(const DftPoints& points, double low, double high, double step, double progressBase,
                      double progressSpan, SpectrumStatus* status = nullptr);
 

@@ -216,10 +216,7 @@ const char* ReadFrequencyWord(const char* body, bool* inactive, std::string* wor
 
 // ---------------------------------------------------------------- CFrequencyBase
 
-int CFrequencyBase::IsEmpty() const
-{
-    return !active && Frequency() == 0.0 && Amplitude(-1) == 0.0;
-}
+int CFrequencyBase::IsEmpty() const { return !active && Frequency() == 0.0 && Amplitude(-1) == 0.0; }
 
 int CFrequencyBase::ParameterCount(int n) const
 {
@@ -359,10 +356,7 @@ double CFrequencyVar::ModeAmplitude(int name) const
     }
 }
 
-double CFrequencyVar::ModePhase(int name) const
-{
-    return variationMode == VaryAmplitude ? Phase(-1) : Phase(name);
-}
+double CFrequencyVar::ModePhase(int name) const { return variationMode == VaryAmplitude ? Phase(-1) : Phase(name); }
 
 double CFrequencyVar::Value(double t, int name) const
 {
@@ -370,10 +364,7 @@ double CFrequencyVar::Value(double t, int name) const
     return ModeAmplitude(name) * std::sin(kTwoPi * ModelCycles(Frequency(), t, ModePhase(name)));
 }
 
-double CFrequencyVar::Argument(double t, int name) const
-{
-    return kTwoPi * ModelFrac(Frequency(), t, Phase(name));
-}
+double CFrequencyVar::Argument(double t, int name) const { return kTwoPi * ModelFrac(Frequency(), t, Phase(name)); }
 
 CFrequencyVar& CFrequencyVar::Assign(const CFrequencyVar& other)
 {
@@ -405,8 +396,10 @@ void CFrequency::GetBaseIndex(int term, int* i) const
 {
     *i = -1;
     if (!dependent) return;
-    if (term == 0) *i = term1.index;
-    else if (term == 1) *i = term2.index;
+    if (term == 0)
+        *i = term1.index;
+    else if (term == 1)
+        *i = term2.index;
 }
 
 void CFrequency::SetBase(int term, int i, CFrequency* base)
@@ -491,8 +484,10 @@ std::ostream& CFrequency::Write(std::ostream& out, int marks) const
         bool bases = true;
         for (const CDependency* d : {&term1, &term2}) {
             if (d->index == -1) continue;
-            if (!d->pointer) bases = false;
-            else value += d->factor * ParseG(FormatGReadable(d->pointer->Frequency(), 15));
+            if (!d->pointer)
+                bases = false;
+            else
+                value += d->factor * ParseG(FormatGReadable(d->pointer->Frequency(), 15));
         }
         tail += "\t" + FormatGReadable(bases ? value : Frequency(), 15);
     }

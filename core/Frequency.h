@@ -20,7 +20,9 @@ class CFrequency;
 class CDependency {
 public:
     CDependency(int index = -1, int factor = 0, CFrequency* pointer = nullptr)
-        : index(index), factor(factor), pointer(pointer) {}
+        : index(index), factor(factor), pointer(pointer)
+    {
+    }
 
     // "", "f2", "-f2", "3f2" (number = index + 1).
     CMyString Text() const;
@@ -160,7 +162,7 @@ public:
     // this record loses its per-name values.
     CFrequencyVar& Assign(const CFrequencyVar& other);
 
-    int variationMode = VaryNone;  // VariationModeCode
+    int variationMode = VaryNone;     // VariationModeCode
     double* namePhase = nullptr;      // per name ID, owned
     double* nameAmplitude = nullptr;  // per name ID, owned
     int nameCount = 0;                // entries of each array

@@ -157,7 +157,10 @@ public:
         while (n) {
             Node* nx = n->next;
             if (pred(n->elem)) {
-                if (prev) prev->next = nx; else head_ = nx;
+                if (prev)
+                    prev->next = nx;
+                else
+                    head_ = nx;
                 if (tail_ == n) tail_ = prev;
                 destroy(n);
                 ++removed;

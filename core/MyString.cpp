@@ -12,10 +12,7 @@ char* CMyString::Duplicate(const char* text)
     return p;
 }
 
-int CMyString::SafeLength(const char* text)
-{
-    return text ? static_cast<int>(std::strlen(text)) : 0;
-}
+int CMyString::SafeLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 char* CMyString::Concat(const char* a, const char* b)
 {
@@ -106,10 +103,30 @@ const char* CMyString::Tail(int i) const
     return t + (i > n ? n : i);
 }
 
-CMyString operator+(const CMyString& a, const CMyString& b) { CMyString r(a); r += b; return r; }
-CMyString operator+(const CMyString& a, const char* b) { CMyString r(a); r += b; return r; }
-CMyString operator+(const char* a, const CMyString& b) { CMyString r(a); r += b; return r; }
-CMyString operator+(const CMyString& a, char c) { CMyString r(a); r += c; return r; }
+CMyString operator+(const CMyString& a, const CMyString& b)
+{
+    CMyString r(a);
+    r += b;
+    return r;
+}
+CMyString operator+(const CMyString& a, const char* b)
+{
+    CMyString r(a);
+    r += b;
+    return r;
+}
+CMyString operator+(const char* a, const CMyString& b)
+{
+    CMyString r(a);
+    r += b;
+    return r;
+}
+CMyString operator+(const CMyString& a, char c)
+{
+    CMyString r(a);
+    r += c;
+    return r;
+}
 
 std::ostream& operator<<(std::ostream& os, const CMyString& s)
 {

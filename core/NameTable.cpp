@@ -8,8 +8,7 @@ namespace {
 int g_pointCounter = 0;
 }
 
-CDataPoint::CDataPoint(double t, double obs, double adj, double calc, int id0, int id1, int id2, int id3,
-                       int num)
+CDataPoint::CDataPoint(double t, double obs, double adj, double calc, int id0, int id1, int id2, int id3, int num)
     : time(t), observed(obs), adjusted(adj), calculated(calc), weight(1.0), ids{id0, id1, id2, id3}
 {
     number = g_pointCounter++;
@@ -39,9 +38,20 @@ CNameEntry::CNameEntry(int i, const CMyString& nm) : id(i), selected(0), savedSe
 }
 
 CNameEntry::CNameEntry(const CNameEntry& o)
-    : id(o.id), selected(0), savedSelected(0), sumRo(o.sumRo), sumRa(o.sumRa), sumRo2(o.sumRo2),
-      sumRa2(o.sumRa2), n(o.n), sumWRo(o.sumWRo), sumWRa(o.sumWRa), sumWRo2(o.sumWRo2), sumWRa2(o.sumWRa2),
-      sumW(o.sumW), weight(o.weight)
+    : id(o.id),
+      selected(0),
+      savedSelected(0),
+      sumRo(o.sumRo),
+      sumRa(o.sumRa),
+      sumRo2(o.sumRo2),
+      sumRa2(o.sumRa2),
+      n(o.n),
+      sumWRo(o.sumWRo),
+      sumWRa(o.sumWRa),
+      sumWRo2(o.sumWRo2),
+      sumWRa2(o.sumWRa2),
+      sumW(o.sumW),
+      weight(o.weight)
 {
     SetName(o.name);
 }

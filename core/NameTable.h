@@ -12,8 +12,8 @@ public:
     // Takes the running point counter (then increments it); a non-zero
     // number replaces it. Adjusted <= -100 (or not a number) means "equal to
     // the observed value".
-    CDataPoint(double time, double observed, double adjusted, double calculated,
-               int id0, int id1, int id2, int id3, int number = 0);
+    CDataPoint(double time, double observed, double adjusted, double calculated, int id0, int id1, int id2, int id3,
+               int number = 0);
     explicit CDataPoint(bool resetCounter = false);
 
     double GetTime() const { return time; }
@@ -124,7 +124,10 @@ public:
     void ResetStatistics();
 
     template <class F>
-    void ForEach(F f) { entries.forEach(f); }
+    void ForEach(F f)
+    {
+        entries.forEach(f);
+    }
 
 private:
     CNameEntryList entries;

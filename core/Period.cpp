@@ -7,8 +7,8 @@
 
 #include "core/Fatal.h"
 #include "core/Files.h"
-#include "core/PointChunks.h"
 #include "core/NumText.h"
+#include "core/PointChunks.h"
 #include "core/TextFields.h"
 #include "core/TimeString.h"
 
@@ -174,7 +174,8 @@ void CPeriod::CalculateValues(CTimeString& ts)
             p.calculated = value;
         }
     };
-    auto job = MakeChunkJob(ts.GetSelectedCount(), run, [](int) { return true; }, [] { return true; });
+    auto job = MakeChunkJob(
+        ts.GetSelectedCount(), run, [](int) { return true; }, [] { return true; });
     int workers = 1, slots = 1;
     PlanChunks(ts.GetSelectedCount(), 0.0, &workers, &slots);
     job.Slots(slots);
@@ -229,7 +230,8 @@ CMyString CPeriod::CheckComposition(int i, const CComposition& c) const
     for (int j = 0; j < used; ++j) {
         const CFrequency& r = records[j];
         if (j != i && r.dependent && (r.term1.index == i || r.term2.index == i))
-            return refused + "F" + std::to_string(j + 1) + " is composed from it, so it cannot be a combination frequency itself.";
+            return refused + "F" + std::to_string(j + 1) +
+                   " is composed from it, so it cannot be a combination frequency itself.";
     }
     if (!std::isfinite(ComposedValue(c.term1, c.term2, -1, 0.0))) return refused + kBeyondNumbers + ".";
     return CMyString();
@@ -338,8 +340,8 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
         int n;
         const char* body;
         // The slot number is part of the "F" word: "F 7" or "F7.34" has none.
-        const bool slotWord = !rest.empty() && !IsBlank(rest[0]) && ScanInt(rest.c_str(), &n, &body) &&
-                              (*body == '\0' || IsBlank(*body));
+        const bool slotWord =
+            !rest.empty() && !IsBlank(rest[0]) && ScanInt(rest.c_str(), &n, &body) && (*body == '\0' || IsBlank(*body));
         if (!slotWord || n < 1) {
             Report(messages,
                    kUnknownLine + VisibleText(rest) + "\nafter the F a number is missing or lower than zero !!!");
@@ -411,16 +413,15 @@ bool CPeriod::Save(const CMyString& name) const
     return WriteToFile(name.GetText(), [this](std::ostream& out) { return bool(WritePeriod(out, *this)); });
 }
 
-CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, double end, double* step,
-                                       double margin, int append) const
+CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, double end, double* step, double margin,
+                                       int append) const
 {
     const double maxLines = 1e7;
     if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(*step) || !std::isfinite(margin))
         return "Start, end, step and margin of the artificial data must be numbers.";
     start -= margin;
     end += margin;
-    if (!std::isfinite(start) || !std::isfinite(end))
-        return "The time range of the artificial data is too large.";
+    if (!std::isfinite(start) || !std::isfinite(end)) return "The time range of the artificial data is too large.";
     if (!(*step > 0.0)) *step = 1.0;
     const double dt = *step;
     if (start <= end) {

@@ -75,8 +75,8 @@ public:
     // Writes "t\tvalue" lines from start - margin to end + margin. A step
     // not above 0 becomes 1 (*step is updated). Returns "" on success,
     // else a message (nothing or only part of the file written).
-    CMyString WriteArtificialData(const CMyString& name, double start, double end,
-                                  double* step, double margin, int append) const;
+    CMyString WriteArtificialData(const CMyString& name, double start, double end, double* step, double margin,
+                                  int append) const;
 
     // ---- least-squares fit (Fitter.cpp) ----
     // One fitted parameter.
@@ -112,17 +112,17 @@ public:
     double ResidualVariance(CTimeString& ts);
     void Derivatives(double t, int name);
 
-    CMatrix normal;                     // P x P during a fit
-    CMatrix scaled;                     // P x P, inverted in place
-    FitParameter* parameters = nullptr; // owned, only during a fit
-    int parameterCount = 0;             // P
+    CMatrix normal;                      // P x P during a fit
+    CMatrix scaled;                      // P x P, inverted in place
+    FitParameter* parameters = nullptr;  // owned, only during a fit
+    int parameterCount = 0;              // P
     int iterations = 0;
     double lambda = 0.001;
     CTimeString* timeString = nullptr;  // not owned, only during a fit
     int iterationLimit = 0;
 
 private:
-    struct FitWork;                     // Fitter.cpp; only during a fit
+    struct FitWork;  // Fitter.cpp; only during a fit
     FitWork* fitWork = nullptr;
 
     // SetUpParameters in three steps. Choosing: which parameters the fit
@@ -147,7 +147,7 @@ private:
     // The parameters whose derivative can be non-zero at a point of that
     // name, ascending; count in *n.
     const int* RowsForName(int name, int* n) const;
-    struct PointTerms;                  // Fitter.cpp; one per thread
+    struct PointTerms;  // Fitter.cpp; one per thread
     // The model at (t, name), keeping each term's amplitude, sine and cosine
     // in pt for FillDerivatives.
     double PrepareTerms(PointTerms& pt, double t, int name) const;

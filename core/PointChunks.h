@@ -71,4 +71,3 @@ inline void PlanChunks(int points, double slotBytes, int* workers, int* slots)
     *workers = s > 1 ? w : 1;
     *slots = s > 0 ? s : 1;
 }
-

@@ -43,13 +43,13 @@ inline double DataValue(const CDataPoint& p, int mode)
 // What one ReadFile did. A line gives a point when its time and its observed
 // value could be read; every other line is dropped.
 struct CReadResult {
-    bool ok = false;        // the file was opened and read to its end
-    int lines = 0;          // lines read
-    int points = 0;         // points added
-    int dropped = 0;        // lines that gave no point (lines - points)
-    int droppedNoValue = 0; // of those: time read, observed value not
-    int blank = 0;          // of those: lines with nothing but blanks
-    int error = -1;         // when not ok after reading began: errno, 0 for memory
+    bool ok = false;         // the file was opened and read to its end
+    int lines = 0;           // lines read
+    int points = 0;          // points added
+    int dropped = 0;         // lines that gave no point (lines - points)
+    int droppedNoValue = 0;  // of those: time read, observed value not
+    int blank = 0;           // of those: lines with nothing but blanks
+    int error = -1;          // when not ok after reading began: errno, 0 for memory
 };
 
 // What the reader of a "Data" line took from it: how many of its nine

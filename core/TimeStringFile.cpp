@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Files.h"
 #include "core/NumText.h"
 #include "core/TextFields.h"
 #include "core/TimeString.h"
-#include "core/Files.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ private:
     CDataPointList& list_;
     const CDataPoint* oldTail_ = nullptr;
     bool appending_ = true;
-    std::vector<CDataPoint> run_;           // equal times not yet appended
+    std::vector<CDataPoint> run_;            // equal times not yet appended
     std::vector<const CDataPoint*> sorted_;  // the points addsorted placed
     int added_ = 0;
 };
@@ -297,14 +297,23 @@ CReadResult CTimeString::ReadFile(const CMyString& name)
 
     int defaults[4];
     for (int c = 0; c < 4; ++c) defaults[c] = names_[c].FindOrAdd(CMyString("unknown"));
-    CNameCache cache[4] = {CNameCache(names_[0]), CNameCache(names_[1]), CNameCache(names_[2]),
-                           CNameCache(names_[3])};
+    CNameCache cache[4] = {CNameCache(names_[0]), CNameCache(names_[1]), CNameCache(names_[2]), CNameCache(names_[3])};
     const std::string format = inputFormat_.Str();
     std::string unknownLetters;  // the diagnostics for letters the reader does not know
     for (size_t k = 0; k < format.size(); ++k) {
         switch (format[k]) {
-        case 't': case 'o': case 'a': case 'c': case 'r': case 'R':
-        case '1': case '2': case '3': case '4': case 'i': case 'n': break;
+        case 't':
+        case 'o':
+        case 'a':
+        case 'c':
+        case 'r':
+        case 'R':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case 'i':
+        case 'n': break;
         default:
             unknownLetters += "entry ";
             unknownLetters += VisibleText(std::string(1, format[k]));
@@ -405,8 +414,9 @@ void CTimeString::TakePointsOf(CTimeString& other)
         // when this table is as fresh as the other one was.
         std::vector<std::pair<int, CMyString>> names;
         other.names_[c].ForEach([&](CNameEntry& e) { names.emplace_back(e.id, e.GetName()); });
-        std::sort(names.begin(), names.end(),
-                  [](const std::pair<int, CMyString>& a, const std::pair<int, CMyString>& b) { return a.first < b.first; });
+        std::sort(
+            names.begin(), names.end(),
+            [](const std::pair<int, CMyString>& a, const std::pair<int, CMyString>& b) { return a.first < b.first; });
         std::unordered_map<int, int> to;
         bool same = true;
         for (const auto& n : names) {

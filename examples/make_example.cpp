@@ -15,8 +15,8 @@
 #include <iostream>
 #include <string>
 
-#include "tests/support/ProjectHarness.h"
 #include "core/NumText.h"
+#include "tests/support/ProjectHarness.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "core/TimeString.h"
 #include "project/LogText.h"
 #include "project/ProjectBase.h"
-#include "core/TimeString.h"
 
 using namespace logtext;
 
@@ -45,8 +45,7 @@ std::string SweepProblem(double low, double high, double step)
                "or a positive custom step must be given.";
     SweptRange(low, high);
     // The grid goes one step past its upper end.
-    if (!std::isfinite(high + step))
-        return "The frequency range and the step go beyond\nthe numbers that can be kept.";
+    if (!std::isfinite(high + step)) return "The frequency range and the step go beyond\nthe numbers that can be kept.";
     // With a step of at least one unit in the last place of the largest
     // frequency, every addition of the grid moves it on.
     double top = std::fmax(std::fabs(low), std::fabs(high));
@@ -87,8 +86,7 @@ std::string SelectionProblem(const CTimeString& ts, int useWeights)
     return "";
 }
 
-std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high,
-                                 double step)
+std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high, double step)
 {
     std::string problem = SelectionProblem(ts, useWeights);
     if (!problem.empty()) return problem;
@@ -126,8 +124,7 @@ std::string DataLine(int dataMode, int points, int weighted, int activeCount)
     }
 }
 
-double AskZeroPoint(CProjectBase& project, const char* calculation, int dataMode, int useWeights,
-                    std::string& text)
+double AskZeroPoint(CProjectBase& project, const char* calculation, int dataMode, int useWeights, std::string& text)
 {
     if (dataMode != DataObserved && dataMode != DataAdjusted) return 0.0;
     CTimeString& ts = project.GetTimeString();

@@ -44,8 +44,7 @@ std::string ProductProblem(const CTimeString& ts, double low, double high, doubl
 std::string SelectionProblem(const CTimeString& ts, int useWeights);
 
 // The selection, the sweep and the products together, in that order.
-std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high,
-                                 double step);
+std::string SpectrumInputProblem(const CTimeString& ts, int useWeights, double low, double high, double step);
 
 // Shows the problem as a warning unless it is empty; true when shown.
 bool Refuse(CProjectBase& project, const std::string& problem);
@@ -62,7 +61,6 @@ std::string DataLine(int dataMode, int points, int weighted, int activeCount);
 // in data modes 0 and 1 only, with the mean of the selected points in that
 // mode. On yes the mean is returned and the line that says so is appended
 // to text; otherwise 0.0. The data in use is the same afterwards.
-double AskZeroPoint(CProjectBase& project, const char* calculation, int dataMode, int useWeights,
-                    std::string& text);
+double AskZeroPoint(CProjectBase& project, const char* calculation, int dataMode, int useWeights, std::string& text);
 
 }  // namespace calcinput

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string>
 
-#include "project/LogText.h"
 #include "core/NumText.h"
 #include "core/TextFields.h"
+#include "project/LogText.h"
 #include "project/ProjectBase.h"
 
 using namespace logtext;
@@ -65,8 +65,7 @@ int CProjectBase::ApplyComposition(int i, const CMyString& text)
 {
     CMyString why;
     if (period.SetComposition(i, text, &why) == 0) return 0;
-    Warning(("The combination " + text.Str() + " cannot be used for " + FrequencyLabel(i).Str() + ":\n" +
-             why.Str())
+    Warning(("The combination " + text.Str() + " cannot be used for " + FrequencyLabel(i).Str() + ":\n" + why.Str())
                 .c_str());
     return 1;
 }
@@ -161,8 +160,7 @@ void CProjectBase::LoadFrequencies(CMyString name)
     }
     if (linesRead == 0) {
         // A project or a data file picked by mistake.
-        Warning(("No frequency line of the file " + name.Str() + " could be read:\nno frequency was loaded.")
-                    .c_str());
+        Warning(("No frequency line of the file " + name.Str() + " could be read:\nno frequency was loaded.").c_str());
         return;
     }
     std::ostream& out = BeginProtocolEntry();
@@ -198,8 +196,9 @@ CMyString CProjectBase::PredictAmplitude(CMyString time)
     if (!ReadTypedNumber(time, "time", &t)) return CMyString("");
     double value = period.ModelValue(t);
     if (!std::isfinite(value)) {
-        Warning("The model cannot be computed for this time:\n"
-                "frequency times time is beyond the numbers that can be kept.");
+        Warning(
+            "The model cannot be computed for this time:\n"
+            "frequency times time is beyond the numbers that can be kept.");
         return CMyString("");
     }
     BeginProtocolEntry() << "Predicted amplitude for time " << G(t, 12) << " is " << G(value, 9) << '\n';
@@ -221,8 +220,8 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
         double e = f->HasEpoch() ? f->Epoch(t, intensity) : 0.0;
         // Twelve digits: an epoch near a Julian date in six would be days off.
         std::string epoch = f->HasEpoch() && std::isfinite(e) ? G(e, 12) : std::string("-");
-        lines += Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " +
-                 Right(epoch, 8) + "\n";
+        lines +=
+            Right(FrequencyLabel(i).Str(), 5) + " " + Right(FrequencyText(i).Str(), 17) + " " + Right(epoch, 8) + "\n";
     }
     BeginProtocolEntry() << "Calculating the epoch in " << (intensity ? "intensity" : "magnitudes")
                          << " for the active frequencies\nfor the following time: " << G(t, 12) << '\n'
@@ -267,8 +266,7 @@ void CProjectBase::ListFrequencies(std::ostream& out, int marks)
                 << Right(G(f->Frequency(), 9), 15) << '\n';
         } else {
             out << number << fm << Right(G(f->Frequency(), 9), 15) << fm << "  " << am
-                << Right(G(f->Amplitude(0), 9), 12) << am << "  " << pm << Right(G(f->Phase(0), 6), 8) << pm
-                << '\n';
+                << Right(G(f->Amplitude(0), 9), 12) << am << "  " << pm << Right(G(f->Phase(0), 6), 8) << pm << '\n';
         }
     }
 }

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "project/CalcInput.h"
 #include "core/FourierBlock.h"
+#include "project/CalcInput.h"
 #include "project/LogText.h"
 #include "project/ProjectBase.h"
 
@@ -27,8 +27,7 @@ std::string NoiseGridProblem(double from, double to, double spacing, long long* 
         return "The spacing of the noise frequencies\nis not a positive number.";
     if ((to - from) / spacing > calcinput::kMaxFrequencies) return calcinput::kTooManyFrequencies;
     for (double g = from; g < to;) {
-        if (++*count > static_cast<long long>(calcinput::kMaxFrequencies))
-            return calcinput::kTooManyFrequencies;
+        if (++*count > static_cast<long long>(calcinput::kMaxFrequencies)) return calcinput::kTooManyFrequencies;
         double next = g + spacing;
         if (!(next > g)) return "The spacing of the noise frequencies is too small\nto advance the frequency.";
         *last = g;
@@ -40,13 +39,13 @@ std::string NoiseGridProblem(double from, double to, double spacing, long long* 
 // The start of a noise log entry: the title and the fields, the step lines
 // ("Step quality:" only without a positive custom step) and the start
 // date, an empty line, and the data line.
-std::string NoiseHeader(CProjectBase& project, const std::string& head, int stepQuality, double customStep,
-                        double step, int dataMode, int useWeights)
+std::string NoiseHeader(CProjectBase& project, const std::string& head, int stepQuality, double customStep, double step,
+                        int dataMode, int useWeights)
 {
     std::string text = head;
     if (!(customStep > 0.0)) text += "Step quality:   " + project.StepQualityName(stepQuality).Str() + "\n";
-    text += "Step rate:      " + G(step, 9) + "\nWith the calculations started on: " +
-            CProjectBase::DateString().Str() + "\n\n";
+    text += "Step rate:      " + G(step, 9) +
+            "\nWith the calculations started on: " + CProjectBase::DateString().Str() + "\n\n";
     text += calcinput::DataLine(dataMode, project.GetTimeString().GetSelectedCount(), useWeights,
                                 project.GetPeriod().CountActive()) +
             "\n";
@@ -55,10 +54,9 @@ std::string NoiseHeader(CProjectBase& project, const std::string& head, int step
 
 }  // namespace
 
-int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize,
-                                         int stepQuality, double customStep, int dataMode,
-                                         int useWeights, std::vector<double>& frequencies,
-                                         std::vector<double>& noise)
+int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize, int stepQuality,
+                                         double customStep, int dataMode, int useWeights,
+                                         std::vector<double>& frequencies, std::vector<double>& noise)
 {
     if (RefuseWhileBusy()) return -1;
     double step = StepRate(stepQuality, customStep);
@@ -120,8 +118,8 @@ int CProjectBase::CalculateNoiseSpectrum(double from, double to, double spacing,
     return static_cast<int>(n);
 }
 
-double CProjectBase::CalculateNoise(double frequency, double boxSize, int stepQuality, double customStep,
-                                    int dataMode, int useWeights)
+double CProjectBase::CalculateNoise(double frequency, double boxSize, int stepQuality, double customStep, int dataMode,
+                                    int useWeights)
 {
     if (RefuseWhileBusy()) return -1.0;
     double step = StepRate(stepQuality, customStep);
@@ -130,15 +128,15 @@ double CProjectBase::CalculateNoise(double frequency, double boxSize, int stepQu
         return -1.0;
 
     SwitchBusy(1, 1);
-    std::string text = NoiseHeader(*this,
-                                   "Noise calculation\nInput:\nAt frequency:   " + G(frequency, 9) +
-                                       "\nBoxsize:        " + G(boxSize, 9) + "\n",
-                                   stepQuality, customStep, step, dataMode, useWeights);
+    std::string text = NoiseHeader(
+        *this,
+        "Noise calculation\nInput:\nAt frequency:   " + G(frequency, 9) + "\nBoxsize:        " + G(boxSize, 9) + "\n",
+        stepQuality, customStep, step, dataMode, useWeights);
     double zeroPoint = calcinput::AskZeroPoint(*this, "Noise calculation", dataMode, useWeights, text);
 
     SpectrumStatus status = SpectrumStatus::Done;
-    double v = MeanAmplitude(timeString, zeroPoint, frequency - boxSize / 2, frequency + boxSize / 2, step,
-                             useWeights, dataMode, 0.0, 100.0, &status);
+    double v = MeanAmplitude(timeString, zeroPoint, frequency - boxSize / 2, frequency + boxSize / 2, step, useWeights,
+                             dataMode, 0.0, 100.0, &status);
     if (v == -1.0) {
         SwitchBusy(0, 0);
         calcinput::Refuse(*this, calcinput::KernelRefusal("noise", status));

@@ -31,8 +31,8 @@ const char* FitFailure(int result)
 // "Zeropoint:  ...\nResiduals:  ...\nIterations: ..." without a line end.
 std::string FitSummary(const CPeriod& period)
 {
-    return "Zeropoint:  " + G(period.zeroPoint, 9) + "\nResiduals:  " +
-           G(std::sqrt(period.residualVariance), 9) + "\nIterations: " + I(period.iterations);
+    return "Zeropoint:  " + G(period.zeroPoint, 9) + "\nResiduals:  " + G(std::sqrt(period.residualVariance), 9) +
+           "\nIterations: " + I(period.iterations);
 }
 
 // Restores the time string's data in use when it goes out of scope.

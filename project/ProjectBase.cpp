@@ -133,8 +133,7 @@ int CProjectBase::ReadTypedNumber(const CMyString& text, const char* field, doub
     return 0;
 }
 
-int CProjectBase::WriteNamedFileSafely(const CMyString& name,
-                                       const std::function<bool(const CMyString& path)>& write,
+int CProjectBase::WriteNamedFileSafely(const CMyString& name, const std::function<bool(const CMyString& path)>& write,
                                        int append, const CMyString* detail)
 {
     CSafeWrite done = ReplaceFileSafely(
@@ -153,8 +152,7 @@ int CProjectBase::WriteNamedFileSafely(const CMyString& name,
     return 0;
 }
 
-int CProjectBase::WriteFileSafely(const CMyString& name, const std::function<bool(std::ostream&)>& write,
-                                  int append)
+int CProjectBase::WriteFileSafely(const CMyString& name, const std::function<bool(std::ostream&)>& write, int append)
 {
     // The temporary file holds the old contents already when appending.
     return WriteNamedFileSafely(

@@ -7,9 +7,9 @@
 // graphical project implements the abstract ones.
 #pragma once
 #include <array>
-#include <string>
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "core/Fourier.h"
@@ -58,8 +58,8 @@ public:
     virtual int YesNo(const char* text) = 0;
     // load 1 open an existing file, 0 save; extension without the dot;
     // filter "Description|pattern|Description|pattern". "" when cancelled.
-    virtual CMyString FileDialog(int load, const char* caption, CMyString defaultName,
-                                 const char* extension, const char* filter) = 0;
+    virtual CMyString FileDialog(int load, const char* caption, CMyString defaultName, const char* extension,
+                                 const char* filter) = 0;
     // The whole log text followed by a line end.
     virtual void WriteLogText(std::ostream& out) = 0;
     virtual void ClearLog() = 0;
@@ -166,7 +166,6 @@ private:
     int unreadLines = 0;
 
 public:
-
     // ---- period calculations ----
     void CalculatePeriod(int mode);
     void ImproveAll(int mode);
@@ -210,15 +209,15 @@ public:
     void SaveFrequencies(CMyString name);
     CMyString PredictAmplitude(CMyString time);
     CMyString CalculateEpochs(CMyString time, int intensity);
-    void CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step,
-                              CMyString margin, int append);
+    void CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step, CMyString margin,
+                              int append);
     void ListFrequencies(std::ostream& out, int marks);
     void WritePeriodSection(std::ostream& out);
     void ReadPeriodSection(std::istream& in);
 
     // ---- spectra ----
-    void CalculateFourier(CMyString title, double from, double to, int stepQuality,
-                          double customStep, int dataMode, int peaksOnly, int useWeights);
+    void CalculateFourier(CMyString title, double from, double to, int stepQuality, double customStep, int dataMode,
+                          int peaksOnly, int useWeights);
     void DeleteAllSpectra();
     void RenameCurrentSpectrum(CMyString title);
     void DeleteCurrentSpectrum();
@@ -236,12 +235,12 @@ public:
     // get one value per grid frequency. Returns the number computed; -1
     // when cancelled (the vectors hold the values computed so far) or
     // refused (warned; the vectors are untouched).
-    int CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize,
-                               int stepQuality, double customStep, int dataMode, int useWeights,
-                               std::vector<double>& frequencies, std::vector<double>& noise);
+    int CalculateNoiseSpectrum(double from, double to, double spacing, double boxSize, int stepQuality,
+                               double customStep, int dataMode, int useWeights, std::vector<double>& frequencies,
+                               std::vector<double>& noise);
     // The noise at one frequency, -1.0 when cancelled or refused (warned).
-    double CalculateNoise(double frequency, double boxSize, int stepQuality, double customStep,
-                          int dataMode, int useWeights);
+    double CalculateNoise(double frequency, double boxSize, int stepQuality, double customStep, int dataMode,
+                          int useWeights);
 
 protected:
     // Busy mode through the hook, remembered for IsBusy().
@@ -250,12 +249,10 @@ protected:
     // target only when everything was written; with append the old
     // contents are copied first. Warns "Cannot write to file %s" and
     // returns 0 on failure (the old file is then untouched).
-    int WriteFileSafely(const CMyString& name, const std::function<bool(std::ostream&)>& write,
-                        int append = 0);
+    int WriteFileSafely(const CMyString& name, const std::function<bool(std::ostream&)>& write, int append = 0);
     // The same for a writer that takes a file name. A detail that the
     // writer left in *detail is added to the warning.
-    int WriteNamedFileSafely(const CMyString& name,
-                             const std::function<bool(const CMyString& path)>& write,
+    int WriteNamedFileSafely(const CMyString& name, const std::function<bool(const CMyString& path)>& write,
                              int append = 0, const CMyString* detail = nullptr);
     // Composition text for record i: 0 when taken, 1 when refused (warned).
     int ApplyComposition(int i, const CMyString& text);
@@ -267,15 +264,15 @@ protected:
     CPeriod period;
     double aliasGap;
     CFourier placeholder;
-    CFourier* current;             // placeholder or an element of spectra
-    CList<CFourier*> spectra;      // owned spectra, in order of creation
-    CMyString fileName;            // "" until saved or loaded
-    int changed;                   // changes since the last save/load/new
-    std::ostream* protocol;        // not owned
-    int selectionChanged;          // selection changes not yet in the log
+    CFourier* current;         // placeholder or an element of spectra
+    CList<CFourier*> spectra;  // owned spectra, in order of creation
+    CMyString fileName;        // "" until saved or loaded
+    int changed;               // changes since the last save/load/new
+    std::ostream* protocol;    // not owned
+    int selectionChanged;      // selection changes not yet in the log
     int protocolAttached = 0;
     int busy = 0;
-    int lastWriteError = 0;        // errno of the last refused or failed write
+    int lastWriteError = 0;  // errno of the last refused or failed write
     // Outcome of the last RunPeriodCalculation: the result of CPeriod::Fit,
     // or -1 when no fit ran (the input was refused before it).
     int lastFitResult = -1;

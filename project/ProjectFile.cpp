@@ -249,8 +249,7 @@ void CProjectBase::LoadProject(CMyString name)
     if (!ReadWholeFile(name.Str(), text, &error)) {
         SwitchBusy(0, 0);
         std::string why = "Can not read from file " + name.Str();
-        if (error != kNotRegularFile)
-            why += "\n" + ReadErrorText(error) + ": the project stays as it was.";
+        if (error != kNotRegularFile) why += "\n" + ReadErrorText(error) + ": the project stays as it was.";
         Warning(why.c_str());
         return;
     }

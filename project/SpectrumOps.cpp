@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "project/CalcInput.h"
 #include "core/Fatal.h"
+#include "project/CalcInput.h"
 #include "project/LogText.h"
 #include "project/ProjectBase.h"
 
@@ -19,8 +19,8 @@ CFourier* SpectrumAt(CList<CFourier*>& spectra, int index)
 {
     CFourier** entry = index == spectra.count() ? nullptr : spectra.entry(index);
     if (!entry)
-        FatalExit(255, "List: " + std::to_string(index) + " is not in range of:[O," +
-                           std::to_string(spectra.count()) + "] when calling entry()");
+        FatalExit(255, "List: " + std::to_string(index) + " is not in range of:[O," + std::to_string(spectra.count()) +
+                           "] when calling entry()");
     return *entry;
 }
 
@@ -48,24 +48,21 @@ int IncludePeak(CProjectBase& project, const CFrequency& peak)
 
 }  // namespace
 
-void CProjectBase::CalculateFourier(CMyString title, double from, double to, int stepQuality,
-                                    double customStep, int dataMode, int peaksOnly, int useWeights)
+void CProjectBase::CalculateFourier(CMyString title, double from, double to, int stepQuality, double customStep,
+                                    int dataMode, int peaksOnly, int useWeights)
 {
     if (RefuseWhileBusy() || calcinput::Refuse(*this, calcinput::SelectionProblem(timeString, 0))) return;
     // The answer holds for this calculation only; the period keeps its flag.
-    if (period.useWeights == 0 &&
-        static_cast<double>(timeString.GetSelectedCount()) != timeString.GetTotalWeight())
+    if (period.useWeights == 0 && static_cast<double>(timeString.GetSelectedCount()) != timeString.GetTotalWeight())
         useWeights = YesNo("Should I use the given weights for calculation?") == 1 ? 1 : 0;
     double step = StepRate(stepQuality, customStep);
-    if (calcinput::Refuse(*this, calcinput::SpectrumInputProblem(timeString, useWeights, from, to, step)))
-        return;
+    if (calcinput::Refuse(*this, calcinput::SpectrumInputProblem(timeString, useWeights, from, to, step))) return;
 
     SwitchBusy(1, 1);
     std::string unique = title.Str();
     for (int i = 0; i < spectra.count(); i++)
         if ((*spectra.entry(i))->GetTitle().Str() == unique) unique += "+";
-    CFourier* spectrum =
-        new CFourier(CMyString(unique), from, to, stepQuality, step, dataMode, peaksOnly, useWeights);
+    CFourier* spectrum = new CFourier(CMyString(unique), from, to, stepQuality, step, dataMode, peaksOnly, useWeights);
 
     std::string date = DateString().Str();
     std::string text = date + "\n";
@@ -94,8 +91,7 @@ void CProjectBase::CalculateFourier(CMyString title, double from, double to, int
     text += peakText + "\n";
     BeginProtocolEntry() << text << '\n';
 
-    if (dataMode != DataSpectralWindow &&
-        YesNo((peakText + "\nDo you want to include this frequency?").c_str()) == 1) {
+    if (dataMode != DataSpectralWindow && YesNo((peakText + "\nDo you want to include this frequency?").c_str()) == 1) {
         int k = IncludePeak(*this, peak);
         if (k >= 0) BeginProtocolEntry() << "and has been included as frequency " << I(k + 1) << '\n';
     }
@@ -141,8 +137,8 @@ void CProjectBase::DeleteCurrentSpectrum()
 void CProjectBase::SaveSpectrum(int index)
 {
     CFourier* spectrum = SpectrumAt(spectra, index);
-    CMyString name = FileDialog(0, "Save fourier", CMyString(""), "fou",
-                                "Fourier files(*.fou)|*.fou|All files(*.*)|*.*");
+    CMyString name =
+        FileDialog(0, "Save fourier", CMyString(""), "fou", "Fourier files(*.fou)|*.fou|All files(*.*)|*.*");
     if (name.Length() == 0) return;
     if (!FileWritable(name)) {
         WarnCannotWrite(name);
@@ -150,8 +146,7 @@ void CProjectBase::SaveSpectrum(int index)
     }
     // Written through a temporary file: a failed write leaves the old file
     // as it was, warns, and writes no log entry.
-    if (!WriteFileSafely(name, [spectrum](std::ostream& out) { return !spectrum->WritePoints(out).fail(); }))
-        return;
+    if (!WriteFileSafely(name, [spectrum](std::ostream& out) { return !spectrum->WritePoints(out).fail(); })) return;
     BeginProtocolEntry() << "Saved fourier-data with the title " << spectrum->GetTitle().Str()
                          << "\nto file: " << name.Str() << '\n';
 }
@@ -184,7 +179,4 @@ double CProjectBase::StepRate(int stepQuality, double customStep)
     return StepRateForSpan(stepQuality, timeString.TimeSpan(), customStep);
 }
 
-CMyString CProjectBase::StepQualityName(int stepQuality)
-{
-    return CMyString(StepQualityOf(stepQuality).name);
-}
+CMyString CProjectBase::StepQualityName(int stepQuality) { return CMyString(StepQualityOf(stepQuality).name); }

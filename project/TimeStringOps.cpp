@@ -25,8 +25,8 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
 {
     if (RefuseWhileBusy()) return;
     if (name.Length() == 0) {
-        name = FileDialog(1, append ? "Append time string" : "Load time string", CMyString(""), "dat",
-                          kTimeStringFilter);
+        name =
+            FileDialog(1, append ? "Append time string" : "Load time string", CMyString(""), "dat", kTimeStringFilter);
         if (name.Length() == 0) return;
     }
     if (!FileExists(name)) {
@@ -92,8 +92,7 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
         SwitchBusy(0, 0);
         std::string text = cannotRead;
         // A read that began and broke off: why, and that nothing changed.
-        if (result.error >= 0)
-            text += "\n" + ReadErrorText(result.error) + ": the time string stays as it was.";
+        if (result.error >= 0) text += "\n" + ReadErrorText(result.error) + ": the time string stays as it was.";
         Warning(text.c_str());
         return;
     }
@@ -101,8 +100,7 @@ void CProjectBase::LoadTimeString(CMyString name, int append)
     std::ostream& out = BeginProtocolEntry();
     out << (append ? "Appended " : "Loaded ") << added << " points of data from file: " << name
         << "\nin the format: " << timeString.GetInputFormat() << "\n";
-    if (result.dropped > 0)
-        out << "Skipped " << result.dropped << " lines without a readable time and value.\n";
+    if (result.dropped > 0) out << "Skipped " << result.dropped << " lines without a readable time and value.\n";
     out << '\n';
     timeString.SelectAll();
     ApplySelectionChange();
@@ -131,8 +129,7 @@ void CProjectBase::SaveTimeString(CMyString name)
         WarnCannotWrite(name);
         return;
     }
-    if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return timeString.WriteFile(path); }))
-        return;
+    if (!WriteNamedFileSafely(name, [this](const CMyString& path) { return timeString.WriteFile(path); })) return;
     timeString.SetInputFormat(timeString.GetOutputFormat());
     BeginProtocolEntry() << "Saved " << timeString.GetSelectedCount() << " points to file: " << name
                          << "\nin the format: " << timeString.GetOutputFormat() << '\n';
@@ -161,8 +158,8 @@ void CProjectBase::RenameSelection(int column, CMyString name)
     CTimeString::CheckColumn(column);
     if (!CheckNameText(name, 0)) return;
     timeString.Rename(column, name);
-    BeginProtocolEntry() << "Renamed current selection to " << name << " in column "
-                         << timeString.GetHeading(column) << '\n';
+    BeginProtocolEntry() << "Renamed current selection to " << name << " in column " << timeString.GetHeading(column)
+                         << '\n';
 }
 
 void CProjectBase::RenameHeadings(CMyString h0, CMyString h1, CMyString h2, CMyString h3)
@@ -172,8 +169,7 @@ void CProjectBase::RenameHeadings(CMyString h0, CMyString h1, CMyString h2, CMyS
     std::ostream& out = BeginProtocolEntry();
     out << "Renamed the columns as follows:\n";
     for (int c = 0; c < 4; c++)
-        out << "from " << Right(timeString.GetHeading(c).Str(), 20) << " to " << Right(headings[c]->Str(), 20)
-            << '\n';
+        out << "from " << Right(timeString.GetHeading(c).Str(), 20) << " to " << Right(headings[c]->Str(), 20) << '\n';
     out << '\n';
     for (int c = 0; c < 4; c++) timeString.SetHeading(c, *headings[c]);
 }

@@ -215,7 +215,8 @@ TEST_F(DataFile, ReadOrderIsThatOfSortedInsertion)
             reference.addsorted(CDataPoint(k.file[i], 1, 1, 0, 0, 0, 0, 1000 + static_cast<int>(i)));
         std::vector<std::string> expected;
         reference.forEach([&](const CDataPoint& p) {
-            expected.push_back(p.ids[3] < 1000 ? "old" + std::to_string(p.ids[3]) : "new" + std::to_string(p.ids[3] - 1000));
+            expected.push_back(p.ids[3] < 1000 ? "old" + std::to_string(p.ids[3])
+                                               : "new" + std::to_string(p.ids[3] - 1000));
         });
         EXPECT_EQ(Names(ts, 3), expected);
     }
@@ -323,15 +324,9 @@ TEST_F(DataFile, RoundTripsThroughTheFormats)
         bool observed, adjusted, calculated, names;
     };
     const Case cases[] = {
-        {"toac1234", true, true, true, true},
-        {"tocR", true, true, true, false},
-        {"toaR", true, true, true, false},
-        {"torR", true, true, true, false},
-        {"tcrR1", true, true, true, true},
-        {"toa", true, true, false, false},
-        {"tor", true, false, true, false},
-        {"tcr", true, false, true, false},
-        {"nto43", true, false, false, true},
+        {"toac1234", true, true, true, true}, {"tocR", true, true, true, false}, {"toaR", true, true, true, false},
+        {"torR", true, true, true, false},    {"tcrR1", true, true, true, true}, {"toa", true, true, false, false},
+        {"tor", true, false, true, false},    {"tcr", true, false, true, false}, {"nto43", true, false, false, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.format);

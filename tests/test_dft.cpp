@@ -205,8 +205,8 @@ std::vector<RefPoint> RefPoints(const std::vector<Raw>& raw, double zero, int mo
 // Largest difference to the reference, relative to the largest reference
 // amplitude, over every stride-th point and the peak's neighbourhood; one
 // value per spectrum, all of the same grid.
-std::vector<double> WorstRelativeErrors(const std::vector<const CFourier*>& spectra,
-                                        const std::vector<RefPoint>& ref, int stride)
+std::vector<double> WorstRelativeErrors(const std::vector<const CFourier*>& spectra, const std::vector<RefPoint>& ref,
+                                        int stride)
 {
     const CFourier& s = *spectra.front();
     std::vector<int> check;
@@ -390,7 +390,7 @@ protected:
 
 TEST(DftBlockSize, FollowsTheNumberOfPoints)
 {
-    const int cases[][2] = {{1, 3000}, {99, 3000}, {100, 3000}, {101, 1981}, {199, 1006},
+    const int cases[][2] = {{1, 3000},   {99, 3000},  {100, 3000}, {101, 1981}, {199, 1006},
                             {2000, 101}, {100000, 3}, {199999, 2}, {200000, 2}, {5000000, 2}};
     for (const auto& c : cases) EXPECT_EQ(DftBlockSize(c[0]), c[1]) << c[0];
 }
@@ -435,8 +435,8 @@ TEST_F(DftBlocks, CancelKeepsTheWholeBlockInWhichItCame)
         ASSERT_EQ(e.blocks, cancelAt);
         for (int tile : {0, 7, 5000}) {
             for (int threads : kThreadCounts) {
-                SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile) +
-                             " threads " + std::to_string(threads));
+                SCOPED_TRACE("cancel at " + std::to_string(cancelAt) + " tile " + std::to_string(tile) + " threads " +
+                             std::to_string(threads));
                 TuningScope tuning(tile, DftPath::Automatic, threads);
                 Recorder rec(cancelAt);
                 CFourier s("t", 0.0, 4.0, 0, 0.0013, 0, 1, 0);
@@ -496,7 +496,8 @@ TEST_F(DftBlocks, BoxesTogetherAreTheBoxesOneByOne)
     {
         TuningScope tuning(7, DftPath::Automatic, 1);
         Recorder rec;
-        for (const NoiseBox& b : boxes) alone.push_back(MeanAmplitude(pts_, b.low, b.high, 0.0013, b.progressBase, 25.0));
+        for (const NoiseBox& b : boxes)
+            alone.push_back(MeanAmplitude(pts_, b.low, b.high, 0.0013, b.progressBase, 25.0));
         texts = Recorder::texts;
         polls = Recorder::polls;
     }
@@ -513,7 +514,8 @@ TEST_F(DftBlocks, BoxesTogetherAreTheBoxesOneByOne)
         {
             Recorder rec;
             std::vector<double> together;
-            EXPECT_EQ(MeanAmplitudes(pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
+            EXPECT_EQ(MeanAmplitudes(
+                          pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
                       SpectrumStatus::Done);
             EXPECT_EQ(together, alone);
             EXPECT_EQ(Recorder::texts, texts);
@@ -522,7 +524,8 @@ TEST_F(DftBlocks, BoxesTogetherAreTheBoxesOneByOne)
         {
             Recorder rec(4);  // the first box has three blocks
             std::vector<double> together;
-            EXPECT_EQ(MeanAmplitudes(pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
+            EXPECT_EQ(MeanAmplitudes(
+                          pts_, 0.0013, 25.0, source(4), [&](double m) { together.push_back(m); }, 1e9),
                       SpectrumStatus::Cancelled);
             EXPECT_EQ(together, std::vector<double>{alone[0]});
             EXPECT_EQ(Recorder::polls, 4);
@@ -707,11 +710,15 @@ TEST(DftRefused, NothingIsComputedAndTheStatusSaysWhy)
         SpectrumStatus status;
     };
     const Case cases[] = {
-        {&none, 0, 1, 0.1, SpectrumStatus::NoPoints},   {&noWeight, 0, 1, 0.1, SpectrumStatus::NoWeight},
-        {&good, 0, 1, 0.0, SpectrumStatus::BadStep},    {&good, 0, 1, -0.5, SpectrumStatus::BadStep},
-        {&good, 0, 1, nan, SpectrumStatus::BadStep},    {&good, 0, 1, inf, SpectrumStatus::BadStep},
+        {&none, 0, 1, 0.1, SpectrumStatus::NoPoints},
+        {&noWeight, 0, 1, 0.1, SpectrumStatus::NoWeight},
+        {&good, 0, 1, 0.0, SpectrumStatus::BadStep},
+        {&good, 0, 1, -0.5, SpectrumStatus::BadStep},
+        {&good, 0, 1, nan, SpectrumStatus::BadStep},
+        {&good, 0, 1, inf, SpectrumStatus::BadStep},
         {&good, 1e6, 1e6 + 1, 1e-11, SpectrumStatus::BadStep},
-        {&good, nan, 1, 0.1, SpectrumStatus::BadRange}, {&good, 0, inf, 0.1, SpectrumStatus::BadRange},
+        {&good, nan, 1, 0.1, SpectrumStatus::BadRange},
+        {&good, 0, inf, 0.1, SpectrumStatus::BadRange},
         // The first frequency past the end would not be a number.
         {&good, 1.7e308, 0, 1e307, SpectrumStatus::BadRange},
     };

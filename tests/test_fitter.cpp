@@ -345,9 +345,8 @@ TEST(Fitter, ParameterCountSetsTheIterationLimit)
         EXPECT_EQ(period.parameterCount, 0) << "released after the fit";
         ASSERT_FALSE(progress.texts.empty());
         EXPECT_EQ(progress.texts[0], "0 Iterations of possible " + std::to_string(c.limit) + " done...");
-        EXPECT_EQ(progress.texts.back(),
-                  std::to_string(period.iterations - 1) + " Iterations of possible " + std::to_string(c.limit) +
-                      " done...");
+        EXPECT_EQ(progress.texts.back(), std::to_string(period.iterations - 1) + " Iterations of possible " +
+                                             std::to_string(c.limit) + " done...");
     }
 }
 
@@ -713,8 +712,7 @@ TEST(Fitter, VariationModesMatchTheirModels)
         SCOPED_TRACE(std::to_string(mode) + (negative ? " negative" : " positive"));
         // Data that the mode's model describes (a model far from the data
         // converges only slowly, and the fit stops on its variance).
-        std::vector<Sample> data =
-            TwoSines(groups, 17, 0.01, mode == 3 ? 0.0 : 0.05, mode == 2 ? 0.0 : 0.07);
+        std::vector<Sample> data = TwoSines(groups, 17, 0.01, mode == 3 ? 0.0 : 0.05, mode == 2 ? 0.0 : 0.07);
         CTimeString ts;
         Load(ts, data);
         VariationModel vm{mode, groups};
@@ -1020,7 +1018,11 @@ TEST(Fitter, NonFiniteInputIsRefused)
     const Case cases[] = {
         {"observed value", [](std::vector<Sample>& d, CPeriod&) { d[3].y = kNaN; }},
         {"time", [](std::vector<Sample>& d, CPeriod&) { d[5].t = kInf; }},
-        {"weight", [](std::vector<Sample>& d, CPeriod& p) { d[2].weight = kInf; p.useWeights = 1; }},
+        {"weight",
+         [](std::vector<Sample>& d, CPeriod& p) {
+             d[2].weight = kInf;
+             p.useWeights = 1;
+         }},
         {"all weights 0",
          [](std::vector<Sample>& d, CPeriod& p) {
              for (Sample& s : d) s.weight = 0.0;
@@ -1113,8 +1115,8 @@ TEST(FitterThreads, SameBitsForAnyThreadCount)
     for (double t : NightlyTimes(2450000.0, 1000, 14, 5)) {
         const int g = static_cast<int>(data.size() % 5);
         double y = 7.0 + (0.1 + 0.01 * g) * std::sin(kTau * (1.2345678 * t + 0.13)) +
-                   0.04 * std::sin(kTau * (0.3456789 * t + 0.71 + 0.02 * g)) + 0.02 * std::sin(kTau * (2.71 * t + 0.4)) +
-                   rnd.Noise(0.01);
+                   0.04 * std::sin(kTau * (0.3456789 * t + 0.71 + 0.02 * g)) +
+                   0.02 * std::sin(kTau * (2.71 * t + 0.4)) + rnd.Noise(0.01);
         data.push_back({t, y, g, 1.0 + 0.25 * (g % 2)});
     }
     ASSERT_GT(data.size(), 2u * 4096u);  // three chunks

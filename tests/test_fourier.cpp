@@ -41,7 +41,8 @@ TEST(Fourier, RangeRules)
         double from, to, expFrom, expTo;
     };
     const Case cases[] = {
-        {-3.0, 5.0, 0.0, 5.0}, {2.0, 2.0, 2.0, 2.0}, {2.0, 1.0, 2.0, 3.0}, {0.0, -1.0, 0.0, 1.0}, {-3.0, -4.0, 0.0, 1.0},
+        {-3.0, 5.0, 0.0, 5.0}, {2.0, 2.0, 2.0, 2.0},   {2.0, 1.0, 2.0, 3.0},
+        {0.0, -1.0, 0.0, 1.0}, {-3.0, -4.0, 0.0, 1.0},
     };
     for (const Case& c : cases) {
         CFourier s("t", c.from, c.to, 10, 0.5, 3, 1, 1);
@@ -104,10 +105,10 @@ TEST(Fourier, HighestPeak)
     };
     const Case cases[] = {
         {{}, 0.0, 0.0, 0.0},
-        {{{1.0, 0.0}, {2.0, 0.0}}, 0.0, 0.0, 0.0},             // nothing above 0
+        {{{1.0, 0.0}, {2.0, 0.0}}, 0.0, 0.0, 0.0},               // nothing above 0
         {{{1.0, 0.5}, {2.0, 0.7}, {3.0, 0.7}}, 2.0, 0.7, 99.0},  // the first of equal ones
         {{{4.0, 0.7}, {2.0, 0.7}}, 4.0, 0.7, 99.0},
-        {{{1.0, -5.0}, {2.0, 0.25}}, 2.0, 0.25, 99.0},           // negative never wins
+        {{{1.0, -5.0}, {2.0, 0.25}}, 2.0, 0.25, 99.0},  // negative never wins
     };
     for (const Case& c : cases) {
         CFourier s = Empty();
@@ -221,8 +222,8 @@ TEST(Fourier, ReaderRules)
     std::string rest = ReadFrom(s,
                                 "  tItLe=   spaced  title \n"
                                 "FROM=\t2\n"
-                                "to=\t1\n"          // below From: From + 1
-                                "Mode=\t7\n"        // out of range: ignored
+                                "to=\t1\n"    // below From: From + 1
+                                "Mode=\t7\n"  // out of range: ignored
                                 "compact=\t0\n"
                                 "Compact=\t2\n"     // ignored
                                 "Unknown= 5 6 7\n"  // dropped
@@ -243,8 +244,8 @@ TEST(Fourier, ReaderRules)
 
 TEST(Fourier, UnreadableNumbersSkipTheirLineOnly)
 {
-    const char* bad[] = {"From=\tnan", "From=\tinf", "From=\tabc", "Stepping=\t20\tnan", "Stepping=\tx\t0.1",
-                         "Mode=\tabc", "Point\tnan\t1", "Point\t1\tinf", "Point\t-inf\t1", "Point\tx\t1"};
+    const char* bad[] = {"From=\tnan", "From=\tinf",    "From=\tabc",    "Stepping=\t20\tnan", "Stepping=\tx\t0.1",
+                         "Mode=\tabc", "Point\tnan\t1", "Point\t1\tinf", "Point\t-inf\t1",     "Point\tx\t1"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         CFourier s = Empty();
@@ -297,8 +298,8 @@ TEST(Fourier, ReadFourierPointDefaults)
         bool ok;
         double f, a;
     };
-    const Case cases[] = {{"1.5\t2.5\nnext", true, 1.5, 2.5}, {"  3", false, 3.0, 1.0}, {"", false, 0.0, 1.0},
-                          {"x 2", false, 0.0, 1.0}};
+    const Case cases[] = {
+        {"1.5\t2.5\nnext", true, 1.5, 2.5}, {"  3", false, 3.0, 1.0}, {"", false, 0.0, 1.0}, {"x 2", false, 0.0, 1.0}};
     for (const Case& c : cases) {
         std::istringstream in(c.text);
         CFourierPoint p(9, 9);

@@ -29,7 +29,8 @@ TEST(FourierCells, HeadingsAndAmplitudeFormat)
     const CFourier& s = *grid;
     EXPECT_EQ(FourierCell(s, 0, 1), "0.123457");
     EXPECT_EQ(FourierCell(s, 1, 0), "1.5");
-    for (auto [row, column] : {std::pair{0, 2}, {0, -1}, {3, 0}, {-1, 1}}) EXPECT_EQ(FourierCell(s, row, column), "???");
+    for (auto [row, column] : {std::pair{0, 2}, {0, -1}, {3, 0}, {-1, 1}})
+        EXPECT_EQ(FourierCell(s, row, column), "???");
 }
 
 TEST(FourierCells, NeighbouringFrequenciesOfAFineGridDiffer)

@@ -15,15 +15,12 @@ TEST(LineCountTest, FollowsTheScreenWithFloorAndCeiling)
         int height, y, used, lines;
     };
     const Case cases[] = {
-        {600, 30, 257, 7},    // (600 - 240 - 150) / 30
-        {480, 30, 257, 4},    // 3 by the formula, at least 4
-        {1024, 20, 257, 35},  // (1024 - 160 - 150) / 20 = 35.7
-        {600, 0, 257, 4},     // no division by zero
-        {600, -5, 257, 4},
-        {100000, 1, 257, 257},  // never more lines than used slots
-        {100000, 1, 10, 10},
-        {600, 30, 3, 3},
-        {0, 30, 257, 4},
+        {600, 30, 257, 7},                           // (600 - 240 - 150) / 30
+        {480, 30, 257, 4},                           // 3 by the formula, at least 4
+        {1024, 20, 257, 35},                         // (1024 - 160 - 150) / 20 = 35.7
+        {600, 0, 257, 4},                            // no division by zero
+        {600, -5, 257, 4},   {100000, 1, 257, 257},  // never more lines than used slots
+        {100000, 1, 10, 10}, {600, 30, 3, 3},       {0, 30, 257, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LineCount(c.height, c.y, c.used), c.lines) << c.height << " " << c.y << " " << c.used;
@@ -60,11 +57,8 @@ TEST(DefaultStepTest, OneTwentiethOfTheShortestActivePeriod)
         std::string text;
     };
     const Case cases[] = {
-        {{{0.5, 1}, {12.5, 1}}, "0.004"},
-        {{{12.5, 1}, {0.5, 1}}, "0.004"},
-        {{}, "1"},
-        {{{-3.0, 1}, {0.0, 1}}, "1"},
-        {{{0.5, 1}, {40.0, 0}}, "0.1"},  // an inactive frequency does not count
+        {{{0.5, 1}, {12.5, 1}}, "0.004"}, {{{12.5, 1}, {0.5, 1}}, "0.004"}, {{}, "1"},
+        {{{-3.0, 1}, {0.0, 1}}, "1"},     {{{0.5, 1}, {40.0, 0}}, "0.1"},  // an inactive frequency does not count
     };
     for (const Case& c : cases) {
         CScriptedProject project;

@@ -88,7 +88,8 @@ TEST_F(FrequencyOps, FrequencyEditsWithAliasSteps)
     p.ClearRecords();
     p.SetFrequencyText(2, CMyString("1.7e308++"));
     EXPECT_EQ(F(2)->Frequency(), 12.5 + 2 * gap);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"The alias steps take the frequency\nbeyond the numbers that can be kept."});
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"The alias steps take the frequency\nbeyond the numbers that can be kept."});
     EXPECT_EQ(p.NormalizedLog(), "");
 }
 
@@ -142,7 +143,9 @@ TEST_F(FrequencyOps, CompositionsAndTheirRefusal)
     ASSERT_EQ(F(6)->Frequency(), 4.0);
     p.ClearRecords();
     p.SetFrequencyText(0, CMyString("1.7e308"));  // 2 * 1.7e308 is no number
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"A combination frequency composed from this one\nwould go beyond the numbers that can be kept."});
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{
+                  "A combination frequency composed from this one\nwould go beyond the numbers that can be kept."});
     EXPECT_EQ(F(0)->Frequency(), 2.0);
     EXPECT_EQ(F(6)->Frequency(), 4.0);
     p.SetFrequencyText(0, CMyString("1.7e308--"));  // the alias steps are checked the same way
@@ -182,17 +185,17 @@ TEST_F(FrequencyOps, AmplitudePhaseAndAliasGapEdits)
 
 TEST_F(FrequencyOps, LoadFrequencies)
 {
-    std::string file = dir.Write("f.per", "# a comment\nF1\t 1.5 \t 0.1 \t 0.2 \n\nF3\t=2f1\t 0.05 \t 0.5 \nf5 (7 0.3 0.4)\n");
+    std::string file =
+        dir.Write("f.per", "# a comment\nF1\t 1.5 \t 0.1 \t 0.2 \n\nF3\t=2f1\t 0.05 \t 0.5 \nf5 (7 0.3 0.4)\n");
     p.fileNames = {"", file};
     p.LoadFrequencies(CMyString(""));  // cancelled
     EXPECT_EQ(p.fileDialogs, CScriptedProject::FileDialogCalls({{1, "Load frequencies", "", "per", kPeriodFilter}}));
     EXPECT_EQ(p.GetPeriod().CountActive(), 0);
     p.LoadFrequencies(CMyString(""));
-    EXPECT_EQ(p.NormalizedLog(),
-              "\nOn: <date>\nLoaded a new set of frequencies\nfrom file: " + file +
-                  "\nThe loaded frequencies are:\n"
-                  "F1                1.5             0.1         0.2 \n"
-                  "F3               =2f1           0.05        0.5                3\n");
+    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nLoaded a new set of frequencies\nfrom file: " + file +
+                                     "\nThe loaded frequencies are:\n"
+                                     "F1                1.5             0.1         0.2 \n"
+                                     "F3               =2f1           0.05        0.5                3\n");
     EXPECT_EQ(F(4)->Frequency(), 7.0);
     EXPECT_EQ(F(4)->active, 0);
     EXPECT_EQ(p.GetPeriod().GetFileName().Str(), file);
@@ -217,8 +220,8 @@ TEST_F(FrequencyOps, LoadFrequenciesWarnsOfWhatItCouldNotRead)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(F(1)->Frequency(), 2.0);
     EXPECT_NE(p.Log().find("F2                  2             0.1         0.2 \n"), std::string::npos);
-    EXPECT_EQ(p.warnings,
-              std::vector<std::string>{"Not every line of the file " + file + " could be read:\n2 lines were not used."});
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"Not every line of the file " + file +
+                                                   " could be read:\n2 lines were not used."});
 }
 
 // Damaged or foreign frequency files: what each loads and says.
@@ -231,7 +234,10 @@ TEST_F(FrequencyOps, DamagedFrequencyFiles)
         int bad;     // lines not used; -1: nothing could be read at all
     } cases[] = {
         {"CR only", "F1\t1.5 \t 0.1 \t 0.2 \rF2\t2.5 \t 0.1 \t 0.2 \r", 2, 0},
-        {"byte-order mark, CR LF", "\xEF\xBB\xBF" "F1\t1.5\t0.1\t0.2\r\nF2\t2.5\t0.1\t0.2\r\n", 2, 0},
+        {"byte-order mark, CR LF",
+         "\xEF\xBB\xBF"
+         "F1\t1.5\t0.1\t0.2\r\nF2\t2.5\t0.1\t0.2\r\n",
+         2, 0},
         {"slot number after a tab", "F\t7.34\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
         {"slot number with a fraction", "F7.34\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
         {"decimal comma", "F1\t7,341\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
@@ -315,7 +321,8 @@ TEST_F(FrequencyOps, SaveFrequencies)
     p.fileNames = {out};
     p.SaveFrequencies(CMyString(""));
     // The dialog offers the last file loaded.
-    EXPECT_EQ(p.fileDialogs, CScriptedProject::FileDialogCalls({{0, "Save frequencies", loaded, "per", kPeriodFilter}}));
+    EXPECT_EQ(p.fileDialogs,
+              CScriptedProject::FileDialogCalls({{0, "Save frequencies", loaded, "per", kPeriodFilter}}));
     EXPECT_EQ(CTempDir::Read(out), "F1\t1.5\t 0.1 \t 0.2 \nF2\t(4\t 0 \t 0 )\n");
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nSaved frequencies in file " + out + "\n");
 
@@ -374,7 +381,8 @@ TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)
             double e = ParseDouble(CMyString(epoch));
             // Magnitudes: the maximum of the sine; intensity: the minimum.
             EXPECT_NEAR(std::sin(kCircle * (f[k] * e + phi[k])), intensity ? -1.0 : 1.0, 1e-7);
-            double lo = intensity ? t - 1.25 / f[k] : t - 0.75 / f[k], hi = intensity ? t - 0.25 / f[k] : t + 0.25 / f[k];
+            double lo = intensity ? t - 1.25 / f[k] : t - 0.75 / f[k],
+                   hi = intensity ? t - 0.25 / f[k] : t + 0.25 / f[k];
             EXPECT_GT(e, lo - 1e-6);
             EXPECT_LE(e, hi + 1e-6);
         }
@@ -382,7 +390,8 @@ TEST_F(FrequencyOps, EpochsAreExtremaOfEachTerm)
             in >> label >> freq >> epoch;
             EXPECT_EQ(epoch, "-") << label;
         }
-        EXPECT_EQ(lines.substr(0, 33), intensity ? " F1                 0.5      9.3\n" : " F1                 0.5     10.3\n");
+        EXPECT_EQ(lines.substr(0, 33),
+                  intensity ? " F1                 0.5      9.3\n" : " F1                 0.5     10.3\n");
         EXPECT_EQ(p.NormalizedLog(), std::string("\nOn: <date>\nCalculating the epoch in ") +
                                          (intensity ? "intensity" : "magnitudes") +
                                          " for the active frequencies\nfor the following time: 10\n"

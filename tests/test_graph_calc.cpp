@@ -67,7 +67,7 @@ TEST(GraphTicks, NiceStepTable)
         {300, 10, 2460001.5, 2460002.5, true, 2460001.5, 0.1},
         // Fewer than twelve labels fit: 800 / 100 = 8 ticks over 4.4 days.
         {800, 100, kFirstTime, kLastTime, true, 2460002.0, 1.0},
-        {9, 10, 0.0, 1.0, false, 0.0, 0.0},   // n = 0
+        {9, 10, 0.0, 1.0, false, 0.0, 0.0},    // n = 0
         {300, 10, 5.0, 5.0, false, 5.0, 0.0},  // equal
         {300, 10, 2.0, 1.0, false, 2.0, 0.0},  // reversed
         {300, 10, kNaN, 1.0, false, kNaN, 0.0},
@@ -422,7 +422,8 @@ void Fill(CTimeString& ts, const std::vector<double>& times)
         int ids[4];
         const std::string name = "n" + std::to_string(i % 5);
         for (int c = 0; c < 4; ++c) ids[c] = ts.GetNameTable(c).FindOrAdd(name.c_str());
-        ts.GetPoints().addsorted(CDataPoint(times[i], 10 + times[i], 20 + times[i], 1.0, ids[0], ids[1], ids[2], ids[3]));
+        ts.GetPoints().addsorted(
+            CDataPoint(times[i], 10 + times[i], 20 + times[i], 1.0, ids[0], ids[1], ids[2], ids[3]));
     }
     ts.DropUnusedNames();
     ts.SelectAll();
@@ -575,10 +576,10 @@ TEST(GraphPrint, ScaleFromTheResolutions)
     struct Case {
         int px, py, sx, sy, scale;
     } cases[] = {
-        {600, 600, 96, 96, 6},   // ratio 6.25 both ways
-        {600, 300, 96, 96, 4},   // (3 + 6) / 2
-        {72, 72, 96, 96, 1},     // coarser than the screen: never 0
-        {600, 600, 0, 96, 1},    // no screen resolution
+        {600, 600, 96, 96, 6},  // ratio 6.25 both ways
+        {600, 300, 96, 96, 4},  // (3 + 6) / 2
+        {72, 72, 96, 96, 1},    // coarser than the screen: never 0
+        {600, 600, 0, 96, 1},   // no screen resolution
         {1200, 1200, 100, 100, 12},
     };
     for (const Case& c : cases) EXPECT_EQ(GraphPrintScale(c.px, c.py, c.sx, c.sy), c.scale) << c.px << "/" << c.sx;
@@ -608,8 +609,8 @@ TEST(TimeStringCells, HeadingsAndFormats)
     int ids[4];
     const char* names[4] = {"N1", "Teide", "a&b", "unknown"};
     for (int c = 0; c < 4; ++c) ids[c] = ts.GetNameTable(c).FindOrAdd(names[c]);
-    ts.GetPoints().addsorted(CDataPoint(2460001.72, 12.365, -0.0473221441124618, -0.0477251094211889, ids[0], ids[1],
-                                        ids[2], ids[3]));
+    ts.GetPoints().addsorted(
+        CDataPoint(2460001.72, 12.365, -0.0473221441124618, -0.0477251094211889, ids[0], ids[1], ids[2], ids[3]));
     ts.GetPoints().addsorted(CDataPoint(2460000.5, 1e-7, 3, 2.5, ids[0], ids[1], ids[2], ids[3]));
     ts.SelectAll();
     ts.UpdateSelection();
@@ -617,8 +618,8 @@ TEST(TimeStringCells, HeadingsAndFormats)
     ts.SetHeading(2, "Who & when");
     ASSERT_EQ(ts.GetSelectedCount(), 2);
 
-    const std::vector<std::string> headings = {"Time",   "Observed",    "Adjusted",   "Calculated",
-                                               "Residuals(Obs)", "Residuals(Adj)", "Weight", "Date",
+    const std::vector<std::string> headings = {"Time",           "Observed",       "Adjusted", "Calculated",
+                                               "Residuals(Obs)", "Residuals(Adj)", "Weight",   "Date",
                                                "Observatory",    "Who & when",     "Other"};
     for (int c = 0; c < kTimeStringColumns; ++c) EXPECT_EQ(TimeStringHeading(ts, c), headings[c]);
     EXPECT_EQ(TimeStringHeading(ts, -1), "???");
@@ -627,10 +628,10 @@ TEST(TimeStringCells, HeadingsAndFormats)
     // Row 0 is the earlier time. The widths and digits of %15.12g, %12.9g
     // and %8.6g, written out.
     const std::vector<std::string> row0 = {"      2460000.5", "       1e-07", "           3", "         2.5",
-                                           "  -2.4999999", "         0.5", "       1", "N1", "Teide", "a&b",
-                                           "unknown"};
-    const std::vector<std::string> row1 = {"     2460001.72", "      12.365", "-0.0473221441", "-0.0477251094",
-                                           "  12.4127251", "0.000402965309", "       1"};
+                                           "  -2.4999999",    "         0.5", "       1",     "N1",
+                                           "Teide",           "a&b",          "unknown"};
+    const std::vector<std::string> row1 = {"     2460001.72", "      12.365",   "-0.0473221441", "-0.0477251094",
+                                           "  12.4127251",    "0.000402965309", "       1"};
     for (int c = 0; c < kTimeStringColumns; ++c) EXPECT_EQ(TimeStringCell(ts, 0, c), row0[c]) << c;
     for (int c = 0; c < 7; ++c) EXPECT_EQ(TimeStringCell(ts, 1, c), row1[c]) << c;
     // Rows the selection no longer has, and unknown columns.

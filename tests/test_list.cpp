@@ -112,20 +112,56 @@ using FatalCase = std::tuple<const char*, std::function<void()>, int, const char
 TEST(FatalDeathTest, LinesAndExitCodes)
 {
     const FatalCase cases[] = {
-        {"removehead", [] { CList<int> l; l.removehead(); }, 255,
-         "^List: nothing in the list when calling removehead\\(\\)\n$"},
-        {"removetail", [] { CList<int> l; l.removetail(); }, 255,
-         "^List: nothing in the list when calling removetail\\(\\)\n$"},
-        {"entry+1", [] { CList<int> l; l.addtail(1); l.entry(2); }, 255,
-         "^List: 2 is not in range of:\\[O,1\\] when calling entry\\(\\)\n$"},
-        {"entry-1", [] { CList<int> l; l.entry(-1); }, 255,
-         "^List: -1 is not in range of:\\[O,0\\] when calling entry\\(\\)\n$"},
-        {"addat", [] { CList<int> l; l.addat(1, 5); }, 255,
-         "^List: 1 is not in range of:\\[O,0\\] when calling addat\\(\\)\n$"},
-        {"removeat", [] { CList<int> l; l.addtail(1); l.removeat(1); }, 255,
-         "^List: 1 is not in range of:\\[O,1\\] when callingremoveat\\(\\)\n$"},
-        {"GetById", [] { CNameTable t; t.GetById(5); }, 255, "^index 5 was not found\\.\\.\\. quitting\\.\\.\\.\n$"},
-        {"GetAt", [] { CNameTable t; t.GetAt(1); }, 252, "^index 1 is out of bounds\\.\\.\\.\n$"},
+        {"removehead",
+         [] {
+             CList<int> l;
+             l.removehead();
+         },
+         255, "^List: nothing in the list when calling removehead\\(\\)\n$"},
+        {"removetail",
+         [] {
+             CList<int> l;
+             l.removetail();
+         },
+         255, "^List: nothing in the list when calling removetail\\(\\)\n$"},
+        {"entry+1",
+         [] {
+             CList<int> l;
+             l.addtail(1);
+             l.entry(2);
+         },
+         255, "^List: 2 is not in range of:\\[O,1\\] when calling entry\\(\\)\n$"},
+        {"entry-1",
+         [] {
+             CList<int> l;
+             l.entry(-1);
+         },
+         255, "^List: -1 is not in range of:\\[O,0\\] when calling entry\\(\\)\n$"},
+        {"addat",
+         [] {
+             CList<int> l;
+             l.addat(1, 5);
+         },
+         255, "^List: 1 is not in range of:\\[O,0\\] when calling addat\\(\\)\n$"},
+        {"removeat",
+         [] {
+             CList<int> l;
+             l.addtail(1);
+             l.removeat(1);
+         },
+         255, "^List: 1 is not in range of:\\[O,1\\] when callingremoveat\\(\\)\n$"},
+        {"GetById",
+         [] {
+             CNameTable t;
+             t.GetById(5);
+         },
+         255, "^index 5 was not found\\.\\.\\. quitting\\.\\.\\.\n$"},
+        {"GetAt",
+         [] {
+             CNameTable t;
+             t.GetAt(1);
+         },
+         252, "^index 1 is out of bounds\\.\\.\\.\n$"},
     };
     for (const auto& [name, fn, code, re] : cases) {
         SCOPED_TRACE(name);

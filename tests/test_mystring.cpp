@@ -25,10 +25,14 @@ TEST(MyString, ConstructionAndNullState)
 
 TEST(MyString, CompareRules)
 {
-    struct Case { const char* a; const char* b; int expected; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
     const Case cases[] = {
-        {nullptr, nullptr, 0}, {nullptr, "", 1}, {"", nullptr, -1}, {"abc", "abd", -1},
-        {"ab", "abc", -1},     {"abc", "ab", 1}, {"\xE9", "z", 1},  {"same", "same", 0},
+        {nullptr, nullptr, 0}, {nullptr, "", 1}, {"", nullptr, -1},    {"abc", "abd", -1},
+        {"ab", "abc", -1},     {"abc", "ab", 1}, {"\xE9", "z", 1},     {"same", "same", 0},
         {"A", "a", -1},        {"", "", 0},      {"\x7F", "\x80", -1},
     };
     for (const auto& c : cases)

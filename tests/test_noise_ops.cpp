@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CalcTestSupport.h"
 #include "core/DftKernel.h"
 #include "core/FourierBlock.h"
 #include "core/Threads.h"
 #include "project/LogText.h"
+#include "tests/support/CalcTestSupport.h"
 
 using namespace calctest;
 using logtext::G;
@@ -55,11 +55,12 @@ TEST_F(NoiseOps, NoiseAtOneFrequency)
     EXPECT_EQ(v, MeanAmplitude(Ts(), mean, 1.3 - 0.25, 1.3 + 0.25, 0.01, 0, 0, 0.0, 100.0));
     EXPECT_NEAR(v, DirectMean(Ts(), GridUpToEnd(1.05, 1.55, 0.01), mean, 0, 0), 1e-10);
     EXPECT_EQ(p.questions, std::vector<std::string>{ZeroPointQuestion("Noise calculation", mean)});
-    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nNoise calculation\nInput:\nAt frequency:   1.3\n"
-                                 "Boxsize:        0.5\nStep rate:      0.01\n"
-                                 "With the calculations started on: <date>\n\n"
-                                 "Using the 40 original measurements\nA zeropoint of " +
-                                     G(mean, 9) + " has ben subtracted.\nThe noise is: " + G(v, 9) + "\n\n");
+    EXPECT_EQ(p.NormalizedLog(),
+              "\nOn: <date>\nNoise calculation\nInput:\nAt frequency:   1.3\n"
+              "Boxsize:        0.5\nStep rate:      0.01\n"
+              "With the calculations started on: <date>\n\n"
+              "Using the 40 original measurements\nA zeropoint of " +
+                  G(mean, 9) + " has ben subtracted.\nThe noise is: " + G(v, 9) + "\n\n");
     EXPECT_EQ(p.busyCalls, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
     EXPECT_EQ(p.GetChanged(), 1);
     EXPECT_EQ(Ts().GetDataInUse(), DataObserved);
@@ -83,7 +84,8 @@ TEST_F(NoiseOps, BoxesStepsAndDataModes)
         {"box 0", 1.3, 0.0, 0, 0.05, 0, 0, 1.3, 1.3, 0.05, "At frequency:   1.3\nBoxsize:        0\n"},
         {"quality line without a custom step", 1.3, 0.4, 20, 0.0, 1, 1, 1.1, 1.5, high,
          "Step quality:   high\nStep rate:      "},
-        {"a custom step drops the quality line", 1.3, 0.4, 20, 0.3, 3, 0, 1.1, 1.5, high, "Boxsize:        0.4\nStep rate:"},
+        {"a custom step drops the quality line", 1.3, 0.4, 20, 0.3, 3, 0, 1.1, 1.5, high,
+         "Boxsize:        0.4\nStep rate:"},
         {"spectral window", 0.5, 0.2, 0, 0.01, 2, 0, 0.4, 0.6, 0.01, "Using the 40 points for the spectral window\n"},
     };
     SetFrequency(0, 1.3, 0.8, 0.2);
@@ -122,13 +124,14 @@ TEST_F(NoiseOps, NoiseSpectrumGridValuesProgressAndLog)
         lines += Right(G(g, 9), 15) + "  " + Right(G(noise[i], 9), 12) + "\n";
     }
     // Each of the five boxes takes 100/6 of the progress.
-    EXPECT_EQ(shown, (std::vector<std::string>{"16 % done...", "33 % done...", "50 % done...",
-                                                          "66 % done...", "83 % done..."}));
-    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nNoise spectrum calculation\nInput:\nFrom frequency: 0\n"
-                                 "To frequency:   50\nSteps:          10\nBoxsize:        1\nStep rate:      0.1\n"
-                                 "With the calculations started on: <date>\n\n"
-                                 "Using the 40 original measurements\nA zeropoint of " +
-                                     G(mean, 9) + " has ben subtracted.\nFrequency        Noise\n" + lines + "\n");
+    EXPECT_EQ(shown, (std::vector<std::string>{"16 % done...", "33 % done...", "50 % done...", "66 % done...",
+                                               "83 % done..."}));
+    EXPECT_EQ(p.NormalizedLog(),
+              "\nOn: <date>\nNoise spectrum calculation\nInput:\nFrom frequency: 0\n"
+              "To frequency:   50\nSteps:          10\nBoxsize:        1\nStep rate:      0.1\n"
+              "With the calculations started on: <date>\n\n"
+              "Using the 40 original measurements\nA zeropoint of " +
+                  G(mean, 9) + " has ben subtracted.\nFrequency        Noise\n" + lines + "\n");
 }
 
 TEST_F(NoiseOps, NoiseSpectrumGridEdges)
@@ -137,12 +140,13 @@ TEST_F(NoiseOps, NoiseSpectrumGridEdges)
     p.yesNo = {0};
     EXPECT_EQ(p.CalculateNoiseSpectrum(5.0, 5.0, 1.0, 1.0, 20, 0.0, 0, 0, freqs, noise), 0);
     EXPECT_TRUE(freqs.empty());
-    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nNoise spectrum calculation\nInput:\nFrom frequency: 5\n"
-                                 "To frequency:   5\nSteps:          1\nBoxsize:        1\nStep quality:   high\n"
-                                 "Step rate:      " +
-                                     G(p.StepRate(20, 0.0), 9) +
-                                     "\nWith the calculations started on: <date>\n\n"
-                                     "Using the 40 original measurements\nFrequency        Noise\n\n");
+    EXPECT_EQ(p.NormalizedLog(),
+              "\nOn: <date>\nNoise spectrum calculation\nInput:\nFrom frequency: 5\n"
+              "To frequency:   5\nSteps:          1\nBoxsize:        1\nStep quality:   high\n"
+              "Step rate:      " +
+                  G(p.StepRate(20, 0.0), 9) +
+                  "\nWith the calculations started on: <date>\n\n"
+                  "Using the 40 original measurements\nFrequency        Noise\n\n");
 
     // One grid frequency when the spacing reaches To.
     p.yesNo = {0};

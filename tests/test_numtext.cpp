@@ -41,10 +41,13 @@ TEST(NumText, FormattingIgnoresLocale)
     EXPECT_EQ(i, -7);
     // Out of range by the digits alone: decided as strtod decides.
     const std::string zeros(400, '0');
-    struct Range { std::string text; double value; };
-    for (const Range& r : {Range{"1" + zeros, HUGE_VAL}, Range{"-1" + zeros, -HUGE_VAL},
-                           Range{"1" + zeros + "e-5", HUGE_VAL}, Range{"0." + zeros + "1", 0.0},
-                           Range{"1e-400", 0.0}, Range{"1e400", HUGE_VAL}, Range{"4e-320", 4e-320}}) {
+    struct Range {
+        std::string text;
+        double value;
+    };
+    for (const Range& r :
+         {Range{"1" + zeros, HUGE_VAL}, Range{"-1" + zeros, -HUGE_VAL}, Range{"1" + zeros + "e-5", HUGE_VAL},
+          Range{"0." + zeros + "1", 0.0}, Range{"1e-400", 0.0}, Range{"1e400", HUGE_VAL}, Range{"4e-320", 4e-320}}) {
         ASSERT_TRUE(ScanDouble(r.text.c_str(), &v, &end)) << r.text;
         EXPECT_EQ(v, r.value) << r.text;
         EXPECT_EQ(*end, '\0') << r.text;

@@ -191,10 +191,10 @@ TEST_F(PeriodComposition, RefusedTextsLeaveTheRecordAsItWas)
         {5, "=f1+f300", "F300"},
         {5, "=2f99999999999", "too large"},
         {5, "=99999999999f1", "too large"},
-        {5, "=3f3", "combination"},   // F3 is composed
+        {5, "=3f3", "combination"},  // F3 is composed
         {5, "=f2-f3", "combination"},
         {0, "=2f2", "F3 is composed from it"},
-        {2, "=2f2", nullptr},          // re-composing a composed record is fine
+        {2, "=2f2", nullptr},  // re-composing a composed record is fine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -285,8 +285,8 @@ TEST(PeriodModel, CalculatedValuesMatchTheModel)
                           0.05 * std::sin(2 * kPi * (2.6 * t + 0.7)) + 0.3 * std::sin(2 * kPi * (0.45 * t + phase3));
         EXPECT_NEAR(pt->calculated, expected, 1e-12) << "t=" << t;
         // Artificial data and predictions use the overall values only.
-        double overall = 7.25 + 0.2 * std::sin(2 * kPi * (1.3 * t + 0.1)) +
-                         0.05 * std::sin(2 * kPi * (2.6 * t + 0.7)) + 0.3 * std::sin(2 * kPi * (0.45 * t + 0.2));
+        double overall = 7.25 + 0.2 * std::sin(2 * kPi * (1.3 * t + 0.1)) + 0.05 * std::sin(2 * kPi * (2.6 * t + 0.7)) +
+                         0.3 * std::sin(2 * kPi * (0.45 * t + 0.2));
         EXPECT_NEAR(p.ModelValue(t), overall, 1e-12);
     }
 }
@@ -357,7 +357,8 @@ TEST(PeriodFile, BadFrequencyNumbersAreSkipped)
     EXPECT_EQ(bad, 5);
     EXPECT_EQ(p.used, 257);
     EXPECT_DOUBLE_EQ(p.Get(256)->frequency, 6.0) << "the last line is still read";
-    EXPECT_NE(messages.find("Line: x 3.0\nafter the F a number is missing or lower than zero !!!\n"), std::string::npos);
+    EXPECT_NE(messages.find("Line: x 3.0\nafter the F a number is missing or lower than zero !!!\n"),
+              std::string::npos);
     EXPECT_NE(messages.find("Line:258 4.0 0.1 0.1\n"), std::string::npos);
     EXPECT_EQ(p.CountActive(), 1);
 
@@ -533,9 +534,9 @@ TEST(PeriodArtificialData, RefusesWhatCannotBeWritten)
     struct {
         double start, end, step, margin;
     } cases[] = {
-        {nan, 1.0, 0.1, 0.0},  {0.0, inf, 0.1, 0.0}, {0.0, 1.0, inf, 0.0}, {0.0, 1.0, nan, 0.0},
-        {0.0, 1.0, 0.1, nan},  {1e20, 1e20 + 1e6, 1.0, 0.0},  // the step does not advance the time
-        {0.0, 1e9, 1e-3, 0.0},                                 // far more than 10^7 lines
+        {nan, 1.0, 0.1, 0.0},        {0.0, inf, 0.1, 0.0},         {0.0, 1.0, inf, 0.0}, {0.0, 1.0, nan, 0.0},
+        {0.0, 1.0, 0.1, nan},        {1e20, 1e20 + 1e6, 1.0, 0.0},  // the step does not advance the time
+        {0.0, 1e9, 1e-3, 0.0},                                      // far more than 10^7 lines
         {-1e308, 1e308, 1.0, 1e308},
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CalcTestSupport.h"
 #include "project/LogText.h"
+#include "tests/support/CalcTestSupport.h"
 
 using namespace calctest;
 using logtext::G;
@@ -148,9 +148,10 @@ TEST_F(PeriodCalc, CalculateFitsAmplitudeAndPhaseAndLogsTheEntry)
     EXPECT_EQ(f.frequency, 1.3);
     EXPECT_NEAR(ref.amplitude, 0.8, 0.05) << "the fixture's signal";
 
-    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nPeriod calculation\nInput:\nUsing original data.\n"
-                                 "Calculations started on:<date>\nOutput:\n" +
-                                     ListingLine(1, f, false, true, true) + Summary(Period()) + "\n");
+    EXPECT_EQ(p.NormalizedLog(),
+              "\nOn: <date>\nPeriod calculation\nInput:\nUsing original data.\n"
+              "Calculations started on:<date>\nOutput:\n" +
+                  ListingLine(1, f, false, true, true) + Summary(Period()) + "\n");
     EXPECT_GT(Period().iterations, 0);
     EXPECT_LT(Period().iterations, Period().iterationLimit);
     EXPECT_TRUE(p.questions.empty()) << "every weight is 1";
@@ -246,9 +247,10 @@ TEST_F(PeriodCalc, ImproveAllFitsFrequencyTooAskingTheWeightsQuestionInEachFit)
     std::vector<std::string> entries = Entries(p.NormalizedLog());
     ASSERT_EQ(entries.size(), 2u);
     const CFrequency& f = *Period().Get(0);
-    EXPECT_EQ(entries[1], "Period calculation\nInput:\nUsing original data.\nCalculations started on:<date>\n"
-                          "Output:\n" +
-                              ListingLine(1, f, true, true, true) + Summary(Period()) + "\n");
+    EXPECT_EQ(entries[1],
+              "Period calculation\nInput:\nUsing original data.\nCalculations started on:<date>\n"
+              "Output:\n" +
+                  ListingLine(1, f, true, true, true) + Summary(Period()) + "\n");
     EXPECT_NE(entries[0].find("F1    " + Right("1.302", 15) + "   *"), std::string::npos)
         << "the first fit keeps the frequency and fits amplitude and phase";
     EXPECT_EQ(f.GetImproveFlags() & 7, 2);
@@ -359,7 +361,8 @@ TEST_F(PeriodCalc, RefusedInput)
     first.observed = 1e308;
     p.ClearRecords();
     p.CalculatePeriod(0);
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"The values of the selected points are too large\nfor the calculations."});
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"The values of the selected points are too large\nfor the calculations."});
     EXPECT_EQ(Period().zeroPoint, 7.0);
     EXPECT_TRUE(p.busyCalls.empty());
     first.observed = kept;
@@ -498,9 +501,10 @@ TEST_F(VariationFit, AmplitudeAndPhasePerNameLogsEveryNameWithPoints)
     std::string result = "   F1   Fre =          0.9\n" + NameLine("A", Amp(amplitudes[0]) + Pha(phases[0])) + "\n" +
                          NameLine("B", Amp(amplitudes[1]) + Pha(phases[1])) + "\n" + Summary(Period());
     EXPECT_EQ(p.variationResults, std::vector<std::string>{result});
-    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nPeriod amplitude/phase calculation\nInput:\n"
-                                 "Names are selected from:Date\nCalculations started on:<date>\nOutput:\n" +
-                                     result);
+    EXPECT_EQ(p.NormalizedLog(),
+              "\nOn: <date>\nPeriod amplitude/phase calculation\nInput:\n"
+              "Names are selected from:Date\nCalculations started on:<date>\nOutput:\n" +
+                  result);
     EXPECT_EQ(Period().Get(0)->VariationMode(), 0) << "set back after the fit";
     EXPECT_EQ(Period().Get(0)->GetImproveFlags() & 7, 6);
     EXPECT_EQ(Period().variationColumn, 0);
@@ -534,8 +538,8 @@ TEST_F(VariationFit, LineShapesOfEachVariationMode)
         if (c.frequencies.empty()) {
             expected = head + Amp(overall[0]) + Pha(overall[1]) + "\n";
         } else if (c.mode == 2) {
-            expected = head + std::string(19, ' ') + Pha(overall[1]) + "\n" + NameLine("A", Amp(amplitudes[0])) +
-                       "\n" + NameLine("B", Amp(amplitudes[1])) + "\n";
+            expected = head + std::string(19, ' ') + Pha(overall[1]) + "\n" + NameLine("A", Amp(amplitudes[0])) + "\n" +
+                       NameLine("B", Amp(amplitudes[1])) + "\n";
         } else {
             expected = head + Amp(overall[0]) + "\n" + NameLine("A", std::string(19, ' ') + Pha(phases[0])) + "\n" +
                        NameLine("B", std::string(19, ' ') + Pha(phases[1])) + "\n";

@@ -109,10 +109,18 @@ TEST(ProjectBase, ParseDouble)
         const char* text;
         double value;
     } cases[] = {
-        {"", 0.0},          {"abc 12", 0.0},   {"  -1.5e3 days", -1500.0}, {"12.5++", 12.5},
-        {"+.25", 0.25},     {"7", 7.0},        {"\t3.0e-2x", 0.03},        {"e5", 0.0},
+        {"", 0.0},
+        {"abc 12", 0.0},
+        {"  -1.5e3 days", -1500.0},
+        {"12.5++", 12.5},
+        {"+.25", 0.25},
+        {"7", 7.0},
+        {"\t3.0e-2x", 0.03},
+        {"e5", 0.0},
         // Not finite: no usable number.
-        {"nan", 0.0},       {"-inf", 0.0},     {"1e999", 0.0},
+        {"nan", 0.0},
+        {"-inf", 0.0},
+        {"1e999", 0.0},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseDouble(CMyString(c.text)), c.value) << c.text;
 }

@@ -151,10 +151,7 @@ std::string SaveAs(CScriptedProject& p, const std::string& path)
     return CTempDir::Read(path);
 }
 
-std::string G17(double v)
-{
-    return FormatG(v, 17);
-}
+std::string G17(double v) { return FormatG(v, 17); }
 
 // Everything a project file holds, as text, independent of the file format.
 // Points are listed by number (equal times come back in reverse order).
@@ -531,7 +528,7 @@ TEST(ProjectFile, UnknownKeywordsWarnAndReadingGoesOnAtTheNextSection)
                                                    "and 2 more unknown keywords: [Bogus], [Notes]"});
     EXPECT_EQ(p.GetTimeString().GetPointCount(), 1);
     EXPECT_EQ(p.GetTimeString().GetSelectedCount(), 1);  // the SelectAll before the bracket ran
-    EXPECT_EQ(p.Log(), "kept\n");  // ended by a '[' line: its line end stays
+    EXPECT_EQ(p.Log(), "kept\n");                        // ended by a '[' line: its line end stays
     EXPECT_EQ(p.GetPeriod().zeroPoint, 1.5);
     EXPECT_EQ(p.GetFileName().Str(), file);
 
@@ -613,13 +610,14 @@ TEST(ProjectFile, EverySectionCountsItsBadLines)
     CTempDir dir;
     CScriptedProject p;
     testing::internal::CaptureStderr();
-    const std::string file = LoadText(p, dir, "sections.pro",
-                                      "[Period]\nZeropoint=\t1\nF1\tnan\t0.1\t0.2\nF300\t1\t0.1\t0.2\n"
-                                      "F2\t=2f300\t0.1\t0.2\nF3\t=2f5\t0.1\t0.2\nF4\t2.5\t0.1\t0.2\nF5\t=3f4\t0.1\t0.2\n"
-                                      "F6\t1.5\tnan\t0.2\nZeropoint=\t-nan\n"
-                                      "[TimeString]\nData\t1\tinf\t2\t2\t0\ta\tb\tc\td\nSelect\n"
-                                      "[Fourier]\nTitle=\tS\nPoint\tnan\t1\nFrobnicate 1 2\nPoint\t1\t0.5\n"
-                                      "[Log]\nfine\n");
+    const std::string file =
+        LoadText(p, dir, "sections.pro",
+                 "[Period]\nZeropoint=\t1\nF1\tnan\t0.1\t0.2\nF300\t1\t0.1\t0.2\n"
+                 "F2\t=2f300\t0.1\t0.2\nF3\t=2f5\t0.1\t0.2\nF4\t2.5\t0.1\t0.2\nF5\t=3f4\t0.1\t0.2\n"
+                 "F6\t1.5\tnan\t0.2\nZeropoint=\t-nan\n"
+                 "[TimeString]\nData\t1\tinf\t2\t2\t0\ta\tb\tc\td\nSelect\n"
+                 "[Fourier]\nTitle=\tS\nPoint\tnan\t1\nFrobnicate 1 2\nPoint\t1\t0.5\n"
+                 "[Log]\nfine\n");
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(p.GetUnreadLines(), 9);
     EXPECT_EQ(p.warnings, std::vector<std::string>{UnreadWarning(9, file)});

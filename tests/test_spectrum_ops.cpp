@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/CalcTestSupport.h"
 #include "project/LogText.h"
+#include "tests/support/CalcTestSupport.h"
 
 using namespace calctest;
 using logtext::G;
@@ -82,12 +82,13 @@ TEST_F(SpectrumOps, FourierLogEntryQuestionsAndAmplitudes)
 
     EXPECT_EQ(p.questions, (std::vector<std::string>{ZeroPointQuestion("Fourier analysis", mean),
                                                      PeakText(s) + "\nDo you want to include this frequency?"}));
-    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\n<date>\nFourier calculation\nInput:\nTitle:          T\n"
-                                 "From frequency: 0\nTo frequency:   3\nStep rate:      0.01\n"
-                                 "With the calculations started on: <date>\n\n"
-                                 "Using the 40 original measurements\nA zeropoint of " +
-                                     G(mean, 9) + " has ben subtracted.\nThe spectra contains " +
-                                     I(s.GetPointCount()) + " points.\n" + PeakText(s) + "\n\n");
+    EXPECT_EQ(p.NormalizedLog(),
+              "\nOn: <date>\n<date>\nFourier calculation\nInput:\nTitle:          T\n"
+              "From frequency: 0\nTo frequency:   3\nStep rate:      0.01\n"
+              "With the calculations started on: <date>\n\n"
+              "Using the 40 original measurements\nA zeropoint of " +
+                  G(mean, 9) + " has ben subtracted.\nThe spectra contains " + I(s.GetPointCount()) + " points.\n" +
+                  PeakText(s) + "\n\n");
     EXPECT_EQ(p.busyCalls, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
     EXPECT_EQ(p.GetChanged(), 1);
     EXPECT_EQ(Ts().GetDataInUse(), DataObserved);
@@ -276,10 +277,12 @@ TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
     };
     auto none = [] {};
     const Case cases[] = {
-        {"no point selected", [this] {
+        {"no point selected",
+         [this] {
              SetNameSelected(p, 3, "p", 0);
              Ts().UpdateSelection();
-         }, 0, 1, 20, 0, 0, kTooFew},
+         },
+         0, 1, 20, 0, 0, kTooFew},
         {"custom step 0", none, 0, 1, 0, 0.0, 0, "step is not positive"},
         {"negative custom step", none, 0, 1, 0, -0.5, 0, "step is not positive"},
         {"custom step NaN", none, 0, 1, 0, kNaN, 0, "not a valid number"},
@@ -293,8 +296,12 @@ TEST_F(SpectrumOps, UnusableInputIsRefusedBeforeBusyMode)
          "100000000 frequencies"},
         {"frequency times time overflows", none, 1e308, 1e308, 0, 1e300, 0, "too large\nfor the times"},
         {"step times time overflows", none, 0, 1, 0, 1e308, 0, "too large\nfor the times"},
-        {"total weight 0", [this] { SetWeight(2, "o1", 0.0); Period().useWeights = 1; }, 0, 1, 20, 0, 1,
-         "total weight"},
+        {"total weight 0",
+         [this] {
+             SetWeight(2, "o1", 0.0);
+             Period().useWeights = 1;
+         },
+         0, 1, 20, 0, 1, "total weight"},
         // Last: the value stays.
         {"values too large for the sums", [this] { Ts().GetPoints().entry(1)->observed = 1e160; }, 0, 1, 20, 0, 0,
          "values of the selected points are too large"},
@@ -343,8 +350,10 @@ TEST(StepRate, QualitiesAndNames)
         const char* name;
     };
     const Case cases[] = {
-        {10, 1.0 / 3.25 * 0.1, "low"},   {15, 1.0 / 3.25 * 0.06666666666666667, "medium"},
-        {20, 1.0 / 3.25 * 0.05, "high"}, {0, 0.125, "custom"},
+        {10, 1.0 / 3.25 * 0.1, "low"},
+        {15, 1.0 / 3.25 * 0.06666666666666667, "medium"},
+        {20, 1.0 / 3.25 * 0.05, "high"},
+        {0, 0.125, "custom"},
         {7, 0.125, "custom"},
     };
     for (const Case& c : cases) {
@@ -362,7 +371,8 @@ TEST(StepRate, ChoicePositionsAndCodes)
         int code;
         int choice;
         const char* label;
-    } shown[] = {{20, 0, "High"}, {15, 1, "Medium"}, {10, 2, "Low"}, {0, 3, "Custom"}, {7, 3, "Custom"}, {-5, 3, "Custom"}};
+    } shown[] = {{20, 0, "High"},  {15, 1, "Medium"}, {10, 2, "Low"},
+                 {0, 3, "Custom"}, {7, 3, "Custom"},  {-5, 3, "Custom"}};
     for (const auto& c : shown) {
         EXPECT_EQ(StepQualityChoice(c.code), c.choice) << c.code;
         EXPECT_STREQ(StepQualityOf(c.code).label, c.label) << c.code;

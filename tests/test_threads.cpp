@@ -18,7 +18,10 @@ namespace {
 // Task i computes i * i (slowly for some), with checks of the contract.
 class CSquares : public COrderedJob {
 public:
-    CSquares(int count, int slots, int stopAfter = -1) : count_(count), stopAfter_(stopAfter), value_(slots), task_(slots) {}
+    CSquares(int count, int slots, int stopAfter = -1)
+        : count_(count), stopAfter_(stopAfter), value_(slots), task_(slots)
+    {
+    }
 
     bool Prepare(int task, int slot) override
     {
@@ -172,8 +175,17 @@ TEST(Threads, CountFromSettingEnvironmentOrHardware)
     const struct {
         const char* text;
         int count;
-    } texts[] = {{"4", 4}, {"1", 1}, {"1024", 1024}, {"0", 0}, {"1025", 0}, {"-2", 0}, {" 4", 0},
-                 {"4x", 0}, {"", 0}, {nullptr, 0}, {"99999999999999999999", 0}};
+    } texts[] = {{"4", 4},
+                 {"1", 1},
+                 {"1024", 1024},
+                 {"0", 0},
+                 {"1025", 0},
+                 {"-2", 0},
+                 {" 4", 0},
+                 {"4x", 0},
+                 {"", 0},
+                 {nullptr, 0},
+                 {"99999999999999999999", 0}};
     for (const auto& t : texts) EXPECT_EQ(ParseThreadCount(t.text), t.count) << (t.text ? t.text : "null");
 
     const int old = SetCalculationThreads(0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,10 +49,8 @@ std::vector<double> SelectedTimes(const CTimeString& ts)
 
 // Five points over two observatories and three observers.
 const std::vector<P> kSmall = {
-    {1.0, 10.0, 10.5, 9.0, {"d1", "obsA", "ann", "x"}},
-    {2.0, 11.0, 11.0, 10.0, {"d1", "obsA", "bob", "x"}},
-    {3.0, 12.5, 12.0, 12.0, {"d2", "obsB", "ann", "x"}},
-    {4.0, 9.0, 9.25, 10.0, {"d2", "obsB", "cid", "x"}},
+    {1.0, 10.0, 10.5, 9.0, {"d1", "obsA", "ann", "x"}},  {2.0, 11.0, 11.0, 10.0, {"d1", "obsA", "bob", "x"}},
+    {3.0, 12.5, 12.0, 12.0, {"d2", "obsB", "ann", "x"}}, {4.0, 9.0, 9.25, 10.0, {"d2", "obsB", "cid", "x"}},
     {5.0, 14.0, 13.0, 13.5, {"d3", "obsA", "bob", "x"}},
 };
 
@@ -158,7 +156,10 @@ TEST(TimeString, PointWeightIsTheProductOfItsNameWeights)
 {
     CTimeString ts;
     Fill(ts, {{1.0, 1.0, 1.0, 0.0, {"a", "b", "c", "d"}}});
-    struct Case { double w[4]; double expected; };
+    struct Case {
+        double w[4];
+        double expected;
+    };
     const Case cases[] = {
         {{2.0, 0.5, 1.0, 1.0}, 1.0},
         {{3.0, 0.5, 2.0, 1.0}, 3.0},
@@ -256,7 +257,9 @@ TEST(TimeString, BadColumnIsFatal)
 
 TEST(TimeString, AdjustShiftsSelectedPointsOfTheGivenNames)
 {
-    struct Case { int fromAdjusted, weighted; };
+    struct Case {
+        int fromAdjusted, weighted;
+    };
     for (Case k : {Case{0, 0}, Case{0, 1}, Case{1, 0}, Case{1, 1}}) {
         CTimeString ts;
         Fill(ts, kSmall);

@@ -18,8 +18,7 @@
 
 namespace {
 
-std::vector<std::string> Preview(const std::string& text, int count = kPreviewLines,
-                                 size_t limit = kPreviewLineLimit)
+std::vector<std::string> Preview(const std::string& text, int count = kPreviewLines, size_t limit = kPreviewLineLimit)
 {
     std::istringstream in(text);
     return ReadPreviewLines(in, count, limit);
@@ -46,7 +45,10 @@ TEST(Preview, ReadsWholeLinesAsTheReaderDoes)
         {"CR LF", "1 2\r\n3 4\r\n", {"1 2", "3 4"}},
         {"empty lines count", "\n\n5\n", {"", "", "5"}},
         {"a lone CR ends a line", "1\r2\n", {"1", "2"}},
-        {"byte-order mark", "\xEF\xBB\xBF" "1 2\n", {"1 2"}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "1 2\n",
+         {"1 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +123,7 @@ TEST(ReadFormat, ChoicesMapToLettersByPosition)
 {
     const std::vector<std::string> labels = ReadChoiceLabels({"Date", "Date", "Observer", "Other"});
     EXPECT_EQ(labels, (std::vector<std::string>{"Time", "Observed", "Adjusted", "Calculated", "Residuals(Obs)",
-                                                 "Residuals(Adj)", "Date", "Date", "Observer", "Other", "Ignore"}));
+                                                "Residuals(Adj)", "Date", "Date", "Observer", "Other", "Ignore"}));
     EXPECT_EQ(std::string("toacrR1234n"), [] {
         std::string s;
         for (int i = 0; i < kReadChoiceCount; ++i) s += ReadChoiceLetter(i);

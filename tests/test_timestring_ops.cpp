@@ -92,10 +92,10 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
     std::string other = dir.Write("other.dat", "9 9 Z z z z\n");
     struct Case {
         const char* what;
-        std::string name;          // "" asks the file dialog (which cancels)
-        std::string format;        // the format dialog's answer
+        std::string name;    // "" asks the file dialog (which cancels)
+        std::string format;  // the format dialog's answer
         int append;
-        std::string warning;       // "" for none
+        std::string warning;  // "" for none
         bool asksFormat;
     } cases[] = {
         {"file dialog cancelled", "", "", 0, "", false},
@@ -131,8 +131,8 @@ TEST_F(TimeStringOps, RefusedLoadsChangeNothing)
 TEST(FormatCanGivePoints, NeedsATimeAndWhatGivesTheObservedValue)
 {
     // Checked against what the reader makes of one line with every column.
-    const char* formats[] = {"to", "ot", "t", "o", "tr", "trc", "traR", "trR", "tra", "taR", "tcr",
-                             "t1234", "nto", "tio", "", "tRc", "toaR"};
+    const char* formats[] = {"to",  "ot",  "t",     "o",   "tr",  "trc", "traR", "trR", "tra",
+                             "taR", "tcr", "t1234", "nto", "tio", "",    "tRc",  "toaR"};
     CTempDir dir;
     for (const char* f : formats) {
         SCOPED_TRACE(f);
@@ -200,7 +200,10 @@ TEST_F(TimeStringOps, DamagedDataFiles)
     } cases[] = {
         {"CR only", "1 10 a b c d\r2 11 a b c d\r3 12 a b c d\r", 3, 0, 3},
         {"CR LF", "1 10 a b c d\r\n2 11 a b c d\r\n", 2, 0, 2},
-        {"byte-order mark", "\xEF\xBB\xBF" "1 10 a b c d\n2 11 a b c d\n", 2, 0, 2},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "1 10 a b c d\n2 11 a b c d\n",
+         2, 0, 2},
         {"stray byte in a time", "2460001.@72 10 a b c d\n2460002 11 a b c d\n", 1, 1, 2460002},
         {"letter in a time", "1r2.3636 10 a b c d\n5 11 a b c d\n", 1, 1, 5},
         {"decimal comma", "7,341 10 a b c d\n7.5 11 a b c d\n", 1, 1, 7.5},
@@ -434,7 +437,8 @@ TEST_F(TimeStringOps, AdjustSubtractsEachNamesMeanResidual)
         int ids[2] = {NameId(p, 2, "o1"), NameId(p, 2, "o2")};
         p.AdjustTimeString(2, c.useAdjusted, 2, ids, c.weighted);
         std::ostringstream expected;
-        expected << "\nOn: <date>\nAdjust the selected data of column Observer\n" << c.second << "\n"
+        expected << "\nOn: <date>\nAdjust the selected data of column Observer\n"
+                 << c.second << "\n"
                  << "Adjusted the 3 points of o1 by " << FormatG(c.mean, 9) << "\n"
                  << "Adjusted the 1 points of o2 by 11\n";
         EXPECT_EQ(p.NormalizedLog(), expected.str());
@@ -604,8 +608,9 @@ TEST_F(TimeStringOps, RelabelPoint)
     p.RelabelPoint(1, CMyString(""), CMyString("z"), CMyString("o9"), CMyString("p"));
     p.BeginProtocolEntry() << "next\n";
     EXPECT_EQ(p.NormalizedLog(),
-              std::string(kSummaryAll) + "\nOn: <date>\nRelabel datapoint:\nTime:     1.5\nObserved: 11Adjusted: 11\n"
-                          "from y to zfrom o2 to o9\n" +
+              std::string(kSummaryAll) +
+                  "\nOn: <date>\nRelabel datapoint:\nTime:     1.5\nObserved: 11Adjusted: 11\n"
+                  "from y to zfrom o2 to o9\n" +
                   "Selected from Date:A, B\nSelected from Observatory:x, y\nSelected from Observer:o1\n"
                   "Selected from Other:p, q\n3 out of 4 points selected\n\nOn: <date>\nnext\n");
     // The new names start unselected, so the point left the selection.

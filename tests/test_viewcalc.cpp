@@ -97,11 +97,21 @@ TEST(TextLayout, LinesSegmentsAndWraps)
         // line of its own.
         {"wrap at a tab", "abc\tdefg", 85, {"0:abc", "", "0:defg"}},
         // Multibyte characters are never split.
-        {"multibyte at the wrap", "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4", 35,
+        {"multibyte at the wrap",
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
+         35,
          {"0:\xc3\xa4\xc3\xa4", "0:\xc3\xa4\xc3\xa4", "0:\xc3\xa4\xc3\xa4"}},
-        {"four-byte character", "a\xf0\x9f\x98\x80" "bcd", 35, {"0:a\xf0\x9f\x98\x80", "0:bcd"}},
+        {"four-byte character",
+         "a\xf0\x9f\x98\x80"
+         "bcd",
+         35,
+         {"0:a\xf0\x9f\x98\x80", "0:bcd"}},
         // A byte that begins no character is one of its own.
-        {"stray byte", "\xff\xfe" "abc", 35, {"0:\xff\xfe", "0:abc"}},
+        {"stray byte",
+         "\xff\xfe"
+         "abc",
+         35,
+         {"0:\xff\xfe", "0:abc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,12 +310,12 @@ TEST(TableCalc, HitTestsAndVisibleRows)
     };
     for (const RowCase& c : std::vector<RowCase>{
              {0, 0, -1},
-             {32, 0, -1},   // the heading band
-             {33, 0, 0},    // the second band is row 0
+             {32, 0, -1},  // the heading band
+             {33, 0, 0},   // the second band is row 0
              {65, 0, 0},
              {66, 0, 1},
-             {-10, 0, -1},  // dragged above the canvas
-             {5 * 33, 5, -1},        // scrolled by 5: the heading covers row 4
+             {-10, 0, -1},     // dragged above the canvas
+             {5 * 33, 5, -1},  // scrolled by 5: the heading covers row 4
              {6 * 33, 5, 5},
              {6 * 33 + 32, 5, 5},
              // Row r spans [(r + 1) * 33, (r + 2) * 33): exact far down,
@@ -321,13 +331,13 @@ TEST(TableCalc, HitTestsAndVisibleRows)
         int firstRow, rowCount, first, end;
     };
     for (const VisibleCase& c : std::vector<VisibleCase>{
-             {0, 400, 0, 1000, 0, 12},      // the 12th row shows its top 4 pixels
-             {0, 396, 0, 1000, 0, 11},      // ... and not at all here
-             {0, 40, 0, 1000, 0, 1},        // shorter than two rows: the first, cut
-             {0, 20, 0, 1000, 0, 1},        // even behind the heading
+             {0, 400, 0, 1000, 0, 12},  // the 12th row shows its top 4 pixels
+             {0, 396, 0, 1000, 0, 11},  // ... and not at all here
+             {0, 40, 0, 1000, 0, 1},    // shorter than two rows: the first, cut
+             {0, 20, 0, 1000, 0, 1},    // even behind the heading
              {33 * 995, 400, 995, 1000, 995, 1000},
-             {0, 400, 0, 0, 0, 0},          // no rows
-             {33 * 7, 400, 7, 5, 7, 7},     // scrolled past the end
+             {0, 400, 0, 0, 0, 0},       // no rows
+             {33 * 7, 400, 7, 5, 7, 7},  // scrolled past the end
          }) {
         const RowRange r = VisibleRows(c.y, c.height, 33, c.firstRow, c.rowCount);
         EXPECT_EQ(r.first, c.first) << c.height;
@@ -364,7 +374,9 @@ TEST(TableCalc, CellsAndColumnWidths)
 TEST(TableCalc, PrintedTexts)
 {
     using namespace tablecalc;
-    const auto cell = [](int r, int c) { return CMyString(("r" + std::to_string(r) + "c" + std::to_string(c)).c_str()); };
+    const auto cell = [](int r, int c) {
+        return CMyString(("r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
+    };
     const auto heading = [](int c) { return CMyString(("h" + std::to_string(c)).c_str()); };
     EXPECT_EQ(BodyText(2, 3, cell), "r0c0\tr0c1\tr0c2\nr1c0\tr1c1\tr1c2\n");
     EXPECT_EQ(HeadingLine(3, heading), "h0\th1\th2");

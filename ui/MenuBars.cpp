@@ -59,8 +59,8 @@ wxMenu* CreateMainFileMenu()
         {kCmdSaveProjectAs, "Save Project As", "Saves the current project with a different name", false},
         kSeparator,
         {kCmdImportTimeString, "Import time-string", "Loads a time-string removing the old one", false},
-        {kCmdAppendTimeString, "Append time-string",
-         "Appends a time-string to the current one and selects all points", false},
+        {kCmdAppendTimeString, "Append time-string", "Appends a time-string to the current one and selects all points",
+         false},
         {kCmdExportTimeString, "Export time-string as", "Saves time-string with a different name", false},
         kSeparator,
         {kCmdImportFrequencies, "Import frequencies", "Loads a list of frequencies removing the old ones", false},
@@ -78,8 +78,7 @@ wxMenu* CreateTimeStringMenu()
     static const MenuRow rows[] = {
         {kCmdSubdivide, "Subdivide time-string", "Subdivides into substrings", false},
         {kCmdAdjust, "Adjust time-string", "Adjust zero-points of substrings", false},
-        {kCmdRestoreAdjustments, "Restore zero-point adjustments", "Cancels previous zero-point adjustments",
-         false},
+        {kCmdRestoreAdjustments, "Restore zero-point adjustments", "Cancels previous zero-point adjustments", false},
         {kCmdRename, "Rename/combine substring(s)", "Renames (and combines) the selected substring(s)", false},
         {kCmdDeleteDefaultLabel, "Delete default label", "Sets the delete default-label", false},
         {kCmdRenameHeadings, "Rename headings", "Renames the headings of the current listboxes", false},
@@ -91,8 +90,7 @@ wxMenu* CreateFitMenu()
 {
     static const MenuRow rows[] = {
         {kCmdEpochs, "Epochs", "Calculate epochs for the active frequencies", false},
-        {kCmdRecalculateResiduals, "Recalculate residuals", "Recalculates the residuals for the current fit",
-         false},
+        {kCmdRecalculateResiduals, "Recalculate residuals", "Recalculates the residuals for the current fit", false},
         {kCmdPredictAmplitude, "Predict amplitude", "Predict an amplitude at a given time", false},
         {kCmdArtificialData, "Create artificial data",
          "Creates artificial data with the currently selected frequencies", false},

@@ -9,8 +9,7 @@
 
 class CProgressLine : public wxWindow {
 public:
-    CProgressLine(wxWindow* parent, const wxString& text, const wxPoint& pos, const wxSize& size,
-                  const wxString& name);
+    CProgressLine(wxWindow* parent, const wxString& text, const wxPoint& pos, const wxSize& size, const wxString& name);
 
     void SetLabel(const wxString& text) override;
     wxString GetLabel() const override { return m_text; }

@@ -159,9 +159,7 @@ void CSelectList::OnKeyDown(wxKeyEvent& event)
     case WXK_SPACE:
         if (m_current >= 0) ClickRow(m_current, false, true);
         return;
-    default:
-        event.Skip();
-        return;
+    default: event.Skip(); return;
     }
     row = std::max(0, std::min(GetCount() - 1, row));
     if (event.ControlDown() && !event.ShiftDown()) {

@@ -7,8 +7,7 @@
 
 CFourierTable::CFourierTable(CFourier* spectrum, wxFrame* parent, const wxString& title, int x, int y, int width,
                              int height)
-    : CMyTable(parent, title, x, y, width, height, wxDEFAULT_FRAME_STYLE, "fourier table", false),
-      m_spectrum(spectrum)
+    : CMyTable(parent, title, x, y, width, height, wxDEFAULT_FRAME_STYLE, "fourier table", false), m_spectrum(spectrum)
 {
     SetMenuBar(CreateTableMenuBar());
     m_spectrum->SetTableWindow(this);

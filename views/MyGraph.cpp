@@ -309,8 +309,8 @@ void CMyGraph::DrawAxis(wxDC& dc, int k, bool labels, bool vertical)
     dc.DrawLine(vertical ? br : tl, tr);
     const double lo = vertical ? m_view.yMin : m_view.xMin, hi = vertical ? m_view.yMax : m_view.xMax;
     double start = 0, step = 0;
-    if (!NiceStep(vertical ? m_layout.plotHeight : m_layout.plotWidth, vertical ? m_textHeight : m_xLabelWidth, lo,
-                  hi, &start, &step))
+    if (!NiceStep(vertical ? m_layout.plotHeight : m_layout.plotWidth, vertical ? m_textHeight : m_xLabelWidth, lo, hi,
+                  &start, &step))
         return;
     for (double t : TickValues(start, step, hi)) {
         const int at = ToDevice(vertical ? m_transform.DeviceY(t) : m_transform.DeviceX(t));
@@ -404,31 +404,21 @@ void CMyGraph::OnCloseWindow(wxCloseEvent& event)
 void CMyGraph::OnMenuCommand(int id)
 {
     switch (id) {
-    case kCmdPrintWindow:
-        Print();
-        break;
-    case kCmdCloseWindow:
-        Close();
-        break;
+    case kCmdPrintWindow: Print(); break;
+    case kCmdCloseWindow: Close(); break;
     case kCmdDisplayAll:
         ComputeDataRange();
         SetViewport(m_data.xMin, m_data.xMax, m_data.yMin, m_data.yMax);
         Repaint();
         break;
-    case kCmdSelectViewport:
-        ShowViewportDialog();
-        break;
+    case kCmdSelectViewport: ShowViewportDialog(); break;
     case kCmdAbout:
     case kCmdIntroduction:
     case kCmdContents:
     case kCmdHowToUse:
     case kCmdKeywordSearch:
-    case kCmdCopyright:
-        RunViewHelpCommand(id);
-        break;
-    default:
-        MenuWarning();
-        break;
+    case kCmdCopyright: RunViewHelpCommand(id); break;
+    default: MenuWarning(); break;
     }
 }
 
@@ -441,8 +431,8 @@ void CMyGraph::ShowViewportDialog()
     wxTextCtrl* fields[4];
     int fieldX = 0;
     for (int i = 0; i < 4; ++i) {
-        const wxString label = wxString::Format("%s %s:", ToWx(i < 2 ? GetXLabel() : GetYLabel()),
-                                                i % 2 == 0 ? "min" : "max");
+        const wxString label =
+            wxString::Format("%s %s:", ToWx(i < 2 ? GetXLabel() : GetYLabel()), i % 2 == 0 ? "min" : "max");
         flow.SetX(10);
         flow.Add(new wxStaticText(&dialog, wxID_ANY, wxControl::EscapeMnemonics(label)));
         // Every digit the limit needs, so that OK on untouched fields keeps
@@ -688,7 +678,8 @@ void CMarkerPainter::Stamp()
             } else {
                 const int add = (255 - have) * p.alpha / 255;
                 if (add <= 0) continue;
-                for (int k = 0; k < 3; ++k) c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
+                for (int k = 0; k < 3; ++k)
+                    c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
                 // Coverage that the rounding leaves just short of full counts
                 // as full (a difference of at most 2 % of a colour).
                 now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;

@@ -34,9 +34,9 @@
 #include <vector>
 
 #include "core/MyString.h"
+#include "views/ViewRegistry.h"
 #include "views/calc/GraphCalc.h"
 #include "views/calc/Polyline.h"
-#include "views/ViewRegistry.h"
 
 class CMyGraph;
 

@@ -25,16 +25,16 @@ CMyTableCanvas::CMyTableCanvas(CMyTable* table, const wxPoint& pos, const wxSize
     EnableScrolling(false, false);
     Bind(wxEVT_PAINT, &CMyTableCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &CMyTableCanvas::OnSize, this);
-    for (const wxEventTypeTag<wxScrollWinEvent>& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+    for (const wxEventTypeTag<wxScrollWinEvent>& type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
         Bind(type, &CMyTableCanvas::OnScroll, this);
     }
     for (const wxEventTypeTag<wxMouseEvent>& type :
          {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK,
-          wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW,
-          wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL, wxEVT_AUX1_DOWN, wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK,
-          wxEVT_AUX2_DOWN, wxEVT_AUX2_UP, wxEVT_AUX2_DCLICK}) {
+          wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
+          wxEVT_MOUSEWHEEL, wxEVT_AUX1_DOWN, wxEVT_AUX1_UP, wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN, wxEVT_AUX2_UP,
+          wxEVT_AUX2_DCLICK}) {
         Bind(type, &CMyTableCanvas::OnMouse, this);
     }
 }
@@ -97,10 +97,7 @@ void CMyTable::DetachFromData() {}
 
 bool CMyTable::OnClose() { return true; }
 
-wxFont CMyTable::TableFont()
-{
-    return wxFont(14, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false);
-}
+wxFont CMyTable::TableFont() { return wxFont(14, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false); }
 
 void CMyTable::CreateCanvas()
 {
@@ -148,8 +145,8 @@ void CMyTable::UpdateScrollbars(bool keepPosition)
     const int visible = m_canvas->GetClientSize().y / std::max(1, m_rowHeight) + 1;
     const RowRange range = VisibleRows(0, visible * m_rowHeight, m_rowHeight, py, rows);
     GrowWidths(dc, range.first, range.end);
-    m_canvas->SetScrollbars(kScrollUnitX, m_rowHeight, HorizontalUnits(TotalWidth(m_widths)), VerticalUnits(rows, m_rowHeight),
-                            px, py, true);
+    m_canvas->SetScrollbars(kScrollUnitX, m_rowHeight, HorizontalUnits(TotalWidth(m_widths)),
+                            VerticalUnits(rows, m_rowHeight), px, py, true);
     m_canvas->Refresh();
 }
 
@@ -256,23 +253,19 @@ void CMyTable::CloseWindow()
 void CMyTable::OnMenuCommand(int id)
 {
     switch (id) {
-    case kCmdPrintWindow:
-        Print();
-        break;
+    case kCmdPrintWindow: Print(); break;
     case kCmdCloseWindow:
         if (OnClose()) CloseWindow();
         break;
-    default:
-        MenuWarning();
-        break;
+    default: MenuWarning(); break;
     }
 }
 
 // ---- printout ----
 
-CTablePrintout::CTablePrintout(const char* title, const char* text, float margin, int fontSize, int family,
-                               int style, int weight, float tabWidth, float headerHeight, float headerGap,
-                               float footerHeight, float footerGap, const char* headingLine)
+CTablePrintout::CTablePrintout(const char* title, const char* text, float margin, int fontSize, int family, int style,
+                               int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight,
+                               float footerGap, const char* headingLine)
     : CTextPrintout(title, text, margin, fontSize, family, style, weight, tabWidth, headerHeight, headerGap,
                     footerHeight, footerGap),
       m_headingLine(headingLine)

@@ -100,9 +100,9 @@ private:
 // after the text before it.
 class CTablePrintout : public CTextPrintout {
 public:
-    CTablePrintout(const char* title, const char* text, float margin, int fontSize, int family, int style,
-                   int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight,
-                   float footerGap, const char* headingLine);
+    CTablePrintout(const char* title, const char* text, float margin, int fontSize, int family, int style, int weight,
+                   float tabWidth, float headerHeight, float headerGap, float footerHeight, float footerGap,
+                   const char* headingLine);
 
     void PrintHeader(wxDC& dc, float x, float y, float width, float height, int page) override;
     void NextTabStop(float* x, int tabIndex) override;

@@ -34,9 +34,9 @@ bool RelabelDialog(int i)
         // A heading is shown as it is: '&' is no mnemonic here.
         flow.Add(new wxStaticText(&dialog, wxID_ANY, wxControl::EscapeMnemonics(ToWx(project.GetHeading(k).Str())),
                                   wxDefaultPosition, wxDefaultSize, 0, wxString::Format("heading%d", k)));
-        fields[k] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(project.GetNameText(k, point->ids[k]).Str()),
-                                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                                   wxString::Format("name%d", k));
+        fields[k] =
+            new wxTextCtrl(&dialog, wxID_ANY, ToWx(project.GetNameText(k, point->ids[k]).Str()), wxDefaultPosition,
+                           wxDefaultSize, 0, wxDefaultValidator, wxString::Format("name%d", k));
         flow.Add(fields[k]);
         fieldX = std::max(fieldX, fields[k]->GetPosition().x);
         fieldWidth = std::max(fieldWidth, fields[k]->GetSize().x);
@@ -52,7 +52,7 @@ bool RelabelDialog(int i)
     AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
     dialog.FitAndShowModal();
     if (!ok) return false;
-    project.RelabelPoint(i, FromWx(fields[0]->GetValue()), FromWx(fields[1]->GetValue()),
-                         FromWx(fields[2]->GetValue()), FromWx(fields[3]->GetValue()));
+    project.RelabelPoint(i, FromWx(fields[0]->GetValue()), FromWx(fields[1]->GetValue()), FromWx(fields[2]->GetValue()),
+                         FromWx(fields[3]->GetValue()));
     return true;
 }

@@ -87,8 +87,8 @@ textlayout::PageBoxes CTextPrintout::Boxes(wxDC& dc)
     if (w <= 0 || h <= 0) dc.GetSize(&w, &h);
     GetPPIPrinter(&ppiX, &ppiY);
     const textlayout::PrintoutSettings& s = m_settings;
-    return textlayout::ComputePageBoxes(w, h, s.margin, textlayout::MinimumMargin(ppiX, ppiY), m_scale,
-                                        s.headerHeight, s.headerGap, s.footerHeight, s.footerGap, m_lineHeight);
+    return textlayout::ComputePageBoxes(w, h, s.margin, textlayout::MinimumMargin(ppiX, ppiY), m_scale, s.headerHeight,
+                                        s.headerGap, s.footerHeight, s.footerGap, m_lineHeight);
 }
 
 bool CTextPrintout::CountPages()
@@ -138,13 +138,13 @@ bool CTextPrintout::OnPrintPage(int page)
     const textlayout::Box& body = boxes.body;
     const auto clip = [&dc](const textlayout::Box& b) {
         dc.SetClippingRegion(static_cast<wxCoord>(b.x), static_cast<wxCoord>(b.y),
-                             static_cast<wxCoord>(std::max(0.0, b.width)), static_cast<wxCoord>(std::max(0.0, b.height)));
+                             static_cast<wxCoord>(std::max(0.0, b.width)),
+                             static_cast<wxCoord>(std::max(0.0, b.height)));
     };
     clip(body);
-    textlayout::LayoutPage(m_text, m_pageStarts[page - 1], body.width, body.height, MakeMeasurer(dc), MakeTabStops(),
-                           [&](const textlayout::Line& line, double top) {
-                               DrawLine(dc, m_text, line, body.x, body.y + top);
-                           });
+    textlayout::LayoutPage(
+        m_text, m_pageStarts[page - 1], body.width, body.height, MakeMeasurer(dc), MakeTabStops(),
+        [&](const textlayout::Line& line, double top) { DrawLine(dc, m_text, line, body.x, body.y + top); });
     dc.DestroyClippingRegion();
     if (boxes.hasHeader) {
         clip(boxes.header);
@@ -212,9 +212,8 @@ bool RunPrintJob(wxWindow* parent, wxPrintout& printout)
     return true;
 }
 
-void PrintText(wxWindow* parent, const char* title, const char* text, int margin, int fontSize, int family,
-               int style, int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight,
-               float footerGap)
+void PrintText(wxWindow* parent, const char* title, const char* text, int margin, int fontSize, int family, int style,
+               int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight, float footerGap)
 {
     SetPrinterOrientation(0);
     CTextPrintout printout(title, text, static_cast<float>(margin), fontSize, family, style, weight, tabWidth,

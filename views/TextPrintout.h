@@ -49,8 +49,8 @@ public:
     // advances *y by a line; returns the rest of the text, or null at its
     // end. A line that would not fit whole below the box's first line sets
     // *y to -1 and returns the text unchanged.
-    virtual const char* PrintLine(wxDC& dc, float x, float top, float width, float height, float* y,
-                                  const char* text, bool draw);
+    virtual const char* PrintLine(wxDC& dc, float x, float top, float width, float height, float* y, const char* text,
+                                  bool draw);
 
     // The page count once counted; kUnknownPages before.
     int GetPageCount() const { return m_pageCount; }
@@ -83,9 +83,8 @@ private:
 // Prints a text with the print dialog, in portrait orientation. Returns
 // when printing has ended; the text stays the caller's. A job that fails
 // (not one the user cancels) is reported with a warning.
-void PrintText(wxWindow* parent, const char* title, const char* text, int margin, int fontSize, int family,
-               int style, int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight,
-               float footerGap);
+void PrintText(wxWindow* parent, const char* title, const char* text, int margin, int fontSize, int family, int style,
+               int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight, float footerGap);
 
 // Runs a print job on the program's print settings with the dialog shown;
 // the settings the user chose are kept for the next job. False when

@@ -115,7 +115,8 @@ void CTimeStringGraph::DrawData(wxDC& dc, double scale)
     {
         CMarkerPainter markers(dc, cx, cy, cw, ch, r, PointBrushes());
         for (int i = first; i < last; ++i)
-            markers.Draw(t.DeviceX(pts.Time(i)), t.DeviceY(pts.Value(i)), PointBrushIndex(*pts.points[i], m_colourColumn));
+            markers.Draw(t.DeviceX(pts.Time(i)), t.DeviceY(pts.Value(i)),
+                         PointBrushIndex(*pts.points[i], m_colourColumn));
     }
     if (!GraphModeShowsCurve(m_mode) || !m_period) return;
     CPolylineClipper clip(DeviceRect::Around(cx, cy, cw, ch, 64));

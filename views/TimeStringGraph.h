@@ -12,8 +12,8 @@ class CTimeString;
 
 class CTimeStringGraph : public CMyGraph {
 public:
-    CTimeStringGraph(CTimeString* timeString, CPeriod* period, wxWindow* parent, const wxString& title, int x,
-                     int y, int width, int height);
+    CTimeStringGraph(CTimeString* timeString, CPeriod* period, wxWindow* parent, const wxString& title, int x, int y,
+                     int width, int height);
     ~CTimeStringGraph() override;
 
     const char* GetXLabel() override { return "Time"; }

@@ -8,8 +8,8 @@
 CTimeStringGraph* OpenTimeStringGraph()
 {
     CProjectBase& project = ViewProject();
-    return new CTimeStringGraph(&project.GetTimeString(), &project.GetPeriod(), nullptr, "Time string plot", -1,
-                                -1, 500, 400);
+    return new CTimeStringGraph(&project.GetTimeString(), &project.GetPeriod(), nullptr, "Time string plot", -1, -1,
+                                500, 400);
 }
 
 CTimeStringGraph* OpenedTimeStringGraph(const CTimeString& timeString)

@@ -31,7 +31,6 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
-
 }  // namespace
 
 std::vector<std::string> ReadPreviewLines(std::istream& in, int count, size_t limit)

@@ -71,9 +71,10 @@ int SpecialSelectionDialog(CProjectBase& project)
     }
     flow.NewLine();
     const std::vector<wxButton*> buttons =
-        AddDialogButtons(&dialog, flow, {{"Calculate", "calculateButton"},
-                                         {"Calculate amplitude/phase variations", "variationsButton"},
-                                         {"Cancel", "cancelButton"}});
+        AddDialogButtons(&dialog, flow,
+                         {{"Calculate", "calculateButton"},
+                          {"Calculate amplitude/phase variations", "variationsButton"},
+                          {"Cancel", "cancelButton"}});
     wxButton* calculate = buttons[0];
     wxButton* variations = buttons[1];
 
@@ -84,8 +85,7 @@ int SpecialSelectionDialog(CProjectBase& project)
     for (int i = 0; i < period.GetUsed(); ++i) {
         const CFrequency* f = period.Get(i);
         if (!f->active) continue;
-        const CMyString texts[3] = {project.FrequencyText(i), project.AmplitudeText(i, -1),
-                                    project.PhaseText(i, -1)};
+        const CMyString texts[3] = {project.FrequencyText(i), project.AmplitudeText(i, -1), project.PhaseText(i, -1)};
         for (int k = 0; k < 3; ++k) {
             if (k == 0 && f->IsDependent()) continue;
             const int row = lists[k]->Append(Row(project, i, ":", texts[k]));
@@ -190,8 +190,8 @@ void EpochDialog(CProjectBase& project)
     wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "epochTime");
     flow.AddLabelled("Time of epoch:", time);
     flow.NewLine();
-    wxCheckBox* intensity = new wxCheckBox(&dialog, wxID_ANY, "Data is in intensity", wxDefaultPosition,
-                                           wxDefaultSize, 0, wxDefaultValidator, "intensityBox");
+    wxCheckBox* intensity = new wxCheckBox(&dialog, wxID_ANY, "Data is in intensity", wxDefaultPosition, wxDefaultSize,
+                                           0, wxDefaultValidator, "intensityBox");
     flow.Add(intensity);
     flow.NewLine();
     flow.SetLabelsAbove(true);

@@ -57,8 +57,8 @@ CReadFormatDialog::CReadFormatDialog(const std::string& proposal, const std::str
     wxArrayString labels;
     for (const std::string& label : ReadChoiceLabels(headings)) labels.Add(ToWx(label));
     for (int k = 0; k < CReadFormatColumns::kShown; ++k) {
-        m_choices[k] = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, labels, 0,
-                                    wxDefaultValidator, wxString::Format("column%d", k));
+        m_choices[k] = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, labels, 0, wxDefaultValidator,
+                                    wxString::Format("column%d", k));
         // 100 pixels, or what the toolkit needs to show the longest entry
         // beside its arrow.
         m_choices[k]->SetSize(std::max(100, m_choices[k]->GetBestSize().x), -1);

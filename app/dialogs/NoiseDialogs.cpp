@@ -32,8 +32,8 @@ struct NumberField {
                 const char* startText)
         : label(labelText)
     {
-        text = new wxTextCtrl(&dialog, wxID_ANY, widthText, wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, name);
+        text =
+            new wxTextCtrl(&dialog, wxID_ANY, widthText, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
         text->SetSize(text->GetSizeFromTextSize(text->GetTextExtent(widthText).x));
         text->ChangeValue(startText);
         dialog.Flow().AddLabelled(labelText, text);
@@ -84,10 +84,10 @@ private:
     }
     void AddDataMode()
     {
-        static const wxString kModes[] = {"Original data", "Adjusted data", "Spectral window",
-                                          "Residuals at original", "Residuals at adjusted"};
-        m_dataMode = new wxRadioBox(&m_dialog, wxID_ANY, "Calculations based on:", wxDefaultPosition,
-                                    wxDefaultSize, 5, kModes, 3, wxRA_SPECIFY_COLS, wxDefaultValidator, "dataMode");
+        static const wxString kModes[] = {"Original data", "Adjusted data", "Spectral window", "Residuals at original",
+                                          "Residuals at adjusted"};
+        m_dataMode = new wxRadioBox(&m_dialog, wxID_ANY, "Calculations based on:", wxDefaultPosition, wxDefaultSize, 5,
+                                    kModes, 3, wxRA_SPECIFY_COLS, wxDefaultValidator, "dataMode");
         Flow().Add(m_dataMode);
     }
     void AddUseWeights()
@@ -156,8 +156,8 @@ void NoiseAtFrequencyDialog()
     NumberField boxSize(dialog, "Box size:", "boxSize", "10.000000", "5");
     noise.AddStepRateModeAndWeights();
     noise.Flow().Add(new wxStaticText(&dialog, wxID_ANY, "The noise is"));
-    wxStaticText* result = new wxStaticText(&dialog, wxID_ANY, "not computed yet...", wxDefaultPosition,
-                                            wxDefaultSize, 0, "noiseResult");
+    wxStaticText* result =
+        new wxStaticText(&dialog, wxID_ANY, "not computed yet...", wxDefaultPosition, wxDefaultSize, 0, "noiseResult");
     noise.Flow().Add(result);
     noise.Flow().NewLine();
     noise.AddButtons();
@@ -199,8 +199,7 @@ void NoiseSpectrumDialog()
         // list as it was.
         std::vector<double> frequencies, values;
         const int k = TheProject().CalculateNoiseSpectrum(f0, f1, df, std::fabs(box), noise.Quality(), custom,
-                                                          noise.DataMode(), noise.UseWeights(), frequencies,
-                                                          values);
+                                                          noise.DataMode(), noise.UseWeights(), frequencies, values);
         if (k == -1) return;
         const size_t count = std::min(static_cast<size_t>(k), std::min(frequencies.size(), values.size()));
         frequencies.resize(count);

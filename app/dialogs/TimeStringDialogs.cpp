@@ -129,16 +129,16 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     m_weights->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FillAdjustList(m_column); });
     flow.Add(m_weights);
     flow.NewLine();
-    m_header = FixedPitch(new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition,
-                                           wxDefaultSize, 0, "adjustHeader"));
+    m_header = FixedPitch(
+        new wxStaticText(this, wxID_ANY, AdjustHeader(dataMode), wxDefaultPosition, wxDefaultSize, 0, "adjustHeader"));
     flow.Add(m_header);
     flow.NewLine();
     m_list = new CSelectList(this, wxDefaultPosition, wxSize(m_header->GetSize().x, 200), "adjustList");
     m_list->SetFont(m_header->GetFont());
     flow.Add(m_list);
     flow.NewLine();
-    flow.Add(FixedPitch(new wxStaticText(this, wxID_ANY, AdjustModeText(dataMode), wxDefaultPosition,
-                                         wxDefaultSize, 0, "adjustMode")));
+    flow.Add(FixedPitch(
+        new wxStaticText(this, wxID_ANY, AdjustModeText(dataMode), wxDefaultPosition, wxDefaultSize, 0, "adjustMode")));
     flow.NewLine();
     wxButton* adjust = FixedPitch(MakeButton(this, "Adjust", "adjustButton"));
     wxButton* quit = FixedPitch(MakeButton(this, "Quit", "quitButton"));
@@ -203,8 +203,8 @@ void SubdivideDialog()
     CMyDialog dialog(nullptr, "Subdivide data", "subdivideDialog");
     wxTextCtrl* gap = AddFieldRow(dialog, "Size of the gap:", 12, "0.5", "gap");
     wxChoice* column = AddResultColumnRow(dialog);
-    wxCheckBox* counter = new wxCheckBox(&dialog, wxID_ANY, "Use running counter", wxDefaultPosition,
-                                         wxDefaultSize, 0, wxDefaultValidator, "useCounter");
+    wxCheckBox* counter = new wxCheckBox(&dialog, wxID_ANY, "Use running counter", wxDefaultPosition, wxDefaultSize, 0,
+                                         wxDefaultValidator, "useCounter");
     dialog.Flow().Add(counter);
     dialog.Flow().NewLine();
     wxTextCtrl* prefix = AddFieldRow(dialog, "Name prefix", 14, "JD", "prefix");

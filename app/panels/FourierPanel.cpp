@@ -41,8 +41,7 @@ CFourierPanel::CFourierPanel(wxWindow* parent, int x, int y, int width, int heig
     flow.AddLabelled("Title:", m_title);
     flow.NewLine();
 
-    m_from = new wxTextCtrl(this, wxID_ANY, "0.0", wxDefaultPosition, wxSize(100, -1), 0, wxDefaultValidator,
-                            "from");
+    m_from = new wxTextCtrl(this, wxID_ANY, "0.0", wxDefaultPosition, wxSize(100, -1), 0, wxDefaultValidator, "from");
     flow.AddLabelled("From:", m_from);
     m_to = new wxTextCtrl(this, wxID_ANY, "0.0", wxDefaultPosition, wxSize(100, -1), 0, wxDefaultValidator, "to");
     flow.AddLabelled("To:", m_to);
@@ -67,8 +66,8 @@ CFourierPanel::CFourierPanel(wxWindow* parent, int x, int y, int width, int heig
 
     static const wxString kModes[] = {"Original data", "Adjusted data", "Spectral window", "Residuals at original",
                                       "Residuals at adjusted"};
-    m_dataMode = new wxRadioBox(this, wxID_ANY, "Calculations based on:", wxDefaultPosition, wxDefaultSize, 5,
-                                kModes, 3, wxRA_SPECIFY_COLS, wxDefaultValidator, "dataMode");
+    m_dataMode = new wxRadioBox(this, wxID_ANY, "Calculations based on:", wxDefaultPosition, wxDefaultSize, 5, kModes,
+                                3, wxRA_SPECIFY_COLS, wxDefaultValidator, "dataMode");
     flow.Add(m_dataMode);
     flow.NewLine();
 

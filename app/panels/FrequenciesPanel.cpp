@@ -96,8 +96,8 @@ CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_lines(lineCou
     const char* const names[4] = {"prevPageButton", "prevButton", "nextButton", "nextPageButton"};
     const int deltas[4] = {-lineCount, -1, 1, lineCount};
     for (int b = 0; b < 4; ++b) {
-        m_paging[b] = new wxButton(panel, wxID_ANY, labels[b], wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, names[b]);
+        m_paging[b] =
+            new wxButton(panel, wxID_ANY, labels[b], wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, names[b]);
         const int delta = deltas[b];
         m_paging[b]->Bind(wxEVT_BUTTON, [this, delta](wxCommandEvent&) { Scroll(delta); });
         flow.Add(m_paging[b]);
@@ -106,8 +106,8 @@ CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_lines(lineCou
     const char* const headers[4] = {"Use Freq#", " Frequency", " Amplitude", " Phase"};
     wxStaticText* headerTexts[4];
     for (int h = 0; h < 4; ++h) {
-        headerTexts[h] = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                          Named("header", h));
+        headerTexts[h] =
+            new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, Named("header", h));
         headerTexts[h]->SetLabelText(headers[h]);
         headerTexts[h]->SetSize(headerTexts[h]->GetBestSize());
         flow.Add(headerTexts[h]);
@@ -187,8 +187,7 @@ CFrequenciesPanel::CFrequenciesPanel(wxWindow* parent, int x, int y, int width, 
     flow.Add(m_dataChoice);
     flow.NewLine();
 
-    const int lines = LineCount(wxGetDisplaySize().y, m_zeroPoint->GetPosition().y,
-                                TheProject().GetPeriod().GetUsed());
+    const int lines = LineCount(wxGetDisplaySize().y, m_zeroPoint->GetPosition().y, TheProject().GetPeriod().GetUsed());
     m_list.reset(new CFrequencyList(this, lines));
     m_calculate = AddPanelButton("Calculate", kCalculate, "calculateButton");
     m_improveAll = AddPanelButton("Improve all", kImproveAll, "improveAllButton");

@@ -28,8 +28,8 @@ void CMyPanel::OnSpecialButton(int) { PanelWarning("No handler for\nspecial Butt
 
 wxButton* CMyPanel::AddPanelButton(const wxString& label, long mark, const wxString& name)
 {
-    wxButton* button = new wxButton(this, wxID_ANY, wxControl::EscapeMnemonics(label), wxDefaultPosition,
-                                    wxDefaultSize, 0, wxDefaultValidator, name);
+    wxButton* button = new wxButton(this, wxID_ANY, wxControl::EscapeMnemonics(label), wxDefaultPosition, wxDefaultSize,
+                                    0, wxDefaultValidator, name);
     SetMark(button, mark);
     button->Bind(wxEVT_BUTTON, [button](wxCommandEvent& event) { OnPanelButton(*button, event); });
     m_flow.Add(button);
@@ -41,8 +41,8 @@ void CMyPanel::CreateButtons()
     static const struct {
         const char* label;
         int mark;
-    } kStandard[4] = {{"Display data", kDisplayData}, {"Import", kImport}, {"Export", kExport},
-                      {"Display graph", kDisplayGraph}};
+    } kStandard[4] = {
+        {"Display data", kDisplayData}, {"Import", kImport}, {"Export", kExport}, {"Display graph", kDisplayGraph}};
     for (const auto& b : kStandard) m_buttons[b.mark - 1] = AddPanelButton(b.label, b.mark, "button");
     m_flow.Fit();
     const wxSize size = GetClientSize();
@@ -58,21 +58,11 @@ wxButton* CMyPanel::StandardButton(int mark) const
 void CMyPanel::DispatchMark(long mark)
 {
     switch (mark) {
-    case kDisplayData:
-        OnDisplayData();
-        break;
-    case kExport:
-        OnExport();
-        break;
-    case kImport:
-        OnImport();
-        break;
-    case kDisplayGraph:
-        OnDisplayGraph();
-        break;
-    default:
-        OnSpecialButton(static_cast<int>(mark));
-        break;
+    case kDisplayData: OnDisplayData(); break;
+    case kExport: OnExport(); break;
+    case kImport: OnImport(); break;
+    case kDisplayGraph: OnDisplayGraph(); break;
+    default: OnSpecialButton(static_cast<int>(mark)); break;
     }
 }
 

@@ -51,8 +51,8 @@ int AskNameAndWeight(wxString* name, wxString* weight)
                                            wxDefaultValidator, "name");
     nameField->SetInitialSize(nameField->GetSizeFromTextSize(nameField->GetTextExtent("____________").x));
     flow.AddLabelled("Name:", nameField);
-    wxTextCtrl* weightField = new wxTextCtrl(&dialog, wxID_ANY, "_______", wxDefaultPosition, wxDefaultSize, 0,
-                                             wxDefaultValidator, "weight");
+    wxTextCtrl* weightField =
+        new wxTextCtrl(&dialog, wxID_ANY, "_______", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "weight");
     weightField->SetInitialSize(weightField->GetSizeFromTextSize(weightField->GetTextExtent("_______").x));
     flow.AddLabelled("Weight:", weightField);
     flow.NewLine();
@@ -107,13 +107,13 @@ CTimeStringPanel::CTimeStringPanel(wxWindow* parent, int x, int y, int width, in
     flow.NewLine();
 
     flow.Add(new wxStaticText(this, wxID_ANY, "Points selected:"));
-    m_selectedCount = new wxStaticText(this, wxID_ANY, "000000", wxDefaultPosition, wxDefaultSize,
-                                       wxST_NO_AUTORESIZE, "selectedCount");
+    m_selectedCount = new wxStaticText(this, wxID_ANY, "000000", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE,
+                                       "selectedCount");
     m_selectedCount->SetSize(m_selectedCount->GetTextExtent(kCounterRoom).x + 4, -1);
     flow.Add(m_selectedCount);
     flow.Add(new wxStaticText(this, wxID_ANY, "Total points:"));
-    m_totalCount = new wxStaticText(this, wxID_ANY, "000000", wxDefaultPosition, wxDefaultSize,
-                                    wxST_NO_AUTORESIZE, "totalCount");
+    m_totalCount =
+        new wxStaticText(this, wxID_ANY, "000000", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE, "totalCount");
     m_totalCount->SetSize(m_totalCount->GetTextExtent(kCounterRoom).x + 4, -1);
     flow.Add(m_totalCount);
     flow.NewLine();

@@ -149,8 +149,8 @@ void ArtificialWrite(benchmark::State& state)
     const double step = 0.05 / (0.7 + 1.3 * 9);
     const std::string end = FormatG(step * (lines - 1) + step / 2, 12);
     for (auto _ : state)
-        TheProject().CreateArtificialData(CMyString(path), CMyString("0"), CMyString(end),
-                                          CMyString(FormatG(step, 12)), CMyString("0"), 0);
+        TheProject().CreateArtificialData(CMyString(path), CMyString("0"), CMyString(end), CMyString(FormatG(step, 12)),
+                                          CMyString("0"), 0);
     std::remove(path.c_str());
     state.SetItemsProcessed(state.iterations() * lines);
 }

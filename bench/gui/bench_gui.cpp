@@ -22,12 +22,12 @@
 #include <wx/init.h>
 
 #include "app/App.h"
-#include "core/FourierBlock.h"
 #include "app/LogWindow.h"
 #include "app/MainFrame.h"
-#include "core/Progress.h"
 #include "app/Project.h"
 #include "bench/gui/GuiBenchMain.h"
+#include "core/FourierBlock.h"
+#include "core/Progress.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ void Spectrum(benchmark::State& state)
         // The share of the run spent in the main frame's handlers, yields
         // to the event loop included.
         state.counters["polls"] = static_cast<double>(g_polls) / state.iterations();
-        state.counters["handler_ms"] = std::chrono::duration<double, std::milli>(g_inHandlers).count() / state.iterations();
+        state.counters["handler_ms"] =
+            std::chrono::duration<double, std::milli>(g_inHandlers).count() / state.iterations();
         state.counters["text_ms"] = std::chrono::duration<double, std::milli>(g_inText).count() / state.iterations();
         state.counters["handler_%"] = 100.0 * std::chrono::duration<double>(g_inHandlers).count() / total;
     }

@@ -187,7 +187,9 @@ void LineLayout(benchmark::State& state)
     wxDC& dc = state.range(1) ? static_cast<wxDC&>(memory) : static_cast<wxDC&>(*job.dc);
     dc.SetFont(wxFont(12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     textlayout::Measurer measure;
-    measure.width = [&dc](const char* p, size_t n) { return static_cast<double>(dc.GetTextExtent(wxString::FromUTF8(p, n)).x); };
+    measure.width = [&dc](const char* p, size_t n) {
+        return static_cast<double>(dc.GetTextExtent(wxString::FromUTF8(p, n)).x);
+    };
     measure.lineHeight = dc.GetCharHeight();
     const textlayout::TabStopFn stops = [](double x, int) { return textlayout::NextDefaultStop(x, 80); };
     for (auto _ : state) {

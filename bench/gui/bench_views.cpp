@@ -40,7 +40,8 @@ struct Fixture {
         const char* names[4] = {"a", "b", "c", "d"};
         int ids[4][4];
         for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) ids[c][k] = ts.GetNameTable(c).FindOrAdd((std::string(names[k]) + std::to_string(c)).c_str());
+            for (int k = 0; k < 4; ++k)
+                ids[c][k] = ts.GetNameTable(c).FindOrAdd((std::string(names[k]) + std::to_string(c)).c_str());
         period.EnsureSlots(9);
         for (int f = 0; f < 10; ++f) {
             CFrequency* r = period.Get(f);
@@ -53,8 +54,8 @@ struct Fixture {
             const double t = 2450000.0 + 1e4 * i / n + 0.003 * std::sin(i * 0.7);
             const double y = period.ModelValue(t) + 0.02 * std::sin(i * 1.37);
             const int k = i % 4;
-            ts.GetPoints().addtail(CDataPoint(t, y, y, period.ModelValue(t), ids[0][k], ids[1][(i / 7) % 4],
-                                              ids[2][0], ids[3][0]));
+            ts.GetPoints().addtail(
+                CDataPoint(t, y, y, period.ModelValue(t), ids[0][k], ids[1][(i / 7) % 4], ids[2][0], ids[3][0]));
         }
         ts.SelectAll();
         ts.UpdateSelection();

@@ -5,8 +5,8 @@
 #include <wx/init.h>
 
 #include "app/App.h"
-#include "tests/gui/GuiTest.h"
 #include "app/Project.h"
+#include "tests/gui/GuiTest.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/BusyServices.h"
+#include "core/Progress.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/ProgressLine.h"
-#include "core/Progress.h"
 
 using BusyTest = MainFrameTest;
 

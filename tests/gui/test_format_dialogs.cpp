@@ -28,7 +28,8 @@ std::vector<std::string> Choices(wxDialog* dialog)
 {
     std::vector<std::string> shown;
     for (int k = 0; k < 4; ++k)
-        shown.push_back(Find<wxChoice>(dialog, wxString::Format("column%d", k).c_str())->GetStringSelection().utf8_string());
+        shown.push_back(
+            Find<wxChoice>(dialog, wxString::Format("column%d", k).c_str())->GetStringSelection().utf8_string());
     return shown;
 }
 
@@ -51,7 +52,8 @@ bool CloseIsRefused(wxDialog* dialog)
 std::string NumberedLines(int n, bool finalLineEnd)
 {
     std::string text;
-    for (int i = 1; i <= n; ++i) text += "  " + std::to_string(i) + "\t v" + std::to_string(i) + (i < n || finalLineEnd ? "\n" : "");
+    for (int i = 1; i <= n; ++i)
+        text += "  " + std::to_string(i) + "\t v" + std::to_string(i) + (i < n || finalLineEnd ? "\n" : "");
     return text;
 }
 
@@ -62,24 +64,24 @@ TEST_F(FormatDialogTest, WriteDialogTicksTheCurrentLettersAndWritesInItsOwnOrder
     ASSERT_NE(Start(), nullptr);
     project().RenameHeadings(CMyString("Night"), CMyString("A&B"), CMyString("Who"), CMyString("Filter"));
     std::string result = "unset";
-    wxTEST_DIALOG(result = project().AskWriteFormat(CMyString("toRw")).Str(),
-                  ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
-                      EXPECT_EQ(dialog->GetTitle(), "Please enter fileformat");
-                      EXPECT_EQ(dialog->GetParent(), nullptr);
-                      const char* labels[10] = {"Time", "Observed", "Adjusted", "Calculated", "Residuals(Obs)",
-                                                "Residuals(Adj)", "Night", "A&B", "Who", "Filter"};
-                      const bool ticked[10] = {true, true, false, false, false, true};
-                      for (int i = 0; i < 10; ++i) {
-                          wxCheckBox* box = Find<wxCheckBox>(dialog, wxString::Format("field%d", i).c_str());
-                          EXPECT_EQ(box->GetLabelText(), labels[i]);
-                          EXPECT_EQ(box->GetValue(), ticked[i]) << labels[i];
-                      }
-                      Find<wxCheckBox>(dialog, "field4")->SetValue(true);
-                      EXPECT_TRUE(CloseIsRefused(dialog));
-                      EXPECT_NE(SaveScreenshot(dialog, "write_format_dialog"), "");
-                      Click(Find<wxButton>(dialog, "okButton"));
-                      return static_cast<int>(wxID_OK);
-                  }));
+    wxTEST_DIALOG(
+        result = project().AskWriteFormat(CMyString("toRw")).Str(), ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Please enter fileformat");
+            EXPECT_EQ(dialog->GetParent(), nullptr);
+            const char* labels[10] = {"Time",           "Observed", "Adjusted", "Calculated", "Residuals(Obs)",
+                                      "Residuals(Adj)", "Night",    "A&B",      "Who",        "Filter"};
+            const bool ticked[10] = {true, true, false, false, false, true};
+            for (int i = 0; i < 10; ++i) {
+                wxCheckBox* box = Find<wxCheckBox>(dialog, wxString::Format("field%d", i).c_str());
+                EXPECT_EQ(box->GetLabelText(), labels[i]);
+                EXPECT_EQ(box->GetValue(), ticked[i]) << labels[i];
+            }
+            Find<wxCheckBox>(dialog, "field4")->SetValue(true);
+            EXPECT_TRUE(CloseIsRefused(dialog));
+            EXPECT_NE(SaveScreenshot(dialog, "write_format_dialog"), "");
+            Click(Find<wxButton>(dialog, "okButton"));
+            return static_cast<int>(wxID_OK);
+        }));
     EXPECT_EQ(result, "toRr");
 
     wxTEST_DIALOG(result = project().AskWriteFormat(CMyString("to1234")).Str(),
@@ -106,8 +108,7 @@ TEST_F(FormatDialogTest, ReadDialogPreviewsTheColumnsOfTheFirstLines)
     wxTEST_DIALOG(result = project().AskReadFormat(CMyString("to"), CMyString(one)).Str(),
                   ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
                       EXPECT_EQ(dialog->GetTitle(), "Please enter fileformat");
-                      EXPECT_EQ(Choices(dialog),
-                                (std::vector<std::string>{"Time", "Observed", "Ignore", "Ignore"}));
+                      EXPECT_EQ(Choices(dialog), (std::vector<std::string>{"Time", "Observed", "Ignore", "Ignore"}));
                       const char* first[4] = {"1.5", "12.3", "JD", ""};
                       for (int k = 0; k < 4; ++k) {
                           const std::vector<std::string> entries = ListEntries(dialog, k);

@@ -58,7 +58,6 @@ double LargestAmplitude(const CFourier& s)
     return a;
 }
 
-
 }  // namespace
 
 class FourierViewsTest : public MainFrameTest {

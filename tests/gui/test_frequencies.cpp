@@ -118,8 +118,7 @@ TEST_F(FrequenciesTest, ThePanelShowsItsItemsAndThePeriod)
     EXPECT_EQ(Find<wxButton>(panel, "prevPageButton")->GetLabel(), wxString::Format("Prev %i", lines));
     EXPECT_EQ(Find<wxButton>(panel, "nextPageButton")->GetLabel(), wxString::Format("Next %i", lines));
     const char* headers[4] = {"Use Freq#", " Frequency", " Amplitude", " Phase"};
-    wxWindow* columns[4] = {ActiveBox(0), FrequencyText(0), AmplitudeText(0),
-                            Find<wxWindow>(panel, "phaseText0")};
+    wxWindow* columns[4] = {ActiveBox(0), FrequencyText(0), AmplitudeText(0), Find<wxWindow>(panel, "phaseText0")};
     for (int h = 0; h < 4; ++h) {
         wxStaticText* header = Find<wxStaticText>(panel, wxString::Format("header%d", h).c_str());
         EXPECT_EQ(header->GetLabelText(), headers[h]);
@@ -263,8 +262,7 @@ TEST_F(FrequenciesTest, QuitAsksAndSaveWritesTheTypedValue)
     Type(FrequencyText(0), "6.25");
     Tick(ActiveBox(0), true);
     // The typed value counts as a change: Quit asks, and stays when cancelled.
-    wxTEST_DIALOG(SendMenu(frame, kCmdQuit),
-                  ExpectMessage("Do you want to save the project first?", "", wxCANCEL));
+    wxTEST_DIALOG(SendMenu(frame, kCmdQuit), ExpectMessage("Do you want to save the project first?", "", wxCANCEL));
     FlushEvents();
     ASSERT_NE(theMainFrame, nullptr);
     SendMenu(frame, kCmdSaveProject);
@@ -593,7 +591,8 @@ TEST_F(FrequenciesTest, ArtificialDataWithoutPointsOrFrequencies)
 {
     ASSERT_NE(Start(), nullptr);
     std::vector<std::string> defaults;
-    wxTEST_DIALOG(SendMenu(frame, kCmdArtificialData), AnswerArtificial("cancelButton", nullptr, &defaults, "artificial_data_empty"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdArtificialData),
+                  AnswerArtificial("cancelButton", nullptr, &defaults, "artificial_data_empty"));
     EXPECT_EQ(defaults, (std::vector<std::string>{"0.00000000", "0.00000000", "1", "0.00000000"}));
 }
 

@@ -8,15 +8,15 @@
 
 #include <wx/dcmemory.h>
 #include <wx/generic/printps.h>
-#include <wx/printdlg.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/printdlg.h>
 #include <wx/textctrl.h>
 
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
-#include "ui/PrintSettings.h"
 #include "ui/MyDialog.h"
+#include "ui/PrintSettings.h"
 #include "views/TimeStringGraph.h"
 #include "views/TimeStringViews.h"
 #include "views/calc/TimeStringPlot.h"
@@ -314,17 +314,16 @@ TEST_F(GraphTest, RightClickEditsTheOnePointUnderThePointer)
     const wxRealPoint at = Place(graph, count - 1);
 
     // Relabel: the dialog shows the point's time and names; OK renames it.
-    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
-                  ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
-                      EXPECT_EQ(dialog->GetTitle(), "Relabel data point");
-                      EXPECT_EQ(Find<wxStaticText>(dialog, "timeLabel")->GetLabel().ToStdString(), "Time=2460006.11958");
-                      EXPECT_EQ(Find<wxTextCtrl>(dialog, "name1")->GetValue(),
-                                project().GetNameText(1, last->ids[1]).Str());
-                      Find<wxTextCtrl>(dialog, "name2")->SetValue("zoe");
-                      SaveScreenshot(dialog, "relabel_dialog");
-                      Click(Find<wxButton>(dialog, "okButton"));
-                      return static_cast<int>(wxID_OK);
-                  }));
+    wxTEST_DIALOG(
+        Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Relabel data point");
+            EXPECT_EQ(Find<wxStaticText>(dialog, "timeLabel")->GetLabel().ToStdString(), "Time=2460006.11958");
+            EXPECT_EQ(Find<wxTextCtrl>(dialog, "name1")->GetValue(), project().GetNameText(1, last->ids[1]).Str());
+            Find<wxTextCtrl>(dialog, "name2")->SetValue("zoe");
+            SaveScreenshot(dialog, "relabel_dialog");
+            Click(Find<wxButton>(dialog, "okButton"));
+            return static_cast<int>(wxID_OK);
+        }));
     // "zoe" is a new name and starts unselected: the point left the
     // selection, and the graph no longer has it.
     EXPECT_EQ(project().GetNameText(2, last->ids[2]).Str(), "zoe");
@@ -356,8 +355,7 @@ TEST_F(GraphTest, RelabelRefusesBlanksWhileTheDialogIsOpen)
     const wxRealPoint at = Place(graph, count - 1);
     CDataPoint* last = Ts().GetSelected(count - 1);
     const std::string before = project().GetNameText(0, last->ids[0]).Str();
-    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
-                  ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
                       Find<wxTextCtrl>(dialog, "name0")->SetValue("two words");
                       Find<wxTextCtrl>(dialog, "name3")->SetValue("kept");
                       Click(Find<wxButton>(dialog, "okButton"));
@@ -554,8 +552,7 @@ TEST_F(GraphTest, RelabelShowsHeadingsAsTheyAre)
     EXPECT_EQ(graph->GetMenuBar()->FindItem(kCmdColorsFirst + 1)->GetItemLabelText(), "Site & scope");
     ZoomAround(graph, kFirstTime, 0.01);
     const wxRealPoint at = Place(graph, 0);
-    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false),
-                  ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+    wxTEST_DIALOG(Mouse(graph, wxEVT_RIGHT_DOWN, at.x, at.y, false), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
                       EXPECT_EQ(Find<wxStaticText>(dialog, "heading1")->GetLabelText(), "Site & scope");
                       Click(Find<wxButton>(dialog, "cancelButton"));
                       return static_cast<int>(wxID_CANCEL);
@@ -665,8 +662,7 @@ TEST_F(GraphTest, StampedCirclesLookLikeTheDCsOwn)
 
 TEST_F(GraphTest, PlainGraphWithTitle)
 {
-    CMyGraph* graph =
-        new CMyGraph(nullptr, "plain", 0, 0, 400, 300, wxDEFAULT_FRAME_STYLE, "plainGraph", true, true);
+    CMyGraph* graph = new CMyGraph(nullptr, "plain", 0, 0, 400, 300, wxDEFAULT_FRAME_STYLE, "plainGraph", true, true);
     ASSERT_NE(graph->GetCanvas(), nullptr);
     EXPECT_TRUE(graph->IsShown());
     EXPECT_EQ(graph->GetPlotTitle().Str(), "CMyGraph - unnamed");

@@ -134,7 +134,7 @@ ExpectDialog<wxMessageDialog> IncludePeak()
 struct PanelState {
     std::string selected, total, dataFile;
     std::vector<std::string> nameSelections;  // the selected names of each list
-    std::vector<std::string> lines;  // active flag, frequency, amplitude, phase of every shown line
+    std::vector<std::string> lines;           // active flag, frequency, amplitude, phase of every shown line
     std::string zeroPoint, residuals, activeCount;
     std::vector<std::string> spectra;
     int spectrumEntry = -1;
@@ -158,12 +158,18 @@ std::ostream& operator<<(std::ostream& out, const PanelState& s)
     for (const std::string& line : s.lines) out << "  " << line << "\n";
     out << "zero point " << s.zeroPoint << ", residuals " << s.residuals << ", active " << s.activeCount << "\n";
     for (const std::string& title : s.spectra) out << "  spectrum " << title << "\n";
-    return out << "entry " << s.spectrumEntry << ", title " << s.title << " " << s.from << ".." << s.to
-               << ", peak " << s.peakF << " " << s.peakA << ", mode " << s.dataMode << ", compact " << s.compact;
+    return out << "entry " << s.spectrumEntry << ", title " << s.title << " " << s.from << ".." << s.to << ", peak "
+               << s.peakF << " " << s.peakA << ", mode " << s.dataMode << ", compact " << s.compact;
 }
 
-std::string Label(wxWindow* parent, const char* name) { return Find<wxStaticText>(parent, name)->GetLabel().utf8_string(); }
-std::string Text(wxWindow* parent, const char* name) { return Find<wxTextCtrl>(parent, name)->GetValue().utf8_string(); }
+std::string Label(wxWindow* parent, const char* name)
+{
+    return Find<wxStaticText>(parent, name)->GetLabel().utf8_string();
+}
+std::string Text(wxWindow* parent, const char* name)
+{
+    return Find<wxTextCtrl>(parent, name)->GetValue().utf8_string();
+}
 
 class JourneyTest : public MainFrameTest {
 protected:
@@ -310,8 +316,8 @@ TEST_F(JourneyTest, FromTheDataFileThroughPrewhiteningToTheProjectFileAndBack)
     {
         const std::string log = LogText();
         const size_t selection = log.find("Selected from Observatory:Teide\n");
-        const size_t count = log.find(std::to_string(t.size()) + " out of " + std::to_string(all.size()) +
-                                      " points selected\n");
+        const size_t count =
+            log.find(std::to_string(t.size()) + " out of " + std::to_string(all.size()) + " points selected\n");
         const size_t used = log.find("Using the " + std::to_string(t.size()) + " original measurements\n");
         EXPECT_NE(selection, std::string::npos) << log;
         EXPECT_LT(selection, count);
@@ -363,7 +369,8 @@ TEST_F(JourneyTest, FromTheDataFileThroughPrewhiteningToTheProjectFileAndBack)
         double f, a, p;
     };
     std::vector<Term> terms;
-    for (int i = 0; i < 2; ++i) terms.push_back({period.Get(i)->Frequency(), period.Get(i)->Amplitude(-1), period.Get(i)->Phase(-1)});
+    for (int i = 0; i < 2; ++i)
+        terms.push_back({period.Get(i)->Frequency(), period.Get(i)->Amplitude(-1), period.Get(i)->Phase(-1)});
     const double zeroPoint = period.zeroPoint;
 
     EXPECT_NO_DIALOG(SendMenu(frame, kCmdNew));

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/gui/GuiTest.h"
 #include "app/LogWindow.h"
+#include "tests/gui/GuiTest.h"
 #include "ui/WxText.h"
 
 namespace {
@@ -131,11 +131,10 @@ TEST(WxText, DecodingAndTails)
         const char* text;
         size_t tail;
     } cases[] = {
-        {"abc", 0}, {"ab\xc3", 1}, {"a\xe2\x82", 2}, {"\xf0\x9f\x98", 3}, {"\xc3\xa9", 0}, {"\xe2\x82\xac", 0},
-        {"x\x80", 0},
+        {"abc", 0},      {"ab\xc3", 1},       {"a\xe2\x82", 2}, {"\xf0\x9f\x98", 3},
+        {"\xc3\xa9", 0}, {"\xe2\x82\xac", 0}, {"x\x80", 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IncompleteUtf8Tail(c.text, std::strlen(c.text)), c.tail) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(IncompleteUtf8Tail(c.text, std::strlen(c.text)), c.tail) << c.text;
 }
 
 // ---------------------------------------------------------------- project log

@@ -8,12 +8,12 @@
 
 #include "app/App.h"
 #include "app/BusyServices.h"
-#include "tests/gui/GuiTest.h"
 #include "app/LogWindow.h"
+#include "core/Progress.h"
+#include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
-#include "core/Progress.h"
 
 namespace {
 
@@ -132,8 +132,8 @@ TEST_F(StartupTest, NumbersKeepTheirPointUnderACommaLocale)
     EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
     EXPECT_EQ(wxString::Format("%g", 0.5), "0.5");
     ASSERT_NE(Start(), nullptr);
-    wxTEST_DIALOG(SendMenu(frame, kCmdSetAliasGap), ExpectPrompt("Change frequency adjustment",
-                                                                  project().AliasGapText().Str(), "0.25"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdSetAliasGap),
+                  ExpectPrompt("Change frequency adjustment", project().AliasGapText().Str(), "0.25"));
     EXPECT_DOUBLE_EQ(project().GetAliasGap(), 0.25);
     MakeChange();
     EXPECT_EQ(LogText().find(','), std::string::npos) << LogText();
@@ -228,8 +228,7 @@ TEST_F(QuitTest, YesWithACancelledSelectorKeepsRunningWithNothingLost)
     ASSERT_NE(Start(), nullptr);
     MakeChange();
     const int changes = project().GetChanged();
-    wxTEST_DIALOG(SendMenu(frame, kCmdQuit), ExpectMessage(kSaveQuestion, "", wxYES),
-                  ExpectFile("", false));
+    wxTEST_DIALOG(SendMenu(frame, kCmdQuit), ExpectMessage(kSaveQuestion, "", wxYES), ExpectFile("", false));
     FlushEvents();
     ASSERT_EQ(theMainFrame, frame);
     EXPECT_EQ(project().GetChanged(), changes);
@@ -339,7 +338,8 @@ ExpectDialog<CMyDialog> AnswerHeadings(std::vector<std::string> expected, std::v
         EXPECT_EQ(dialog->GetParent(), theMainFrame);
         std::vector<std::string> labels;
         for (wxWindow* child : dialog->GetChildren())
-            if (wxStaticText* text = dynamic_cast<wxStaticText*>(child)) labels.push_back(text->GetLabel().utf8_string());
+            if (wxStaticText* text = dynamic_cast<wxStaticText*>(child))
+                labels.push_back(text->GetLabel().utf8_string());
         EXPECT_EQ(labels, (std::vector<std::string>{"First:", "Second:", "Third:", "Forth:"}));
         int x = -1;
         for (int i = 0; i < 4; ++i) {
@@ -466,8 +466,7 @@ TEST_F(HookTest, FileDialogOpensOrSavesAndGivesThePath)
                   }));
     EXPECT_EQ(chosen.Str(), "/tmp/a.pro");
     // Saving asks before an existing file is overwritten; cancel gives "".
-    wxTEST_DIALOG(chosen = project().FileDialog(0, "Save project", "old.pro", "pro", filter),
-                  ExpectFile("", false));
+    wxTEST_DIALOG(chosen = project().FileDialog(0, "Save project", "old.pro", "pro", filter), ExpectFile("", false));
     EXPECT_EQ(chosen.Str(), "");
 }
 

@@ -80,26 +80,26 @@ TEST_F(MenuTest, MainMenuBar)
 {
     std::unique_ptr<wxMenuBar> bar(CreateMainMenuBar());
     ExpectTitles(bar.get(), {"File", "Timestring", "Fit", "Noise", "Help"});
-    ExpectMenu(bar->GetMenu(0),
-               {
-                   {100, "New", "Clear all and restart", false},
-                   {101, "Load Project", "Load a project into memory", false},
-                   {102, "Save Project", "Saves the current project", false},
-                   {103, "Save Project As", "Saves the current project with a different name", false},
-                   kSep,
-                   {121, "Import time-string", "Loads a time-string removing the old one", false},
-                   {122, "Append time-string", "Appends a time-string to the current one and selects all points",
-                    false},
-                   {124, "Export time-string as", "Saves time-string with a different name", false},
-                   kSep,
-                   {125, "Import frequencies", "Loads a list of frequencies removing the old ones", false},
-                   {126, "Export frequencies as", "Saves all frequencies", false},
-                   kSep,
-                   {111, "Print Logfile", "Makes a printout of the Logfile", false},
-                   kSep,
-                   {199, "Quit", "Exit Lumivar7", false},
-               },
-               "File");
+    ExpectMenu(
+        bar->GetMenu(0),
+        {
+            {100, "New", "Clear all and restart", false},
+            {101, "Load Project", "Load a project into memory", false},
+            {102, "Save Project", "Saves the current project", false},
+            {103, "Save Project As", "Saves the current project with a different name", false},
+            kSep,
+            {121, "Import time-string", "Loads a time-string removing the old one", false},
+            {122, "Append time-string", "Appends a time-string to the current one and selects all points", false},
+            {124, "Export time-string as", "Saves time-string with a different name", false},
+            kSep,
+            {125, "Import frequencies", "Loads a list of frequencies removing the old ones", false},
+            {126, "Export frequencies as", "Saves all frequencies", false},
+            kSep,
+            {111, "Print Logfile", "Makes a printout of the Logfile", false},
+            kSep,
+            {199, "Quit", "Exit Lumivar7", false},
+        },
+        "File");
     ExpectMenu(bar->GetMenu(1),
                {
                    {200, "Subdivide time-string", "Subdivides into substrings", false},
@@ -110,16 +110,16 @@ TEST_F(MenuTest, MainMenuBar)
                    {205, "Rename headings", "Renames the headings of the current listboxes", false},
                },
                "Timestring");
-    ExpectMenu(bar->GetMenu(2),
-               {
-                   {250, "Epochs", "Calculate epochs for the active frequencies", false},
-                   {251, "Recalculate residuals", "Recalculates the residuals for the current fit", false},
-                   {252, "Predict amplitude", "Predict an amplitude at a given time", false},
-                   {253, "Create artificial data", "Creates artificial data with the currently selected frequencies",
-                    false},
-                   {254, "Set alias-gap", "Sets the frequency-gap between two aliasing", false},
-               },
-               "Fit");
+    ExpectMenu(
+        bar->GetMenu(2),
+        {
+            {250, "Epochs", "Calculate epochs for the active frequencies", false},
+            {251, "Recalculate residuals", "Recalculates the residuals for the current fit", false},
+            {252, "Predict amplitude", "Predict an amplitude at a given time", false},
+            {253, "Create artificial data", "Creates artificial data with the currently selected frequencies", false},
+            {254, "Set alias-gap", "Sets the frequency-gap between two aliasing", false},
+        },
+        "Fit");
     ExpectMenu(bar->GetMenu(3),
                {
                    {701, "Calculate noise at frequency",
@@ -153,16 +153,15 @@ TEST_F(MenuTest, WindowMenuBars)
                    {404, "Other", "Use Other as indicator for colors", true},
                },
                "Colors");
-    ExpectMenu(graph->GetMenu(2),
-               {
-                   {501, "Observed", "Displays observed values", true},
-                   {502, "Adjusted", "Displays zero-point adjusted values", true},
-                   {503, "Residuals - Observed", "Displays Residuals corresponding to non-zero-point adjusted values",
-                    true},
-                   {504, "Residuals - Adjusted", "Displays residuals corresponding to zero-point adjusted values",
-                    true},
-               },
-               "Data");
+    ExpectMenu(
+        graph->GetMenu(2),
+        {
+            {501, "Observed", "Displays observed values", true},
+            {502, "Adjusted", "Displays zero-point adjusted values", true},
+            {503, "Residuals - Observed", "Displays Residuals corresponding to non-zero-point adjusted values", true},
+            {504, "Residuals - Adjusted", "Displays residuals corresponding to zero-point adjusted values", true},
+        },
+        "Data");
     ExpectMenu(graph->GetMenu(3), kZoomRows, "Zoom");
     ExpectMenu(graph->GetMenu(4), kHelpRows, "Help");
 
@@ -214,8 +213,8 @@ TEST(MenuLabelText, KeepsUserTextLiteral)
         const char* in;
         const char* label;
     } cases[] = {
-        {"plain", "plain"}, {"a&b", "a&&b"}, {"&&", "&&&&"}, {"tab\there", "tab here"}, {"two\nlines", "two lines"},
-        {"", ""},
+        {"plain", "plain"},          {"a&b", "a&&b"}, {"&&", "&&&&"}, {"tab\there", "tab here"},
+        {"two\nlines", "two lines"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(MenuLabelText(c.in).utf8_string(), c.label) << c.in;
 }

@@ -153,8 +153,8 @@ TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
     std::vector<std::string> emptied{"not looked at"};
     Pass last = Quit();
     last.before = [&emptied](CMyDialog* dialog) { emptied = ListLines(Find<wxListCtrl>(dialog, "noiseResults")); };
-    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(first), AnswerQuestion(wxID_NO), Answer(second), AnswerQuestion(wxID_NO),
-                  Answer(last));
+    wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(first), AnswerQuestion(wxID_NO), Answer(second),
+                  AnswerQuestion(wxID_NO), Answer(last));
 
     // Grid 0, 10, 20, 30, 40; each line holds the logged values, "%g".
     const auto logged = LoggedNoise(LogText().rfind("Noise spectrum calculation"));
@@ -162,7 +162,8 @@ TEST_F(NoiseDialogTest, NoiseSpectrumGivesOneLinePerPointInTheProjectsOrder)
     ASSERT_EQ(lines.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(logged[i].first, 10.0 * i);
-        EXPECT_EQ(lines[i], "Noise at frequency " + FormatG(logged[i].first, 6) + " is " + FormatG(logged[i].second, 6));
+        EXPECT_EQ(lines[i],
+                  "Noise at frequency " + FormatG(logged[i].first, 6) + " is " + FormatG(logged[i].second, 6));
     }
     EXPECT_NE(LogText().find("Boxsize:        4\n"), std::string::npos);
     // To not above From: no point, an empty list.
@@ -228,8 +229,7 @@ TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
         if (c.spectrum) {
             wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(bad), ExpectMessage(c.warning, "Warning:"), Answer(Quit()));
         } else {
-            wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(bad), ExpectMessage(c.warning, "Warning:"),
-                          Answer(Quit()));
+            wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(bad), ExpectMessage(c.warning, "Warning:"), Answer(Quit()));
         }
         EXPECT_EQ(project().GetChanged(), changed);
     }

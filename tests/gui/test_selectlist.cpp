@@ -56,15 +56,20 @@ TEST_F(SelectListTest, ClicksAndKeysChangeTheSelectionWithOneEventEach)
         {"same click again: no change", [](SelectListTest* t) { t->list->ClickRow(3, false, false); }, {3}, 1},
         {"ctrl adds", [](SelectListTest* t) { t->list->ClickRow(7, false, true); }, {3, 7}, 2},
         {"shift from the last clicked", [](SelectListTest* t) { t->list->ClickRow(9, true, false); }, {7, 8, 9}, 3},
-        {"ctrl+shift adds a range", [](SelectListTest* t) { t->list->ClickRow(1, true, true); },
-         {1, 2, 3, 4, 5, 6, 7, 8, 9}, 4},
+        {"ctrl+shift adds a range",
+         [](SelectListTest* t) { t->list->ClickRow(1, true, true); },
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         4},
         {"down moves and selects one", [](SelectListTest* t) { t->Key(WXK_DOWN); }, {2}, 5},
         {"shift+down extends", [](SelectListTest* t) { t->Key(WXK_DOWN, true); }, {2, 3}, 6},
         {"end", [](SelectListTest* t) { t->Key(WXK_END); }, {49}, 7},
-        {"ctrl+up moves only; space toggles", [](SelectListTest* t) {
+        {"ctrl+up moves only; space toggles",
+         [](SelectListTest* t) {
              t->Key(WXK_UP, false, true);
              t->Key(WXK_SPACE);
-         }, {48, 49}, 8},
+         },
+         {48, 49},
+         8},
         {"a row outside is nothing", [](SelectListTest* t) { t->list->ClickRow(50, false, false); }, {48, 49}, 8},
     };
     for (const Step& s : steps) {

@@ -150,14 +150,11 @@ TEST_F(TableTest, MouseEventsGiveColumnAndRow)
         int x, y, column, row;
     };
     const std::vector<Case> unscrolled = {
-        {5, 5, 0, -1},                       // the heading
-        {5, rh - 1, 0, -1},
-        {5, rh, 0, 0},                       // the second band is row 0
-        {5, 2 * rh + 1, 0, 1},
-        {widths[0] - 1, rh, 0, 0},
-        {widths[0], rh, 1, 0},               // a left border belongs to its column
-        {total - 1, rh, 2, 0},
-        {total + 5, rh, -1, 0},              // right of the last column
+        {5, 5, 0, -1},                         // the heading
+        {5, rh - 1, 0, -1},    {5, rh, 0, 0},  // the second band is row 0
+        {5, 2 * rh + 1, 0, 1}, {widths[0] - 1, rh, 0, 0},
+        {widths[0], rh, 1, 0},                          // a left border belongs to its column
+        {total - 1, rh, 2, 0}, {total + 5, rh, -1, 0},  // right of the last column
     };
     for (const Case& c : unscrolled) {
         table->clicks.clear();
@@ -395,9 +392,8 @@ TEST_F(TableTest, APrintedTablePageAsAPicture)
 {
     // Page 1 of a table printout drawn at 150 dpi on A4 paper, kept for a
     // person to look at: heading, columns, footer, margins.
-    TestTable* table = new TestTable(200, 5, [](int r, int c) {
-        return c == 0 ? FormatG(2450000.123456789 + r, 15) : TestTable::PlainCell(r, c);
-    });
+    TestTable* table = new TestTable(
+        200, 5, [](int r, int c) { return c == 0 ? FormatG(2450000.123456789 + r, 15) : TestTable::PlainCell(r, c); });
     const std::string body = table->GetBodyText();
     const std::string heading = table->GetHeadingLine();
     CTablePrintout printout("Printout", body.c_str(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
@@ -438,8 +434,8 @@ TEST_F(TableTest, NullAndEmptyTextsPrintOnePage)
     EXPECT_EQ(Count(nullPs, "NULL"), 1u);
     EXPECT_EQ(Count(nullPs, "(page 1)"), 1u);
     // An empty table: the heading and the footer on one page.
-    CTablePrintout empty("Printout", "", 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, 90, 8,
-                         4, -1, -1, "Time\tValue");
+    CTablePrintout empty("Printout", "", 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, 90, 8, 4,
+                         -1, -1, "Time\tValue");
     const std::string emptyPs = PrintToPostScript(empty, dir.Path("empty.ps"));
     EXPECT_EQ(empty.GetPageCount(), 1);
     EXPECT_EQ(Count(emptyPs, "%%Page:"), 1u);

@@ -59,7 +59,10 @@ protected:
     TempDir dir;
 };
 
-std::string Value(wxWindow* dialog, const char* name) { return Find<wxTextCtrl>(dialog, name)->GetValue().utf8_string(); }
+std::string Value(wxWindow* dialog, const char* name)
+{
+    return Find<wxTextCtrl>(dialog, name)->GetValue().utf8_string();
+}
 void Type(wxWindow* dialog, const char* name, const char* text)
 {
     Find<wxTextCtrl>(dialog, name)->SetValue(wxString::FromUTF8(text));
@@ -113,22 +116,28 @@ std::string CRow(const char* name, double mean, double sigma, int n)
 
 TEST_F(TimeStringDialogTest, SubdivideSplitsAtGapsAndQuitChangesNothing)
 {
-    wxTEST_DIALOG(SendMenu(frame, kCmdSubdivide), Answer("Subdivide data", [](CMyDialog* d) {
-                      EXPECT_EQ(Value(d, "gap"), "0.5");
-                      EXPECT_EQ(Value(d, "prefix"), "JD");
-                      EXPECT_EQ(ChoiceEntries(d, "column"), kHeadings);
-                      EXPECT_EQ(Find<wxChoice>(d, "column")->GetSelection(), 0);
-                      EXPECT_FALSE(Find<wxCheckBox>(d, "useCounter")->GetValue());
-                      Type(d, "gap", "100");
-                  }, "quitButton", "subdivide_dialog"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdSubdivide), Answer(
+                                                      "Subdivide data",
+                                                      [](CMyDialog* d) {
+                                                          EXPECT_EQ(Value(d, "gap"), "0.5");
+                                                          EXPECT_EQ(Value(d, "prefix"), "JD");
+                                                          EXPECT_EQ(ChoiceEntries(d, "column"), kHeadings);
+                                                          EXPECT_EQ(Find<wxChoice>(d, "column")->GetSelection(), 0);
+                                                          EXPECT_FALSE(Find<wxCheckBox>(d, "useCounter")->GetValue());
+                                                          Type(d, "gap", "100");
+                                                      },
+                                                      "quitButton", "subdivide_dialog"));
     EXPECT_EQ(project().GetChanged(), 0);
     EXPECT_EQ(Names(0), "n1 n2 ");
 
-    wxTEST_DIALOG(SendMenu(frame, kCmdSubdivide), Answer("Subdivide data", [](CMyDialog* d) {
-                      Find<wxChoice>(d, "column")->SetSelection(3);
-                      Find<wxCheckBox>(d, "useCounter")->SetValue(true);
-                      Type(d, "prefix", "G");
-                  }, "subdivideButton"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdSubdivide), Answer(
+                                                      "Subdivide data",
+                                                      [](CMyDialog* d) {
+                                                          Find<wxChoice>(d, "column")->SetSelection(3);
+                                                          Find<wxCheckBox>(d, "useCounter")->SetValue(true);
+                                                          Type(d, "prefix", "G");
+                                                      },
+                                                      "subdivideButton"));
     EXPECT_EQ(Names(3), "G1 G2 ");
     EXPECT_EQ(PanelRows(3), "G1 G2 ");
     EXPECT_NE(LogText().find("Subdivided the current selection\nIn column:        Other\nBy gaps of:       0.5\n"
@@ -139,7 +148,8 @@ TEST_F(TimeStringDialogTest, SubdivideSplitsAtGapsAndQuitChangesNothing)
     // A gap that is no number is refused.
     const int changes = project().GetChanged();
     wxTEST_DIALOG(SendMenu(frame, kCmdSubdivide),
-                  Answer("Subdivide data", [](CMyDialog* d) { Type(d, "gap", "O.5"); }, "subdivideButton"),
+                  Answer(
+                      "Subdivide data", [](CMyDialog* d) { Type(d, "gap", "O.5"); }, "subdivideButton"),
                   ExpectMessage("The size of the gap is not a number: O.5", "Warning:"));
     EXPECT_EQ(project().GetChanged(), changes);
     EXPECT_EQ(Names(3), "G1 G2 ");
@@ -147,16 +157,22 @@ TEST_F(TimeStringDialogTest, SubdivideSplitsAtGapsAndQuitChangesNothing)
 
 TEST_F(TimeStringDialogTest, RenameRenamesTheSelectionAndQuitChangesNothing)
 {
-    wxTEST_DIALOG(SendMenu(frame, kCmdRename), Answer("Rename data", [](CMyDialog* d) {
-                      EXPECT_EQ(Value(d, "name"), "JD");
-                      EXPECT_EQ(ChoiceEntries(d, "column"), kHeadings);
-                      Type(d, "name", "other");
-                  }, "quitButton", "rename_dialog"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdRename), Answer(
+                                                   "Rename data",
+                                                   [](CMyDialog* d) {
+                                                       EXPECT_EQ(Value(d, "name"), "JD");
+                                                       EXPECT_EQ(ChoiceEntries(d, "column"), kHeadings);
+                                                       Type(d, "name", "other");
+                                                   },
+                                                   "quitButton", "rename_dialog"));
     EXPECT_EQ(project().GetChanged(), 0);
-    wxTEST_DIALOG(SendMenu(frame, kCmdRename), Answer("Rename data", [](CMyDialog* d) {
-                      Find<wxChoice>(d, "column")->SetSelection(1);
-                      Type(d, "name", "siteB");
-                  }, "renameButton"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdRename), Answer(
+                                                   "Rename data",
+                                                   [](CMyDialog* d) {
+                                                       Find<wxChoice>(d, "column")->SetSelection(1);
+                                                       Type(d, "name", "siteB");
+                                                   },
+                                                   "renameButton"));
     EXPECT_EQ(Names(1), "siteB ");
     EXPECT_EQ(PanelRows(1), "siteB ");
     EXPECT_NE(LogText().find("Renamed current selection to siteB in column Observatory"), std::string::npos);
@@ -164,25 +180,31 @@ TEST_F(TimeStringDialogTest, RenameRenamesTheSelectionAndQuitChangesNothing)
 
 TEST_F(TimeStringDialogTest, DeletedPointsSettingsPersistAndCancelKeepsThem)
 {
-    wxTEST_DIALOG(SendMenu(frame, kCmdDeleteDefaultLabel),
-                  Answer("Change settings for deleted points", [](CMyDialog* d) {
-                      EXPECT_EQ(Find<wxChoice>(d, "column")->GetSelection(), 3);
-                      EXPECT_EQ(ChoiceEntries(d, "column"), kHeadings);
-                      EXPECT_EQ(Value(d, "label"), "deleted");
-                      Find<wxChoice>(d, "column")->SetSelection(1);
-                      Type(d, "label", "gone");
-                  }, "okButton", "deleted_points_dialog"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdDeleteDefaultLabel), Answer(
+                                                               "Change settings for deleted points",
+                                                               [](CMyDialog* d) {
+                                                                   EXPECT_EQ(
+                                                                       Find<wxChoice>(d, "column")->GetSelection(), 3);
+                                                                   EXPECT_EQ(ChoiceEntries(d, "column"), kHeadings);
+                                                                   EXPECT_EQ(Value(d, "label"), "deleted");
+                                                                   Find<wxChoice>(d, "column")->SetSelection(1);
+                                                                   Type(d, "label", "gone");
+                                                               },
+                                                               "okButton", "deleted_points_dialog"));
     EXPECT_EQ(ts().GetDeleteColumn(), 1);
     EXPECT_EQ(ts().GetDeleteLabel().Str(), "gone");
     // Nothing is logged.
     EXPECT_EQ(project().GetChanged(), 0);
-    wxTEST_DIALOG(SendMenu(frame, kCmdDeleteDefaultLabel),
-                  Answer("Change settings for deleted points", [](CMyDialog* d) {
-                      EXPECT_EQ(Find<wxChoice>(d, "column")->GetSelection(), 1);
-                      EXPECT_EQ(Value(d, "label"), "gone");
-                      Find<wxChoice>(d, "column")->SetSelection(0);
-                      Type(d, "label", "x");
-                  }, "cancelButton"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdDeleteDefaultLabel), Answer(
+                                                               "Change settings for deleted points",
+                                                               [](CMyDialog* d) {
+                                                                   EXPECT_EQ(
+                                                                       Find<wxChoice>(d, "column")->GetSelection(), 1);
+                                                                   EXPECT_EQ(Value(d, "label"), "gone");
+                                                                   Find<wxChoice>(d, "column")->SetSelection(0);
+                                                                   Type(d, "label", "x");
+                                                               },
+                                                               "cancelButton"));
     EXPECT_EQ(ts().GetDeleteColumn(), 1);
     EXPECT_EQ(ts().GetDeleteLabel().Str(), "gone");
 }
@@ -197,31 +219,35 @@ TEST_F(TimeStringDialogTest, AdjustListsTheSelectedNamesWithTheirStatistics)
     // Under a decimal-comma locale the rows keep their '.'.
     setenv("LOCPATH", LUMIVAR7_TEST_LOCALE_DIR, 1);
     const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust), Answer("Adjust Data", [](CMyDialog* d) {
-                      EXPECT_EQ(Find<wxStaticText>(d, "adjustHeader")->GetLabel(), AdjustHeader(0));
-                      EXPECT_EQ(Find<wxStaticText>(d, "adjustMode")->GetLabel(), "Adjusting original values");
-                      EXPECT_EQ(Find<wxButton>(d, "columnButton2")->GetLabel(), "Observer");
-                      EXPECT_EQ(Find<wxButton>(d, "columnButton2")->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
-                      EXPECT_EQ(Find<wxButton>(d, "columnButton2")->GetFont().GetPointSize(), 12);
-                      CSelectList* list = Find<CSelectList>(d, "adjustList");
-                      EXPECT_EQ(Rows(list), (std::vector<std::string>{CRow("n1", 1.5, std::sqrt(2.5), 2),
-                                                                      CRow("n2", 6.0, std::sqrt(40.0), 2)}));
-                      Click(Find<wxButton>(d, "columnButton2"));
-                      EXPECT_EQ(Rows(list), (std::vector<std::string>{CRow("obs1", 2.5, std::sqrt(8.5), 2),
-                                                                      CRow("obs2", 5.0, std::sqrt(34.0), 2)}));
-                      // Toggling the weights refills with weighted values: the
-                      // weights within one observer are equal, so the means of
-                      // the nights change.
-                      wxCheckBox* weights = Find<wxCheckBox>(d, "useWeights");
-                      weights->SetValue(true);
-                      wxCommandEvent toggle(wxEVT_CHECKBOX, weights->GetId());
-                      toggle.SetEventObject(weights);
-                      weights->ProcessWindowEvent(toggle);
-                      Click(Find<wxButton>(d, "columnButton0"));
-                      EXPECT_EQ(Rows(list), (std::vector<std::string>{
-                                                CRow("n1", (1 + 3 * 2) / 4.0, std::sqrt((1 + 3 * 4) / 4.0), 2),
-                                                CRow("n2", (4 + 3 * 8) / 4.0, std::sqrt((16 + 3 * 64) / 4.0), 2)}));
-                  }, "quitButton", "adjust_dialog"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust),
+                  Answer(
+                      "Adjust Data",
+                      [](CMyDialog* d) {
+                          EXPECT_EQ(Find<wxStaticText>(d, "adjustHeader")->GetLabel(), AdjustHeader(0));
+                          EXPECT_EQ(Find<wxStaticText>(d, "adjustMode")->GetLabel(), "Adjusting original values");
+                          EXPECT_EQ(Find<wxButton>(d, "columnButton2")->GetLabel(), "Observer");
+                          EXPECT_EQ(Find<wxButton>(d, "columnButton2")->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+                          EXPECT_EQ(Find<wxButton>(d, "columnButton2")->GetFont().GetPointSize(), 12);
+                          CSelectList* list = Find<CSelectList>(d, "adjustList");
+                          EXPECT_EQ(Rows(list), (std::vector<std::string>{CRow("n1", 1.5, std::sqrt(2.5), 2),
+                                                                          CRow("n2", 6.0, std::sqrt(40.0), 2)}));
+                          Click(Find<wxButton>(d, "columnButton2"));
+                          EXPECT_EQ(Rows(list), (std::vector<std::string>{CRow("obs1", 2.5, std::sqrt(8.5), 2),
+                                                                          CRow("obs2", 5.0, std::sqrt(34.0), 2)}));
+                          // Toggling the weights refills with weighted values: the
+                          // weights within one observer are equal, so the means of
+                          // the nights change.
+                          wxCheckBox* weights = Find<wxCheckBox>(d, "useWeights");
+                          weights->SetValue(true);
+                          wxCommandEvent toggle(wxEVT_CHECKBOX, weights->GetId());
+                          toggle.SetEventObject(weights);
+                          weights->ProcessWindowEvent(toggle);
+                          Click(Find<wxButton>(d, "columnButton0"));
+                          EXPECT_EQ(Rows(list), (std::vector<std::string>{
+                                                    CRow("n1", (1 + 3 * 2) / 4.0, std::sqrt((1 + 3 * 4) / 4.0), 2),
+                                                    CRow("n2", (4 + 3 * 8) / 4.0, std::sqrt((16 + 3 * 64) / 4.0), 2)}));
+                      },
+                      "quitButton", "adjust_dialog"));
     if (comma) std::setlocale(LC_NUMERIC, "C");
     unsetenv("LOCPATH");
     EXPECT_EQ(project().GetPeriod().useWeights, useWeights);
@@ -233,16 +259,21 @@ TEST_F(TimeStringDialogTest, AdjustShowsARowWithALongNameWhole)
     const std::string name = "Observer-with-a-name-of-forty-five-characters";
     CNameTable& observers = ts().GetNameTable(2);
     project().ChangeNameAndWeight(2, observers.FindName(CMyString("obs1")), CMyString(name), CMyString("1"));
-    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust), Answer("Adjust Data", [&name](CMyDialog* d) {
-                      CSelectList* list = Find<CSelectList>(d, "adjustList");
-                      const int narrow = list->GetSize().x;
-                      Click(Find<wxButton>(d, "columnButton2"));
-                      ASSERT_EQ(list->GetCount(), 2);
-                      EXPECT_EQ(list->GetText(0).substr(0, name.size()), name);
-                      EXPECT_GT(list->GetSize().x, narrow);
-                      EXPECT_GE(list->GetSize().x, list->GetCharWidth() * static_cast<int>(list->GetText(0).size()));
-                      EXPECT_LE(d->GetSize().x, 1280);
-                  }, "quitButton", "adjust_dialog_long_name"));
+    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust),
+                  Answer(
+                      "Adjust Data",
+                      [&name](CMyDialog* d) {
+                          CSelectList* list = Find<CSelectList>(d, "adjustList");
+                          const int narrow = list->GetSize().x;
+                          Click(Find<wxButton>(d, "columnButton2"));
+                          ASSERT_EQ(list->GetCount(), 2);
+                          EXPECT_EQ(list->GetText(0).substr(0, name.size()), name);
+                          EXPECT_GT(list->GetSize().x, narrow);
+                          EXPECT_GE(list->GetSize().x,
+                                    list->GetCharWidth() * static_cast<int>(list->GetText(0).size()));
+                          EXPECT_LE(d->GetSize().x, 1280);
+                      },
+                      "quitButton", "adjust_dialog_long_name"));
 }
 
 TEST_F(TimeStringDialogTest, AdjustSubtractsTheMeansOfTheSelectedRows)
@@ -253,10 +284,13 @@ TEST_F(TimeStringDialogTest, AdjustSubtractsTheMeansOfTheSelectedRows)
     EXPECT_EQ(project().GetChanged(), 0);
 
     wxTEST_DIALOG(SendMenu(frame, kCmdAdjust),
-                  Answer("Adjust Data", [](CMyDialog* d) {
-                      Click(Find<wxButton>(d, "columnButton2"));
-                      Find<CSelectList>(d, "adjustList")->ClickRow(1, false, false);  // obs2
-                  }, "adjustButton"),
+                  Answer(
+                      "Adjust Data",
+                      [](CMyDialog* d) {
+                          Click(Find<wxButton>(d, "columnButton2"));
+                          Find<CSelectList>(d, "adjustList")->ClickRow(1, false, false);  // obs2
+                      },
+                      "adjustButton"),
                   ExpectMessage("Please calculate a new frequency-fitusing the adjusted values.", "Warning:"));
     // obs2's points (2 and 8) lose their mean 5.
     std::vector<double> adjusted;
@@ -271,9 +305,13 @@ TEST_F(TimeStringDialogTest, AdjustSubtractsTheMeansOfTheSelectedRows)
     ts().GetNameTable(2).ForEach([](CNameEntry& e) { e.SetSelected(e.GetName() == CMyString("obs1")); });
     project().SelectionChanged();
     nights.GetById(nights.FindName(CMyString("n1"))).SetSelected(1);
-    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust), Answer("Adjust Data", [](CMyDialog* d) {
-                      // n1 is selected again but its points are not (yet).
-                      EXPECT_EQ(Rows(Find<CSelectList>(d, "adjustList")).size(), 1u);
-                  }, "adjustButton"),
+    wxTEST_DIALOG(SendMenu(frame, kCmdAdjust),
+                  Answer(
+                      "Adjust Data",
+                      [](CMyDialog* d) {
+                          // n1 is selected again but its points are not (yet).
+                          EXPECT_EQ(Rows(Find<CSelectList>(d, "adjustList")).size(), 1u);
+                      },
+                      "adjustButton"),
                   ExpectMessage("Nothing selected...", "Warning:"));
 }

@@ -233,15 +233,13 @@ TEST_F(TimeStringPanelTest, EditGoesThroughTheSelectedNamesOneByOne)
 TEST_F(TimeStringPanelTest, ClosingAChangeNamesBoxEndsTheSeries)
 {
     LoadFixture();
-    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")),
-                  AnswerName("obs1", "1", "alice", nullptr, "changeButton"),
+    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")), AnswerName("obs1", "1", "alice", nullptr, "changeButton"),
                   AnswerName("obs2", "1", "bob", nullptr, nullptr));
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs2")), -1);
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("obs3")), -1);
     // Escape does the same.
-    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")),
-                  AnswerName("alice", "1", "zed", nullptr, "escape"));
+    wxTEST_DIALOG(Click(Find<wxButton>(panel, "edit2")), AnswerName("alice", "1", "zed", nullptr, "escape"));
     EXPECT_NE(ts().GetNameTable(2).FindName(CMyString("alice")), -1);
     EXPECT_EQ(ts().GetNameTable(2).FindName(CMyString("zed")), -1);
 }
@@ -275,10 +273,10 @@ TEST_F(TimeStringPanelTest, ImportAsksBeforeTheOldDataGo)
     wxTEST_DIALOG(Click(import), ExpectMessage("Are you sure, you want to remove the old timestring?",
                                                "Remove old timestring?", wxNO, wxYES_NO));
     EXPECT_EQ(ts().GetPointCount(), 5);
-    wxTEST_DIALOG(Click(import),
-                  ExpectMessage("Are you sure, you want to remove the old timestring?", "Remove old timestring?",
-                                wxYES),
-                  ExpectFile("", true));
+    wxTEST_DIALOG(
+        Click(import),
+        ExpectMessage("Are you sure, you want to remove the old timestring?", "Remove old timestring?", wxYES),
+        ExpectFile("", true));
     EXPECT_EQ(ts().GetPointCount(), 5);
     EXPECT_EQ(project().GetChanged(), 0);
 }
@@ -343,8 +341,7 @@ TEST_F(TimeStringPanelTest, DisplayButtonsCheckTheOpenWindowFirst)
 
 TEST_F(TimeStringPanelTest, AnUnknownMarkReachesTheBase)
 {
-    wxTEST_DIALOG(panel->DispatchMark(1004),
-                  ExpectMessage("No handler for\nspecial Buttons defined", "Warning:"));
+    wxTEST_DIALOG(panel->DispatchMark(1004), ExpectMessage("No handler for\nspecial Buttons defined", "Warning:"));
     wxTEST_DIALOG(panel->DispatchMark(999), ExpectMessage("No handler for\nspecial Buttons defined", "Warning:"));
 }
 

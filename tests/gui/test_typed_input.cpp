@@ -62,8 +62,7 @@ TEST_F(TypedInputTest, AZeroPointThatIsNoNumberKeepsTheFittedOne)
         EXPECT_EQ(Log(), log);
     }
     // A negative zero point is a zero point: every calculated value moves by it.
-    EXPECT_NO_DIALOG(
-        wxTEST_DIALOG(SendMenu(frame, kCmdRecalculateResiduals), ExpectPrompt("Refit data", "10", "-1")));
+    EXPECT_NO_DIALOG(wxTEST_DIALOG(SendMenu(frame, kCmdRecalculateResiduals), ExpectPrompt("Refit data", "10", "-1")));
     EXPECT_EQ(project().GetPeriod().zeroPoint, -1.0);
     EXPECT_NEAR(Calculated3(), calculated - 11.0, 1e-9);
 }
@@ -74,8 +73,7 @@ TEST_F(TypedInputTest, PredictionAndEpochsRefuseATimeThatIsNoNumber)
     for (const char* typed : kNoNumber) {
         SCOPED_TRACE(std::string("typed: \"") + typed + "\"");
         std::string warning, shown;
-        wxTEST_DIALOG(SendMenu(frame, kCmdPredictAmplitude),
-                      ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+        wxTEST_DIALOG(SendMenu(frame, kCmdPredictAmplitude), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
                           Find<wxTextCtrl>(dialog, "predictTime")->SetValue(typed);
                           Click(Find<wxButton>(dialog, "calculateButton"));
                           shown = Find<wxStaticText>(dialog, "predictResult")->GetLabel().utf8_string();
@@ -90,8 +88,7 @@ TEST_F(TypedInputTest, PredictionAndEpochsRefuseATimeThatIsNoNumber)
         warning.clear();
         unsigned rows = 1;
         int shows = 0;
-        wxTEST_DIALOG(SendMenu(frame, kCmdEpochs),
-                      ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+        wxTEST_DIALOG(SendMenu(frame, kCmdEpochs), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
                           ++shows;
                           Find<wxTextCtrl>(dialog, "epochTime")->SetValue(typed);
                           SetMark(Find<wxButton>(dialog, "calculateButton"), 1);
@@ -111,8 +108,7 @@ TEST_F(TypedInputTest, ArtificialDataOverAHugeRangeIsRefusedWithoutWriting)
 {
     const std::string file = dir.Path("art.dat");
     std::string warning;
-    wxTEST_DIALOG(SendMenu(frame, kCmdArtificialData),
-                  ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+    wxTEST_DIALOG(SendMenu(frame, kCmdArtificialData), ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
                       Find<wxTextCtrl>(dialog, "startTime")->SetValue("0");
                       Find<wxTextCtrl>(dialog, "endTime")->SetValue("1e9");
                       Find<wxTextCtrl>(dialog, "stepText")->SetValue("1e-6");
@@ -177,16 +173,15 @@ TEST_F(TypedInputTest, NoiseLimitsThatAreNoNumberOrTooWideAreRefused)
     // numbers the calculation cannot use, or a grid without bound.
     const Case cases[] = {
         {kCmdNoiseAtFrequency, "frequency", "nan"}, {kCmdNoiseAtFrequency, "boxSize", "1e999"},
-        {kCmdNoiseSpectrum, "from", "-inf"},         {kCmdNoiseSpectrum, "to", "1e999"},
-        {kCmdNoiseSpectrum, "spacing", "0"},         {kCmdNoiseSpectrum, "spacing", "-1"},
-        {kCmdNoiseSpectrum, "spacing", "1e-12"},     {kCmdNoiseSpectrum, "to", "1e15"},
+        {kCmdNoiseSpectrum, "from", "-inf"},        {kCmdNoiseSpectrum, "to", "1e999"},
+        {kCmdNoiseSpectrum, "spacing", "0"},        {kCmdNoiseSpectrum, "spacing", "-1"},
+        {kCmdNoiseSpectrum, "spacing", "1e-12"},    {kCmdNoiseSpectrum, "to", "1e15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
         const std::string log = Log();
         std::string warning;
-        wxTEST_DIALOG(SendMenu(frame, c.command),
-                      ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+        wxTEST_DIALOG(SendMenu(frame, c.command), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
                           Find<wxTextCtrl>(dialog, c.field)->SetValue(c.typed);
                           SetMark(Find<wxButton>(dialog, "calculateButton"), 1);
                           return static_cast<int>(wxID_OK);

@@ -68,7 +68,10 @@ std::string TickLabel(double value, double step)
     return FormatGraphNumber(value, std::fabs(step) * 1e-6);
 }
 
-std::string CoordinateText(double value, double perPixel) { return FormatGraphNumber(value, std::fabs(perPixel) * 0.5); }
+std::string CoordinateText(double value, double perPixel)
+{
+    return FormatGraphNumber(value, std::fabs(perPixel) * 0.5);
+}
 
 GraphLayout LayoutGraph(int x, int y, int width, int height, int xLabelWidth, int textHeight, int yLabelWidth,
                         int tickLength, bool showTitle)
@@ -162,8 +165,7 @@ bool BandZooms(double dx, double dy)
     return !(dx < 2 || dy < 2 || dx * dx + dy * dy < 50);
 }
 
-bool BandView(const GraphTransform& transform, double anchorX, double anchorY, double px, double py,
-              GraphView* out)
+bool BandView(const GraphTransform& transform, double anchorX, double anchorY, double px, double py, GraphView* out)
 {
     if (!transform.valid || !BandZooms(px - anchorX, py - anchorY)) return false;
     const double x1 = transform.ClampedWorldX(anchorX), x2 = transform.ClampedWorldX(px);

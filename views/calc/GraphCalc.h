@@ -109,8 +109,7 @@ bool BandZooms(double dx, double dy);
 // The view that a band from the anchor to (px, py) selects, each corner
 // clamped into the current view, limits in order. False when the band is
 // too small, the transform is not set, or a span would not be drawable.
-bool BandView(const GraphTransform& transform, double anchorX, double anchorY, double px, double py,
-              GraphView* out);
+bool BandView(const GraphTransform& transform, double anchorX, double anchorY, double px, double py, GraphView* out);
 
 // ---- viewport dialog
 

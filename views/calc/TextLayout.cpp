@@ -25,8 +25,8 @@ double NextColumnStop(double x, int tabIndex, double stop, double blankWidth)
     return column > x ? column : x + std::max(0.0, blankWidth);
 }
 
-size_t LayoutLine(std::string_view text, size_t begin, double width, const Measurer& measure,
-                  const TabStopFn& nextStop, Line* line)
+size_t LayoutLine(std::string_view text, size_t begin, double width, const Measurer& measure, const TabStopFn& nextStop,
+                  Line* line)
 {
     const size_t n = text.size();
     if (line) line->segments.clear();
@@ -171,8 +171,8 @@ PageBoxes ComputePageBoxes(double pageWidth, double pageHeight, double margin, d
     return boxes;
 }
 
-PrintoutSettings MakePrintoutSettings(float margin, int fontSize, float tabWidth, float headerHeight,
-                                      float headerGap, float footerHeight, float footerGap)
+PrintoutSettings MakePrintoutSettings(float margin, int fontSize, float tabWidth, float headerHeight, float headerGap,
+                                      float footerHeight, float footerGap)
 {
     PrintoutSettings settings;
     if (fontSize >= 0) settings.fontSize = fontSize;

@@ -57,8 +57,8 @@ double NextColumnStop(double x, int tabIndex, double stop, double blankWidth);
 // that passes the right edge (both then begin the next line). An empty
 // segment is measured as one blank. Returns where the next line starts;
 // it is past begin whenever begin is inside the text.
-size_t LayoutLine(std::string_view text, size_t begin, double width, const Measurer& measure,
-                  const TabStopFn& nextStop, Line* line = nullptr);
+size_t LayoutLine(std::string_view text, size_t begin, double width, const Measurer& measure, const TabStopFn& nextStop,
+                  Line* line = nullptr);
 
 // Where each page starts (byte offsets, the first 0): a page takes lines
 // while they fit whole into the height, its first line always. An empty
@@ -104,8 +104,8 @@ struct PrintoutSettings {
     float headerHeight = 0, headerGap = 0;
     float footerHeight = 10, footerGap = 10;
 };
-PrintoutSettings MakePrintoutSettings(float margin, int fontSize, float tabWidth, float headerHeight,
-                                      float headerGap, float footerHeight, float footerGap);
+PrintoutSettings MakePrintoutSettings(float margin, int fontSize, float tabWidth, float headerHeight, float headerGap,
+                                      float footerHeight, float footerGap);
 
 // The least margin of a printout: 50 pixels of a 300-dpi printer (1/6
 // inch), whatever the printer's resolution.

@@ -29,26 +29,17 @@ std::string TimeStringCell(CTimeString& ts, int row, int column)
     const CDataPoint* p = ts.GetSelected(row);
     if (!p) return "???";
     switch (column) {
-    case 0:
-        return Padded(p->time, 15, 12);
-    case 1:
-        return Padded(p->observed, 12, 9);
-    case 2:
-        return Padded(p->adjusted, 12, 9);
-    case 3:
-        return Padded(p->calculated, 12, 9);
-    case 4:
-        return Padded(p->observed - p->calculated, 12, 9);
-    case 5:
-        return Padded(p->adjusted - p->calculated, 12, 9);
-    case 6:
-        return Padded(p->weight, 8, 6);
+    case 0: return Padded(p->time, 15, 12);
+    case 1: return Padded(p->observed, 12, 9);
+    case 2: return Padded(p->adjusted, 12, 9);
+    case 3: return Padded(p->calculated, 12, 9);
+    case 4: return Padded(p->observed - p->calculated, 12, 9);
+    case 5: return Padded(p->adjusted - p->calculated, 12, 9);
+    case 6: return Padded(p->weight, 8, 6);
     case 7:
     case 8:
     case 9:
-    case 10:
-        return ts.GetNameTable(column - 7).GetById(p->ids[column - 7]).GetNameText();
-    default:
-        return "???";
+    case 10: return ts.GetNameTable(column - 7).GetById(p->ids[column - 7]).GetNameText();
+    default: return "???";
     }
 }

@@ -24,7 +24,8 @@ PlotPoints PlotPoints::Of(const CTimeString& ts, int graphMode)
 
 void PlotPoints::Visible(double lo, double hi, int* first, int* last) const
 {
-    VisibleRange(count, [this](int i) { return points[i]->time; }, lo, hi, first, last);
+    VisibleRange(
+        count, [this](int i) { return points[i]->time; }, lo, hi, first, last);
 }
 
 bool PlotDataRange(const PlotPoints& pts, GraphView* range)
@@ -66,14 +67,14 @@ double CModelTerms::SinCycles(double x)
     else if (u < -0.25)
         u = -0.5 - u;
     const double a = 6.283185307179586476925 * u, a2 = a * a;
-    double p = 1.0 / 355687428096000.0;         // 1/17!
-    p = p * -a2 + 1.0 / 1307674368000.0;        // 1/15!
-    p = p * -a2 + 1.0 / 6227020800.0;           // 1/13!
-    p = p * -a2 + 1.0 / 39916800.0;             // 1/11!
-    p = p * -a2 + 1.0 / 362880.0;               // 1/9!
-    p = p * -a2 + 1.0 / 5040.0;                 // 1/7!
-    p = p * -a2 + 1.0 / 120.0;                  // 1/5!
-    p = p * -a2 + 1.0 / 6.0;                    // 1/3!
+    double p = 1.0 / 355687428096000.0;   // 1/17!
+    p = p * -a2 + 1.0 / 1307674368000.0;  // 1/15!
+    p = p * -a2 + 1.0 / 6227020800.0;     // 1/13!
+    p = p * -a2 + 1.0 / 39916800.0;       // 1/11!
+    p = p * -a2 + 1.0 / 362880.0;         // 1/9!
+    p = p * -a2 + 1.0 / 5040.0;           // 1/7!
+    p = p * -a2 + 1.0 / 120.0;            // 1/5!
+    p = p * -a2 + 1.0 / 6.0;              // 1/3!
     p = p * -a2 + 1.0;
     return a * p;
 }

@@ -61,8 +61,7 @@ private:
 // period, starting from the view's lower-left corner. The vertices (device
 // coordinates) go to the sink in order of time; a CColumnDecimator there
 // wants its Finish afterwards.
-void BuildModelCurve(const GraphTransform& transform, const PlotPoints& pts, const CPeriod& period,
-                     CVertexSink& out);
+void BuildModelCurve(const GraphTransform& transform, const PlotPoints& pts, const CPeriod& period, CVertexSink& out);
 
 // The pick radius: a point whose device place lies less than this many
 // pixels from the click is a hit.
