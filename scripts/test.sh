@@ -6,6 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 J="$(jobs)"
 
+echo "== format"
+"$ROOT/scripts/check-format.sh"
+
 echo "== normal build"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_GUI=ON -DLUMIVAR7_SANITIZE=OFF >/dev/null
 cmake --build "$ROOT/build" -j "$J"
