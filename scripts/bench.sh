@@ -5,7 +5,7 @@
 # benchmark, e.g. ./scripts/bench.sh --benchmark_filter=Spectrum
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
-J="${LUMIVAR7_JOBS:-$(jobs)}"
+J="${LUMIVAR7_JOBS:-$(build_jobs)}"
 
 BUILD="$ROOT/build-bench"
 OUT="$ROOT/build/bench-results"

@@ -27,7 +27,7 @@ ensure_packages() {
 
 # One compile job per core, but no more than the free memory holds: a
 # sanitizer build of a large test takes up to about 1.5 GB.
-jobs() {
+build_jobs() {
     local cores mem_kb by_mem
     cores="$(nproc 2>/dev/null || echo 4)"
     mem_kb="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)"

@@ -3,7 +3,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_GUI=ON -DLUMIVAR7_SANITIZE=OFF >/dev/null
-cmake --build "$ROOT/build" --target lumivar7 -j "$(jobs)"
+cmake --build "$ROOT/build" --target lumivar7 -j "$(build_jobs)"
 if [ ! -x "$ROOT/build/app/lumivar7" ]; then
     echo "Nothing to start yet: the main window is not built."
     exit 0

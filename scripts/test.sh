@@ -4,7 +4,7 @@
 # of the calculation threads with ThreadSanitizer.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
-J="$(jobs)"
+J="${LUMIVAR7_JOBS:-$(build_jobs)}"
 
 echo "== format"
 "$ROOT/scripts/check-format.sh"
