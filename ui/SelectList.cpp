@@ -92,6 +92,14 @@ bool CSelectList::SelectOnly(int first, int last)
     return changed;
 }
 
+void CSelectList::SelectAll()
+{
+    if (std::find(m_selected.begin(), m_selected.end(), 0) == m_selected.end()) return;
+    std::fill(m_selected.begin(), m_selected.end(), 1);
+    Refresh();
+    SendChange();
+}
+
 void CSelectList::SendChange()
 {
     wxCommandEvent event(wxEVT_LISTBOX, GetId());
@@ -147,9 +155,14 @@ void CSelectList::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
+    const int code = event.GetKeyCode();
+    if (event.ControlDown() && !event.AltDown() && !event.ShiftDown() && (code == 'A' || code == 'a')) {
+        SelectAll();
+        return;
+    }
     const int page = std::max(1, static_cast<int>(GetVisibleRowsEnd() - GetVisibleRowsBegin()) - 1);
     int row = m_current < 0 ? 0 : m_current;
-    switch (event.GetKeyCode()) {
+    switch (code) {
     case WXK_UP: row -= 1; break;
     case WXK_DOWN: row += 1; break;
     case WXK_PAGEUP: row -= page; break;

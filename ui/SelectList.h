@@ -1,7 +1,8 @@
 // A list of text rows with multiple selection as list boxes with extended
 // selection have it: a click selects one row, Shift extends from the last
-// clicked row, Ctrl toggles one row. Each row holds its text and an
-// integer (a name ID); the selection is kept in a vector of flags, so that
+// clicked row, Ctrl toggles one row, Ctrl+A selects every row. Each row
+// holds its text and an integer (a name ID); the selection is kept in a
+// vector of flags, so that
 // filling, reading and changing it cost one pass over the rows. Only the
 // visible rows are painted. Every change of the selection by the user
 // sends one wxEVT_LISTBOX event; changes made by the program send none.
@@ -30,6 +31,8 @@ public:
     // Changes the selection without an event.
     void SetSelected(int row, bool on);
 
+    // Selects every row, as Ctrl+A does; one event when anything changed.
+    void SelectAll();
     // What a mouse click on a row does (the modifier keys as given); sends
     // the event when the selection changed.
     void ClickRow(int row, bool shift, bool ctrl);

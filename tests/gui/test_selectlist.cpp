@@ -42,6 +42,13 @@ public:
     int events = 0;
 };
 
+std::vector<int> AllRows()
+{
+    std::vector<int> rows;
+    for (int i = 0; i < 50; ++i) rows.push_back(i);
+    return rows;
+}
+
 }  // namespace
 
 TEST_F(SelectListTest, ClicksAndKeysChangeTheSelectionWithOneEventEach)
@@ -71,6 +78,12 @@ TEST_F(SelectListTest, ClicksAndKeysChangeTheSelectionWithOneEventEach)
          {48, 49},
          8},
         {"a row outside is nothing", [](SelectListTest* t) { t->list->ClickRow(50, false, false); }, {48, 49}, 8},
+        {"ctrl+a selects every row at once", [](SelectListTest* t) { t->Key('A', false, true); }, AllRows(), 9},
+        {"ctrl+a again changes nothing", [](SelectListTest* t) { t->Key('A', false, true); }, AllRows(), 9},
+        {"a plain a is no command",
+         [](SelectListTest* t) { t->list->ClickRow(5, false, false), t->Key('A'); },
+         {5},
+         10},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -78,11 +91,11 @@ TEST_F(SelectListTest, ClicksAndKeysChangeTheSelectionWithOneEventEach)
         EXPECT_EQ(list->GetSelections(), s.selected);
         EXPECT_EQ(events, s.events);
     }
-    EXPECT_EQ(list->GetSelectedCount(), 2);
+    EXPECT_EQ(list->GetSelectedCount(), 1);
     EXPECT_EQ(list->GetData(48), 148);
     // Changes made by the program send nothing.
     list->SetSelected(0, true);
     list->SetRows({"a", "b"}, {1, 2}, {0, 1});
     EXPECT_EQ(list->GetSelections(), std::vector<int>{1});
-    EXPECT_EQ(events, 8);
+    EXPECT_EQ(events, 10);
 }

@@ -182,6 +182,30 @@ TEST_F(TimeStringPanelTest, ClicksChangeTheSelectionAndTheCounterAtOnce)
     EXPECT_EQ(ts().GetSelectedCount(), 5);
 }
 
+TEST_F(TimeStringPanelTest, CtrlASelectsEveryNameOfTheFocusedListAtOnce)
+{
+    LoadFixture();
+    List(2)->ClickRow(Row(2, "obs1"), false, false);
+    ASSERT_EQ(ts().GetSelectedCount(), 2);
+    int changes = 0;
+    List(2)->Bind(wxEVT_LISTBOX, [&changes](wxCommandEvent& event) {
+        ++changes;
+        event.Skip();
+    });
+    List(2)->SetFocus();
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'A';
+    key.SetControlDown(true);
+    key.SetEventObject(List(2));
+    List(2)->ProcessWindowEvent(key);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(List(2)->GetSelectedCount(), List(2)->GetCount());
+    EXPECT_EQ(ts().GetSelectedCount(), 5);
+    EXPECT_EQ(Label("selectedCount"), "5");
+    // The other lists keep their selection.
+    EXPECT_TRUE(Name(0, "n1").GetSelected());
+}
+
 TEST_F(TimeStringPanelTest, RowsAreFoundByIdNotByPosition)
 {
     LoadFixture();
