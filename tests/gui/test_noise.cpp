@@ -9,6 +9,7 @@
 
 #include "app/LogWindow.h"
 #include "app/dialogs/NoiseDialogs.h"
+#include "app/dialogs/NoiseResultList.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
 #include "ui/MenuBars.h"
@@ -184,6 +185,37 @@ TEST_F(NoiseDialogTest, EveryPointReturnedIsListedBeyondAThousand)
     ASSERT_EQ(lines.size(), 1100u);
     EXPECT_EQ(lines[1099].rfind("Noise at frequency 1099 is ", 0), 0u);
     EXPECT_EQ(LoggedNoise().size(), 1100u);
+}
+
+TEST(NoiseResultListTest, TheColumnHoldsTheLongestOfAThousandLinesWhole)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "noise results", wxDefaultPosition, wxSize(400, 300));
+    CNoiseResultList* list = new CNoiseResultList(frame, wxSize(300, 150));
+    frame->Show();
+    // Frequencies and noise values of every length "%g" gives, the longest
+    // ones ("-1.23457e-05") among them.
+    std::vector<double> frequencies, noise;
+    for (int i = 0; i < 1000; ++i) {
+        frequencies.push_back(i % 3 == 0 ? 0.186352 + i * 0.001 : i * 1.5);
+        noise.push_back(i % 7 == 0 ? -1.23457e-05 * (1 + i) : 0.00881203 / (1 + i));
+    }
+    list->Take(frequencies, noise);
+    ASSERT_EQ(list->GetItemCount(), 1000);
+    int longest = 0;
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        const wxString line = list->GetItemText(i);
+        EXPECT_EQ(line.utf8_string(), list->Line(i));
+        longest = std::max(longest, list->GetTextExtent(line).x);
+    }
+    // The cell keeps a few pixels on each side of its text.
+    EXPECT_GE(list->GetColumnWidth(0), longest + 8);
+    EXPECT_NE(SaveScreenshot(frame, "noise_results_long"), "");
+    // A short result again: the column fills the list, no narrower.
+    std::vector<double> one{1.0}, small{0.5};
+    list->Take(one, small);
+    EXPECT_EQ(list->GetColumnWidth(0), 270);
+    frame->Destroy();
+    FlushEvents();
 }
 
 TEST_F(NoiseDialogTest, CustomStepIsPassedAndChoosingCustomKeepsTheShownStep)
