@@ -86,10 +86,9 @@ CMainFrame* StartProgram(int argc, const wxString* argv, const char* firstArgume
     if (wxGetEnv("LUMIVAR7_AFM_PATH", &afmPath)) SetFontMetricPath(afmPath);
     CMainFrame* frame = new CMainFrame();
     CProject& project = TheProject();
+    // The project of the command line loads once the window has painted.
     if (argc > 1)
-        project.LoadProject(CMyString(firstArgument ? std::string(firstArgument) : std::string(argv[1].fn_str())));
-    // A calculation or load that closed the window ends the start-up here.
-    if (!theMainFrame) return nullptr;
+        frame->LoadProjectWhenShown(firstArgument ? std::string(firstArgument) : std::string(argv[1].fn_str()));
     frame->RefreshPanels();
     project.SetChanged(0);
     SetPrinterOrientation(1);

@@ -33,7 +33,8 @@ void InstallViewHooks();
 void RememberCommandLine(int argc, char** argv);
 
 // The start-up steps after the library is up: the view hooks, font metrics, main frame, the
-// project named by the first argument (if any), panels, change counter 0,
+// project named by the first argument (if any; it loads once the window
+// has painted, CMainFrame::LoadProjectWhenShown), panels, change counter 0,
 // landscape printing. Returns the main frame. firstArgument, when given,
 // is that argument's bytes, which name the project rather than argv[1].
 CMainFrame* StartProgram(int argc, const wxString* argv, const char* firstArgument = nullptr);

@@ -127,6 +127,40 @@ CMainFrame::~CMainFrame()
     TheProject().DetachLogWindow(m_logWindow);
 }
 
+void CMainFrame::LoadProjectWhenShown(const std::string& file)
+{
+    m_startupFile = file;
+    m_startupPending = true;
+    // Busy at once: the first picture of the window is the busy panel, and
+    // no command reaches a project that is about to be replaced.
+    SetBusy(1, 0);
+    m_busyPanel->Bind(wxEVT_PAINT, &CMainFrame::OnFirstPaint, this);
+    m_startupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunStartupLoad(); });
+    m_startupTimer.StartOnce(1000);
+}
+
+void CMainFrame::OnFirstPaint(wxPaintEvent& event)
+{
+    event.Skip();
+    // After the paint has been drawn.
+    if (m_startupPending) CallAfter(&CMainFrame::RunStartupLoad);
+}
+
+void CMainFrame::RunStartupLoad()
+{
+    if (!m_startupPending) return;
+    m_startupPending = false;
+    m_startupTimer.Stop();
+    m_busyPanel->Unbind(wxEVT_PAINT, &CMainFrame::OnFirstPaint, this);
+    CProject& project = TheProject();
+    project.LoadProject(CMyString(m_startupFile));
+    if (theMainFrame != this) return;
+    // A file that was not read leaves busy mode to this frame.
+    if (m_busy && !project.IsBusy()) SetBusy(0, 0);
+    RefreshPanels();
+    project.SetChanged(0);
+}
+
 void CMainFrame::SelectTab(int tabId)
 {
     const int index = kTabTimeString - tabId;

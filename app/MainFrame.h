@@ -9,6 +9,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 class CFourierPanel;
 class CFrequenciesPanel;
@@ -41,6 +42,15 @@ public:
     // may end; false keeps it running with nothing lost.
     bool AskQuit();
 
+    // Loads the project file once the window has painted itself (or a
+    // second later if it never paints): the busy panel stands in for the
+    // tabs from now on, the load shows its progress there, then the panels
+    // show the project, which counts as unchanged.
+    void LoadProjectWhenShown(const std::string& file);
+    bool IsStartupLoadPending() const { return m_startupPending; }
+    // Runs a pending start-up load now.
+    void RunStartupLoad();
+
     // Shows the page of a tab (TabId).
     void SelectTab(int tabId);
     int GetSelectedTab() const;
@@ -61,6 +71,7 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnFirstPaint(wxPaintEvent& event);
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;
@@ -74,6 +85,9 @@ private:
     CLogWindow* m_logWindow = nullptr;
     wxSize m_pageSize;
     std::string m_busyText;  // what the progress line shows
+    std::string m_startupFile;
+    bool m_startupPending = false;
+    wxTimer m_startupTimer;
 };
 
 // The main frame while it exists, else null.

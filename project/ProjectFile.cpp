@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <istream>
@@ -26,6 +27,7 @@
 #include "core/Fatal.h"
 #include "core/Files.h"
 #include "core/NumText.h"
+#include "core/Progress.h"
 #include "core/TextFields.h"
 
 namespace {
@@ -61,7 +63,22 @@ protected:
     {
         return seekoff(off_type(pos), std::ios_base::beg, which);
     }
+
+public:
+    // The share of the text read so far, in whole percent.
+    int PercentRead() const
+    {
+        const std::ptrdiff_t size = egptr() - eback();
+        return size > 0 ? static_cast<int>((gptr() - eback()) * 100 / size) : 100;
+    }
 };
+
+// Shows how much of the project file has been read; the busy line shows
+// it as every long operation shows its progress.
+void ShowReadProgress(std::istream& in)
+{
+    if (const CTextBuffer* buffer = dynamic_cast<const CTextBuffer*>(in.rdbuf())) ShowProgress(buffer->PercentRead());
+}
 
 bool IsControl(char c)
 {
@@ -244,6 +261,7 @@ void CProjectBase::LoadProject(CMyString name)
         return;
     }
     SwitchBusy(1, 0);
+    ShowProgress(0);
     std::string text;
     int error = 0;
     if (!ReadWholeFile(name.Str(), text, &error)) {
@@ -326,6 +344,7 @@ int CProjectBase::ReadSections(std::istream& in)
             continue;
         }
         ++sections;
+        ShowReadProgress(in);
         if (in.fail() && !in.eof()) {
             // A section reader gave up on something it could not read.
             in.clear();
@@ -405,7 +424,9 @@ void CProjectBase::ReadTimeStringSection(std::istream& in)
 {
     typedef std::char_traits<char> Traits;
     std::string line, rest;
-    for (;;) {
+    for (unsigned long lines = 1;; ++lines) {
+        // A large time string takes seconds: the progress follows.
+        if (lines % 4096 == 0) ShowReadProgress(in);
         Traits::int_type c;
         while ((c = in.peek()) != Traits::eof() && IsWhiteSpace(static_cast<char>(c))) in.get();
         if (c == Traits::eof() || c == '[') break;

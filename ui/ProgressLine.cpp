@@ -30,7 +30,9 @@ void CProgressLine::RepaintIfDue()
     if (now - m_lastRepaint < kRepaintInterval) return;
     m_lastRepaint = now;
     m_dirty = false;
+    // Painted now: a load does not let window events in while it runs.
     Refresh();
+    Update();
 }
 
 wxSize CProgressLine::DoGetBestSize() const

@@ -138,6 +138,7 @@ void PanelRefresh(benchmark::State& state)
     std::fclose(file);
     wxString argv[] = {"lumivar7", path};
     CMainFrame* frame = StartProgram(2, argv);
+    frame->RunStartupLoad();
     std::remove(path.c_str());
     Settle();
     CFourierPanel* panel = frame->GetFourierPanel();

@@ -114,6 +114,12 @@ CMainFrame* MainFrameTest::Start(const std::vector<std::string>& args)
     std::vector<wxString> argv{"lumivar7"};
     for (const std::string& a : args) argv.push_back(wxString::FromUTF8(a));
     frame = StartProgram(static_cast<int>(argv.size()), argv.data());
+    // The project of the command line loads once the window has painted.
+    for (int i = 0; i < 200 && frame && frame->IsStartupLoadPending(); ++i) {
+        FlushEvents();
+        wxMilliSleep(5);
+    }
+    if (frame) frame->RunStartupLoad();
     return frame;
 }
 

@@ -604,6 +604,7 @@ TEST_F(JourneyTest, TheProjectOnTheCommandLineIsFoundByTheBytesTheShellGave)
     const wxString misread[2] = {"lumivar7", wxString::FromUTF8(dir.Path("Str\xc3\x83\xc2\xb6m data/example.pro"))};
     frame = StartProgram(2, misread, pro.c_str());
     ASSERT_NE(frame, nullptr);
+    frame->RunStartupLoad();
     EXPECT_EQ(project().GetTimeString().GetPointCount(), 1105);
     EXPECT_EQ(project().GetFileName().Str(), pro);
 }

@@ -1,6 +1,7 @@
 // Start-up, the main window, its menu dispatch, Quit and the close box,
 // the "Change headings:" dialog and the About box.
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <sstream>
@@ -100,6 +101,91 @@ TEST_F(StartupTest, WithAProjectLoadsOnlyTheFirstArgumentAndCountsNoChange)
     EXPECT_EQ(theMainFrame, nullptr);
 }
 
+namespace {
+
+// What the progress line was given while a project loaded, with the state
+// of the window at each report.
+struct LoadRecord {
+    static ProgressHandlers previous;
+    static std::vector<std::string> texts;
+    static int paintsAtFirstReport;
+    static int paints;
+    static bool alwaysBusyPanel;
+    static void Text(const std::string& text)
+    {
+        if (texts.empty()) paintsAtFirstReport = paints;
+        texts.push_back(text);
+        if (!theMainFrame || !theMainFrame->GetBusyPanel()->IsShown()) alwaysBusyPanel = false;
+        if (previous.setBusyText) previous.setBusyText(text);
+    }
+};
+ProgressHandlers LoadRecord::previous;
+std::vector<std::string> LoadRecord::texts;
+int LoadRecord::paintsAtFirstReport = -1;
+int LoadRecord::paints = 0;
+bool LoadRecord::alwaysBusyPanel = true;
+
+}  // namespace
+
+TEST_F(StartupTest, TheWindowPaintsBeforeTheProjectLoadsWithItsProgress)
+{
+    TempDir dir;
+    std::string text = "[TimeString]\n";
+    const int points = 30000;
+    for (int i = 1; i <= points; ++i)
+        text += "Data\t" + std::to_string(i) + "\t" + std::to_string(2450000 + i) + ".5\t1.25\t1.25\t0\tn\ts\to\tx\n";
+    text += "[Log]\nA line of the saved log\n";
+    const std::string file = dir.Write("large.pro", text);
+    const wxString argv[2] = {"lumivar7", wxString::FromUTF8(file)};
+    frame = StartProgram(2, argv);
+    ASSERT_NE(frame, nullptr);
+    // Nothing is read before the window has shown itself; it shows the
+    // busy panel from the start.
+    EXPECT_TRUE(frame->IsStartupLoadPending());
+    EXPECT_EQ(project().GetTimeString().GetPointCount(), 0);
+    EXPECT_TRUE(frame->GetBusyPanel()->IsShown());
+    EXPECT_FALSE(frame->GetTabView()->IsShown());
+    EXPECT_EQ(frame->IsBusy(), 1);
+
+    LoadRecord::paints = 0;
+    frame->GetBusyPanel()->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+        ++LoadRecord::paints;
+        event.Skip();
+    });
+    ProgressHandlers recorder;
+    recorder.setBusyText = &LoadRecord::Text;
+    LoadRecord::previous = SetProgressHandlers(recorder);
+    recorder.checkInterrupt = LoadRecord::previous.checkInterrupt;
+    SetProgressHandlers(recorder);
+    for (int i = 0; i < 300 && frame->IsStartupLoadPending(); ++i) {
+        FlushEvents();
+        wxMilliSleep(5);
+    }
+    SetProgressHandlers(LoadRecord::previous);
+
+    EXPECT_FALSE(frame->IsStartupLoadPending());
+    EXPECT_EQ(project().GetTimeString().GetPointCount(), points);
+    EXPECT_GT(LoadRecord::paintsAtFirstReport, 0);
+    EXPECT_TRUE(LoadRecord::alwaysBusyPanel);
+    // "%i % done..." from 0 to 100, never backwards.
+    ASSERT_GE(LoadRecord::texts.size(), 3u);
+    EXPECT_EQ(LoadRecord::texts.front(), "0 % done...");
+    EXPECT_EQ(LoadRecord::texts.back(), "100 % done...");
+    int last = -1;
+    for (const std::string& t : LoadRecord::texts) {
+        int percent = -1;
+        char rest[16] = {0};
+        ASSERT_EQ(std::sscanf(t.c_str(), "%d %% done..%1s", &percent, rest), 2) << t;
+        EXPECT_GE(percent, last) << t;
+        last = percent;
+    }
+    EXPECT_EQ(frame->IsBusy(), 0);
+    EXPECT_TRUE(frame->GetTabView()->IsShown());
+    EXPECT_EQ(project().GetChanged(), 0);
+    EXPECT_EQ(Find<wxStaticText>(frame, "totalCount")->GetLabel(), std::to_string(points));
+    EXPECT_NE(LogText().find("A line of the saved log"), std::string::npos);
+}
+
 TEST_F(StartupTest, AMissingProjectWarnsAndStartsEmpty)
 {
     TempDir dir;
@@ -108,6 +194,9 @@ TEST_F(StartupTest, AMissingProjectWarnsAndStartsEmpty)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(project().GetTimeString().GetPointCount(), 0);
     EXPECT_EQ(project().GetChanged(), 0);
+    // The window the warning left behind is usable.
+    EXPECT_EQ(frame->IsBusy(), 0);
+    EXPECT_TRUE(frame->GetTabView()->IsShown());
 }
 
 TEST_F(StartupTest, FontMetricFolderComesFromTheEnvironment)
