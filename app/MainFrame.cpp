@@ -12,10 +12,12 @@
 #include "app/lumivar7.xpm"
 #include "app/panels/FourierPanel.h"
 #include "app/panels/FrequenciesPanel.h"
+#include "app/panels/MyPanel.h"
 #include "app/panels/TimeStringPanel.h"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
 #include "ui/ProgressLine.h"
+#include "ui/WorkArea.h"
 #include "ui/WxText.h"
 #include "views/ViewRegistry.h"
 
@@ -34,7 +36,7 @@ wxSize FittedSize(wxWindow* panel)
 
 CMainFrame::CMainFrame()
     : wxFrame(nullptr, wxID_ANY, "Lumivar7", wxDefaultPosition, wxSize(900, 900),
-              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX, "mainFrame")
+              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER, "mainFrame")
 {
     theMainFrame = this;
     SetIcon(wxIcon(lumivar7_xpm));
@@ -76,11 +78,26 @@ CMainFrame::CMainFrame()
     const wxSize mainSize(std::max(page.x + 15, fromPage.x), std::max(page.y + 50, fromPage.y));
     m_tabView->SetSize(0, 0, mainSize.x, mainSize.y);
     SetClientSize(mainSize);
+    // The least size keeps every page at the height its items need.
+    int minPageHeight = 0;
+    for (const CMyPanel* panel :
+         {static_cast<const CMyPanel*>(m_timeStringPanel), static_cast<const CMyPanel*>(m_frequenciesPanel),
+          static_cast<const CMyPanel*>(m_fourierPanel)})
+        minPageHeight = std::max(minPageHeight, panel->MinLayoutHeight());
+    const wxSize minPage(page.x, std::min(page.y, minPageHeight));
+    const wxSize fromMinPage = m_tabView->CalcSizeFromPage(minPage);
+    FitIntoWorkArea(wxSize(std::max(minPage.x + 15, fromMinPage.x), std::max(minPage.y + 50, fromMinPage.y)));
+    // The toolkit holds a page at least as large as the size it was last
+    // given: from now on the tab view gives the pages their size.
+    for (wxWindow* w : {static_cast<wxWindow*>(m_logWindow), static_cast<wxWindow*>(m_timeStringPanel),
+                        static_cast<wxWindow*>(m_frequenciesPanel), static_cast<wxWindow*>(m_fourierPanel)})
+        w->SetSize(7, 35, minPage.x, minPage.y);
 
-    m_busyPanel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), mainSize, wxTAB_TRAVERSAL, "busyPanel");
+    m_busyPanel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), m_tabView->GetSize(), wxTAB_TRAVERSAL, "busyPanel");
     CFlowLayout flow(m_busyPanel);
     wxStaticText* working = new wxStaticText(m_busyPanel, wxID_ANY, "Working, please wait...", wxDefaultPosition,
                                              wxDefaultSize, 0, "busyLabel");
+    m_busyLabel = working;
     flow.SetX(100);
     flow.SetY(page.y / 2);
     flow.Add(working);
@@ -102,6 +119,8 @@ CMainFrame::CMainFrame()
     m_busyPanel->Hide();
     m_busy = 0;
 
+    LayoutBusyPanel();
+    Bind(wxEVT_SIZE, &CMainFrame::OnFrameSize, this);
     Bind(wxEVT_MENU, &CMainFrame::OnMenu, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     m_tabView->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnPageChanging, this);
@@ -125,6 +144,37 @@ CMainFrame::~CMainFrame()
     // its next poll, which reports a cancel while no main frame exists.
     if (!m_busy) DetachProgressFromMainFrame();
     TheProject().DetachLogWindow(m_logWindow);
+}
+
+void CMainFrame::FitIntoWorkArea(const wxSize& minClient)
+{
+    const wxRect area = WorkAreaOf(this);
+    const wxSize frame = GetSize() - GetClientSize();  // title, borders, menu bar, status line
+    SetMinClientSize(wxSize(std::min(minClient.x, area.width - frame.x), std::min(minClient.y, area.height - frame.y)));
+    KeepInsideWorkArea(this);
+}
+
+void CMainFrame::OnFrameSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!m_busyPanel) return;
+    const wxSize client = GetClientSize();
+    m_tabView->SetSize(0, 0, client.x, client.y);
+    m_busyPanel->SetSize(0, 0, client.x, client.y);
+    LayoutBusyPanel();
+}
+
+void CMainFrame::LayoutBusyPanel()
+{
+    // The label half-way down the page, the progress line and "Cancel"
+    // under it, all inside the panel.
+    const int h = m_busyPanel->GetClientSize().y;
+    const int progressDy = m_busyLabel->GetSize().y + 8;
+    const int cancelDy = progressDy + m_progressText->GetSize().y + 8 + m_busyPanel->GetCharHeight() + 8;
+    const int y = std::max(10, std::min((h - 50) / 2, h - 10 - cancelDy - m_cancelButton->GetSize().y));
+    m_busyLabel->Move(100, y);
+    m_progressText->Move(100, y + progressDy);
+    m_cancelButton->Move(100, y + cancelDy);
 }
 
 void CMainFrame::LoadProjectWhenShown(const std::string& file)

@@ -72,9 +72,15 @@ private:
     void OnPageChanging(wxBookCtrlEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnFirstPaint(wxPaintEvent& event);
+    void OnFrameSize(wxSizeEvent& event);
+    // Keeps the window inside the screen's work area, with the least
+    // client size given (or the work area, when that is smaller).
+    void FitIntoWorkArea(const wxSize& minClient);
+    void LayoutBusyPanel();
 
     wxNotebook* m_tabView = nullptr;
     wxPanel* m_busyPanel = nullptr;
+    wxStaticText* m_busyLabel = nullptr;
     CProgressLine* m_progressText = nullptr;
     wxButton* m_cancelButton = nullptr;
     wxMenuBar* m_menuBar = nullptr;

@@ -17,6 +17,13 @@ echo "== tests"
 # and a GUI test that connects during the reset cannot start; over a
 # hundred GUI test processes come and go, so it takes more clients too.
 (cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" ctest --output-on-failure -j "$J" --timeout 600)
+echo "== GUI tests on short screens"
+# The window and its dialogs must fit screens under 900 pixels too; their
+# pictures go to build/screens/<width>x<height>/.
+for screen in 1366x768 1024x768; do
+    (cd "$ROOT/build" && xvfb-run -a -s "-screen 0 ${screen}x24 -noreset -maxclients 1024" \
+        ctest --output-on-failure -j "$J" -L gui --timeout 600)
+done
 
 if [ -x "$ROOT/scripts/smoke.sh" ]; then
     echo "== the program under Xvfb"

@@ -27,6 +27,7 @@ public:
     void SetY(int y) { m_y = y; }
     int GetX() const { return m_x; }
     int GetY() const { return m_y; }
+    int GetGap() const { return m_gap; }
 
     // Gives the parent the client size that holds every child plus the
     // margin, and returns it.

@@ -1,5 +1,7 @@
 #include "ui/MyDialog.h"
 
+#include "ui/WorkArea.h"
+
 CMyDialog::CMyDialog(wxWindow* parent, const wxString& title, const wxString& name)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX, name),
@@ -26,5 +28,6 @@ void EndDialogWindow(wxWindow* window)
 void CMyDialog::FitAndShowModal()
 {
     m_layout.Fit();
+    KeepInsideWorkArea(this);
     ShowModal();
 }

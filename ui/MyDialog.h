@@ -11,7 +11,8 @@ public:
     CMyDialog(wxWindow* parent, const wxString& title, const wxString& name = "dialog");
 
     CFlowLayout& Flow() { return m_layout; }
-    // Fits the dialog to its items and shows it modally.
+    // Fits the dialog to its items and shows it modally, no larger than
+    // the screen's work area.
     void FitAndShowModal();
 
 private:

@@ -115,6 +115,14 @@ void CFourierPanel::LayoutItems(int w, int h)
     m_title->SetSize(title.x, title.y, std::max(1, w - 10 - title.x), title.height);
 }
 
+int CFourierPanel::MinLayoutHeight() const
+{
+    // The spectrum list two rows high above "Delete" and "Rename" and the
+    // standard row.
+    const int ch = m_calculate->GetSize().y;
+    return m_spectra->GetPosition().y + 2 * m_spectra->GetCharHeight() + 10 + 2 * ch + 10;
+}
+
 void CFourierPanel::RefreshPanel(int keepList)
 {
     CFourier* s = Doc().GetCurrentSpectrum();

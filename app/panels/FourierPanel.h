@@ -27,6 +27,7 @@ public:
     // filled again, with 1 it stays as it is.
     void RefreshPanel(int keepList);
     void RefreshPanel() override { RefreshPanel(0); }
+    int MinLayoutHeight() const override;
     void FillSpectrumList();
 
     void OnCalculate();

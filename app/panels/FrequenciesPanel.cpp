@@ -86,20 +86,42 @@ void CFrequencyLine::MarkApplied()
     for (bool& edited : m_edited) edited = false;
 }
 
+void CFrequencyLine::Show(bool on)
+{
+    m_active->Show(on);
+    for (wxTextCtrl* text : m_texts) text->Show(on);
+    if (!on) {
+        m_value->Hide();
+        m_index = -1;
+    }
+}
+
+wxWindow* CFrequencyLine::FollowInTabOrder(wxWindow* previous)
+{
+    wxWindow* controls[4] = {m_active, m_texts[0], m_texts[1], m_texts[2]};
+    for (wxWindow* w : controls) {
+        w->MoveAfterInTabOrder(previous);
+        previous = w;
+    }
+    return previous;
+}
+
 // ---------------------------------------------------------------- list
 
-CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_lines(lineCount)
+CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_panel(panel), m_lines(lineCount), m_count(lineCount)
 {
     CFlowLayout& flow = panel->Flow();
     const wxString labels[4] = {wxString::Format("Prev %i", lineCount), "Prev", "Next",
                                 wxString::Format("Next %i", lineCount)};
     const char* const names[4] = {"prevPageButton", "prevButton", "nextButton", "nextPageButton"};
-    const int deltas[4] = {-lineCount, -1, 1, lineCount};
     for (int b = 0; b < 4; ++b) {
         m_paging[b] =
             new wxButton(panel, wxID_ANY, labels[b], wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, names[b]);
-        const int delta = deltas[b];
-        m_paging[b]->Bind(wxEVT_BUTTON, [this, delta](wxCommandEvent&) { Scroll(delta); });
+        // A page is as many slots as there are lines at the time of the
+        // press.
+        const bool page = b == 0 || b == 3;
+        const int sign = b < 2 ? -1 : 1;
+        m_paging[b]->Bind(wxEVT_BUTTON, [this, page, sign](wxCommandEvent&) { Scroll(sign * (page ? m_count : 1)); });
         flow.Add(m_paging[b]);
     }
     flow.NewLine();
@@ -118,18 +140,73 @@ CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_lines(lineCou
     const CFrequencyLine& first = m_lines[0];
     wxWindow* columns[4] = {first.ActiveBox(), first.FrequencyField(), first.AmplitudeField(), first.PhaseField()};
     for (int h = 0; h < 4; ++h) headerTexts[h]->Move(columns[h]->GetPosition().x, headerTexts[h]->GetPosition().y);
+    m_top = first.ActiveBox()->GetPosition().y;
+    m_rowHeight = std::max(first.ActiveBox()->GetSize().y, first.FrequencyField()->GetSize().y);
+    m_step = lineCount > 1 ? m_lines[1].ActiveBox()->GetPosition().y - m_top : m_rowHeight + 8;
+}
+
+int CFrequencyList::HeightOf(int lines) const { return lines <= 0 ? 0 : (lines - 1) * m_step + m_rowHeight; }
+
+void CFrequencyList::FitLines(int bottom)
+{
+    if (Busy()) return;
+    const int room = bottom - m_top;
+    int count = room >= m_rowHeight && m_step > 0 ? 1 + (room - m_rowHeight) / m_step : 1;
+    count = std::max(1, std::min(count, TheProject().GetPeriod().GetUsed()));
+    SetLineCount(count);
+}
+
+void CFrequencyList::SetLineCount(int count)
+{
+    if (count == m_count) return;
+    const int used = TheProject().GetPeriod().GetUsed();
+    if (count < m_count) {
+        // The lines that go keep nothing: their edits reach the period.
+        ApplyEditsOf(count, m_count);
+        for (int k = count; k < m_count; ++k) m_lines[k].Show(false);
+        m_count = count;
+    } else {
+        CFlowLayout& flow = m_panel->Flow();
+        const int x = m_lines[0].ActiveBox()->GetPosition().x;
+        while (static_cast<int>(m_lines.size()) < count) {
+            const int k = static_cast<int>(m_lines.size());
+            m_lines.emplace_back();
+            flow.SetX(x);
+            flow.SetY(m_top + k * m_step);
+            m_lines[k].Create(m_panel, k);
+            m_lines[k].FollowInTabOrder(m_lines[k - 1].PhaseField());
+        }
+        const int old = m_count;
+        m_count = count;
+        if (m_first + m_count > used) {
+            // At the end of the slots the lines move up: all show anew.
+            ApplyEdits();
+            m_first = std::max(0, used - m_count);
+            for (int k = old; k < m_count; ++k) m_lines[k].Show(true);
+            Refresh();
+        } else {
+            for (int k = old; k < m_count; ++k) {
+                m_lines[k].Show(true);
+                FillLine(k);
+            }
+        }
+    }
+    m_paging[0]->SetLabel(wxString::Format("Prev %i", m_count));
+    m_paging[3]->SetLabel(wxString::Format("Next %i", m_count));
+}
+
+void CFrequencyList::FillLine(int k)
+{
+    CProject& project = TheProject();
+    const int i = m_first + k;
+    m_lines[k].Fill(i, project.GetPeriod().Get(i)->active != 0, ToWx(project.FrequencyLabel(i).Str()),
+                    ToWx(project.FrequencyText(i).Str()), ToWx(project.AmplitudeText(i, -1).Str()),
+                    ToWx(project.PhaseText(i, -1).Str()), ToWx(project.DependencyText(i).Str()));
 }
 
 void CFrequencyList::Refresh()
 {
-    CProject& project = TheProject();
-    CPeriod& period = project.GetPeriod();
-    for (int k = 0; k < GetLineCount(); ++k) {
-        const int i = m_first + k;
-        m_lines[k].Fill(i, period.Get(i)->active != 0, ToWx(project.FrequencyLabel(i).Str()),
-                        ToWx(project.FrequencyText(i).Str()), ToWx(project.AmplitudeText(i, -1).Str()),
-                        ToWx(project.PhaseText(i, -1).Str()), ToWx(project.DependencyText(i).Str()));
-    }
+    for (int k = 0; k < m_count; ++k) FillLine(k);
 }
 
 void CFrequencyList::Scroll(int delta)
@@ -141,14 +218,15 @@ void CFrequencyList::Scroll(int delta)
     Refresh();
 }
 
-void CFrequencyList::ApplyEdits()
+void CFrequencyList::ApplyEdits() { ApplyEditsOf(0, m_count); }
+
+void CFrequencyList::ApplyEditsOf(int from, int to)
 {
     if (Busy()) return;
     std::vector<FrequencyLineEdit> edits;
-    edits.reserve(m_lines.size());
-    for (const CFrequencyLine& line : m_lines) edits.push_back(line.ReadBack());
+    for (int k = from; k < to; ++k) edits.push_back(m_lines[k].ReadBack());
     if (ApplyFrequencyEdits(TheProject(), edits) == 0) return;
-    for (CFrequencyLine& line : m_lines) line.MarkApplied();
+    for (int k = from; k < to; ++k) m_lines[k].MarkApplied();
 }
 
 void CFrequencyList::LayoutButtons(int x, int width)
@@ -209,6 +287,9 @@ CFrequenciesPanel::~CFrequenciesPanel()
 void CFrequenciesPanel::RefreshPanel()
 {
     CProject& project = TheProject();
+    // A size that came while the project was busy is followed now.
+    const wxSize size = GetClientSize();
+    if (!project.IsBusy()) LayoutItems(size.x, size.y);
     m_activeCount->SetLabelText(ToWx(project.ActiveCountText().Str()));
     m_zeroPoint->SetLabelText(ToWx(project.ZeroPointText().Str()));
     m_residuals->SetLabelText(ToWx(project.ResidualsText().Str()));
@@ -264,4 +345,15 @@ void CFrequenciesPanel::LayoutItems(int w, int h)
     m_improveAll->SetSize(b + 20, top, b, ch);
     m_improveSpecial->SetSize(2 * b + 30, top, b, ch);
     m_list->LayoutButtons(10, w - 20);
+    // The lines take what is left above the fit buttons.
+    m_list->FitLines(top - Flow().GetGap());
+}
+
+int CFrequenciesPanel::MinLayoutHeight() const
+{
+    // Four lines (or every used slot) above the fit buttons and the
+    // standard row.
+    const int lines = std::min(4, TheProject().GetPeriod().GetUsed());
+    const int ch = m_calculate->GetSize().y;
+    return m_list->Line(0).ActiveBox()->GetPosition().y + m_list->HeightOf(lines) + Flow().GetGap() + 2 * ch + 10;
 }

@@ -8,6 +8,7 @@
 // main frame's menu commands. Only lines changed since they were filled
 // are written, so a list filled before a newer result cannot undo it.
 #pragma once
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     FrequencyLineEdit ReadBack() const;
     // What the line shows is now in the period.
     void MarkApplied();
+    // Shows or hides the line; a hidden line shows no slot.
+    void Show(bool on);
+    // Puts the line's controls after the window in the tab order; returns
+    // the line's last control.
+    wxWindow* FollowInTabOrder(wxWindow* previous);
 
     int GetIndex() const { return m_index; }
     wxCheckBox* ActiveBox() const { return m_active; }
@@ -55,10 +61,17 @@ private:
 };
 
 // The scrolling list of L lines over the period's slots, with its paging
-// buttons.
+// buttons. L follows the height the panel gives the lines.
 class CFrequencyList {
 public:
     CFrequencyList(CMyPanel* panel, int lineCount);
+
+    // Shows as many lines as fit above bottom (at least one, at most the
+    // used slots); lines that go apply their edits first, lines that come
+    // show the period. Nothing changes while the project is busy.
+    void FitLines(int bottom);
+    // The height from the first line's top to the last one's bottom.
+    int HeightOf(int lines) const;
 
     // Fills every line from the period, from the first index on.
     void Refresh();
@@ -70,12 +83,25 @@ public:
     // Places the paging buttons in a row from x, width wide in all.
     void LayoutButtons(int x, int width);
 
-    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    int GetLineCount() const { return m_count; }
     int GetFirstIndex() const { return m_first; }
     const CFrequencyLine& Line(int k) const { return m_lines[k]; }
+    wxButton* PagingButton(int b) const { return m_paging[b & 3]; }
 
 private:
-    std::vector<CFrequencyLine> m_lines;
+    void SetLineCount(int count);
+    void FillLine(int k);
+    // Applies the edits of lines from..to-1 (no refill).
+    void ApplyEditsOf(int from, int to);
+
+    CMyPanel* m_panel;
+    // The first m_count are shown. A deque: the lines' event handlers hold
+    // their line, which must stay where it is when lines are added.
+    std::deque<CFrequencyLine> m_lines;
+    int m_count = 0;
+    int m_top = 0;   // of the first line
+    int m_step = 0;  // from one line's top to the next one's
+    int m_rowHeight = 0;
     int m_first = 0;
     wxButton* m_paging[4] = {nullptr, nullptr, nullptr, nullptr};  // "Prev L", "Prev", "Next", "Next L"
 };
@@ -93,6 +119,7 @@ public:
     void OnImport() override;
 
     CFrequencyList& List() { return *m_list; }
+    int MinLayoutHeight() const override;
 
 protected:
     void LayoutItems(int w, int h) override;

@@ -77,6 +77,8 @@ void CMyPanel::LayoutItems(int w, int h)
     for (int k = 0; k < 4; ++k) m_buttons[order[k] - 1]->SetSize(10 + k * (b + 10), y, b, bh);
 }
 
+int CMyPanel::MinLayoutHeight() const { return HasButtons() ? 2 * m_flow.GetGap() + m_buttons[0]->GetSize().y : 0; }
+
 void CMyPanel::OnSize(wxSizeEvent& event)
 {
     event.Skip();

@@ -26,7 +26,9 @@
 //   the new client size. The base places the standard row; an override
 //   calls CMyPanel::LayoutItems first and then places its own items.
 //   Nothing is laid out before CreateButtons has run. Sizes that arithmetic
-//   would make negative at small panel sizes are 0.
+//   would make negative at small panel sizes are 0. MinLayoutHeight is the
+//   least height at which every item still has its room; the main frame
+//   keeps its pages at least that tall where the screen allows it.
 // - RefreshPanel shows the document's current state; the main frame calls
 //   it for every panel after a command. (wxWindow::Refresh is the
 //   library's repaint request and keeps that meaning.)
@@ -61,6 +63,10 @@ public:
     void DispatchMark(long mark);
 
     CFlowLayout& Flow() { return m_flow; }
+    const CFlowLayout& Flow() const { return m_flow; }
+    // The least height at which no item covers another; the base holds
+    // the standard row.
+    virtual int MinLayoutHeight() const;
 
 protected:
     // Creates "Display data" (1), "Import" (3), "Export" (2) and "Display

@@ -178,6 +178,13 @@ void CTimeStringPanel::LayoutItems(int w, int h)
     }
 }
 
+int CTimeStringPanel::MinLayoutHeight() const
+{
+    // Lists of three rows above the "Edit" row and the standard row.
+    const int listTop = m_listLabels[0]->GetPosition().y + m_listLabels[0]->GetSize().y + 2;
+    return listTop + 3 * m_lists[0]->GetRowHeight() + 5 + 2 * m_editButtons[0]->GetSize().y + 10;
+}
+
 void CTimeStringPanel::RefreshPanel()
 {
     CProject& project = TheProject();

@@ -36,6 +36,7 @@ public:
     void OnSpecialButton(int mark) override;
 
     CSelectList* GetNameList(int column) const { return m_lists[column & 3]; }
+    int MinLayoutHeight() const override;
 
 protected:
     void LayoutItems(int w, int h) override;

@@ -211,7 +211,11 @@ std::string SaveScreenshot(wxWindow* window, const std::string& name)
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
-    const std::string dir = LUMIVAR7_SCREENS_DIR;
+    // Pictures taken on a screen of another size than 1280 x 1024 go to a
+    // folder of their own, e.g. build/screens/1366x768/.
+    std::string dir = LUMIVAR7_SCREENS_DIR;
+    const wxSize screen = wxGetDisplaySize();
+    if (screen != wxSize(1280, 1024)) dir += "/" + std::to_string(screen.x) + "x" + std::to_string(screen.y);
     wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const std::string path = dir + "/" + name + ".png";
     if (DrawWidgetToPng(window, path)) return path;

@@ -128,8 +128,10 @@ protected:
 };
 
 // Shows the window (a dialog too, without making it modal), lets it draw,
-// and saves its picture as build/screens/<name>.png, for a person to look
-// at. Returns the path, or "" when no picture could be taken.
+// and saves its picture as build/screens/<name>.png (on a screen of
+// another size than 1280 x 1024, build/screens/<w>x<h>/<name>.png), for a
+// person to look at. Returns the path, or "" when no picture could be
+// taken.
 std::string SaveScreenshot(wxWindow* window, const std::string& name);
 
 // Busy mode of the project as a calculation switches it (no Cancel).

@@ -54,8 +54,9 @@ TEST_F(StartupTest, WithoutArgumentShowsTheEmptyProject)
     EXPECT_EQ(theMainFrame, frame);
     EXPECT_EQ(frame->GetTitle(), "Lumivar7");
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_FALSE(frame->HasFlag(wxRESIZE_BORDER));
-    EXPECT_FALSE(frame->HasFlag(wxMAXIMIZE_BOX));
+    // It can be resized, so that it fits every screen (test_screen_fit).
+    EXPECT_TRUE(frame->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(frame->HasFlag(wxMAXIMIZE_BOX));
     ASSERT_NE(frame->GetStatusBar(), nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
 
@@ -73,8 +74,12 @@ TEST_F(StartupTest, WithoutArgumentShowsTheEmptyProject)
     EXPECT_EQ(frame->IsBusy(), 0);
     // The busy panel lies exactly over the tab view.
     EXPECT_EQ(frame->GetBusyPanel()->GetRect(), tabs->GetRect());
-    EXPECT_GE(tabs->GetSize().x, frame->GetPageSize().x + 15);
-    EXPECT_GE(tabs->GetSize().y, frame->GetPageSize().y + 50);
+    EXPECT_EQ(tabs->GetSize(), frame->GetClientSize());
+    // Where the screen allows it (short screens: test_screen_fit).
+    if (wxGetDisplaySize().y >= 1000) {
+        EXPECT_GE(tabs->GetSize().x, frame->GetPageSize().x + 15);
+        EXPECT_GE(tabs->GetSize().y, frame->GetPageSize().y + 50);
+    }
 
     EXPECT_EQ(project().GetChanged(), 0);
     EXPECT_EQ(GetPrinterOrientation(), 1);
