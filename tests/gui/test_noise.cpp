@@ -190,7 +190,9 @@ TEST_F(NoiseDialogTest, EveryPointReturnedIsListedBeyondAThousand)
 TEST(NoiseResultListTest, TheColumnHoldsTheLongestOfAThousandLinesWhole)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "noise results", wxDefaultPosition, wxSize(400, 300));
-    CNoiseResultList* list = new CNoiseResultList(frame, wxSize(300, 150));
+    // The list keeps its size in the dialog: the frame would stretch it.
+    wxPanel* panel = new wxPanel(frame);
+    CNoiseResultList* list = new CNoiseResultList(panel, wxSize(300, 150));
     frame->Show();
     // Frequencies and noise values of every length "%g" gives, the longest
     // ones ("-1.23457e-05") among them.
