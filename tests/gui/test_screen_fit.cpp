@@ -62,9 +62,12 @@ protected:
     {
         MainFrameTest::SetUp();
         ASSERT_NE(Start(), nullptr);
-        // The pages take the size of the tab view.
-        SettleUntil(
-            [this]() { return frame->GetTabView()->GetPage(0)->GetSize().y < frame->GetTabView()->GetSize().y; });
+        // The pages take the size of the tab view: a page reaches down to
+        // the tab view's frame.
+        EXPECT_TRUE(SettleUntil([this]() {
+            const wxRect page = frame->GetTabView()->GetPage(0)->GetRect();
+            return frame->GetTabView()->GetClientSize().y - page.GetBottom() < 10;
+        }));
     }
 
     // Every shown control of the page lies inside the page's client area,
