@@ -186,7 +186,7 @@ void CMainFrame::LoadProjectWhenShown(const std::string& file)
     SetBusy(1, 0);
     m_busyPanel->Bind(wxEVT_PAINT, &CMainFrame::OnFirstPaint, this);
     m_startupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunStartupLoad(); });
-    m_startupTimer.StartOnce(1000);
+    m_startupTimer.StartOnce(2000);
 }
 
 void CMainFrame::OnFirstPaint(wxPaintEvent& event)

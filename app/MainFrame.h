@@ -42,8 +42,8 @@ public:
     // may end; false keeps it running with nothing lost.
     bool AskQuit();
 
-    // Loads the project file once the window has painted itself (or a
-    // second later if it never paints): the busy panel stands in for the
+    // Loads the project file once the window has painted itself (or two
+    // seconds later if it never paints): the busy panel stands in for the
     // tabs from now on, the load shows its progress there, then the panels
     // show the project, which counts as unchanged.
     void LoadProjectWhenShown(const std::string& file);
@@ -63,7 +63,8 @@ public:
     CTimeStringPanel* GetTimeStringPanel() const { return m_timeStringPanel; }
     CFrequenciesPanel* GetFrequenciesPanel() const { return m_frequenciesPanel; }
     CFourierPanel* GetFourierPanel() const { return m_fourierPanel; }
-    // The size of a tab page (the largest of the three panels).
+    // The size of a tab page that holds every item of the largest of the
+    // three panels; the pages have it where the screen allows it.
     wxSize GetPageSize() const { return m_pageSize; }
 
 private:
