@@ -456,11 +456,13 @@ void CMyGraph::ShowViewportDialog()
     if (!ok) return;
     std::string texts[4];
     for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
-    // "0,5" would read as 0: a decimal comma keeps the view as it is.
-    for (const std::string& text : texts) {
-        const std::string warning = DecimalCommaWarning(text);
-        if (!warning.empty()) {
-            wxMessageBox(ToWx(warning), "Warning:", wxOK | wxCENTRE, nullptr);
+    // "0,5" would read as 0: a number that cannot be taken as typed keeps
+    // the view as it is (a text without one keeps its limit).
+    for (int i = 0; i < 4; ++i) {
+        double limit = 0.0;
+        if (ReadTypedNumber(texts[i], &limit) == TypedNumber::Unusable) {
+            const std::string field = std::string(i < 2 ? GetXLabel() : GetYLabel()) + (i % 2 == 0 ? " min" : " max");
+            wxMessageBox(ToWx(TypedNumberWarning(field, texts[i])), "Warning:", wxOK | wxCENTRE, nullptr);
             return;
         }
     }

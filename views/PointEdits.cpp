@@ -7,6 +7,7 @@
 
 #include "core/NumText.h"
 #include "project/ProjectBase.h"
+#include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
 #include "views/ViewDialog.h"
@@ -37,6 +38,7 @@ bool RelabelDialog(int i)
         fields[k] =
             new wxTextCtrl(&dialog, wxID_ANY, ToWx(project.GetNameText(k, point->ids[k]).Str()), wxDefaultPosition,
                            wxDefaultSize, 0, wxDefaultValidator, wxString::Format("name%d", k));
+        FillField(fields[k], project.GetNameText(k, point->ids[k]).Str());
         flow.Add(fields[k]);
         fieldX = std::max(fieldX, fields[k]->GetPosition().x);
         fieldWidth = std::max(fieldWidth, fields[k]->GetSize().x);
@@ -46,13 +48,12 @@ bool RelabelDialog(int i)
     bool ok = false, cancel = false;
     AddEndButton(dialog, "OK", "okButton", &ok, [&project, &fields]() {
         for (wxTextCtrl* field : fields)
-            if (!project.CheckNameText(FromWx(field->GetValue()), 1)) return false;
+            if (!project.CheckNameText(FieldBytes(field), 1)) return false;
         return true;
     });
     AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
     dialog.FitAndShowModal();
     if (!ok) return false;
-    project.RelabelPoint(i, FromWx(fields[0]->GetValue()), FromWx(fields[1]->GetValue()), FromWx(fields[2]->GetValue()),
-                         FromWx(fields[3]->GetValue()));
+    project.RelabelPoint(i, FieldBytes(fields[0]), FieldBytes(fields[1]), FieldBytes(fields[2]), FieldBytes(fields[3]));
     return true;
 }

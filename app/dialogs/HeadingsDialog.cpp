@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "app/BusyServices.h"
+#include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
 
@@ -22,6 +23,7 @@ bool AskHeadings(wxWindow* parent, const std::array<std::string, 4>& current, st
         flow.Add(new wxStaticText(&dialog, wxID_ANY, kLabels[i]));
         fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(current[i]), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, wxString::Format("heading%d", i));
+        FillField(fields[i], current[i]);
         flow.Add(fields[i]);
         fieldX = std::max(fieldX, fields[i]->GetPosition().x);
         flow.NewLine();
@@ -37,6 +39,6 @@ bool AskHeadings(wxWindow* parent, const std::array<std::string, 4>& current, st
     flow.Add(cancel);
     dialog.FitAndShowModal();
     if (GetMark(ok) != 1) return false;
-    for (int i = 0; i < 4; ++i) (*chosen)[i] = FromWx(fields[i]->GetValue());
+    for (int i = 0; i < 4; ++i) (*chosen)[i] = FieldBytes(fields[i]);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "app/Project.h"
 #include "app/calc/TimeStringCalc.h"
 #include "app/dialogs/DialogItems.h"
+#include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
@@ -241,10 +242,11 @@ void DeletedPointsDialog()
     flow.NewLine();
     wxTextCtrl* text = new wxTextCtrl(&dialog, wxID_ANY, ToWx(label), wxDefaultPosition, wxDefaultSize, 0,
                                       wxDefaultValidator, "label");
+    FillField(text, label);
     flow.AddLabelled("Name to use for deleted points:", text);
     flow.NewLine();
     wxButton* ok = AddDialogButtons(&dialog, flow, {{"OK", "okButton"}, {"Cancel", "cancelButton"}})[0];
     dialog.FitAndShowModal();
     if (GetMark(ok) != 1) return;
-    project.SetDeleteLabel(ChosenColumn(column), CMyString(FromWx(text->GetValue())));
+    project.SetDeleteLabel(ChosenColumn(column), CMyString(FieldBytes(text)));
 }
