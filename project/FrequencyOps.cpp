@@ -35,6 +35,9 @@ int ReadKeywordNumber(std::istream& in, double* value)
     return WholeNumber(word, value) ? 1 : -1;
 }
 
+// A typed field of frequency slot i as a warning names it: "phase of F3".
+std::string FieldOf(const char* what, int i) { return std::string(what) + " of F" + I(i + 1); }
+
 }  // namespace
 
 // ---- texts ----
@@ -94,7 +97,7 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
     }
     // A text without a number changes nothing.
     double x;
-    if (ReadTyped(CMyString(s), ("frequency of " + FrequencyLabel(i).Str()).c_str(), &x, false) != TypedNumber::Number)
+    if (ReadTyped(CMyString(s), FieldOf("frequency", i).c_str(), &x, false) != TypedNumber::Number)
         return;
     const double value = steps != 0 ? x + steps * aliasGap : x;
     if (!std::isfinite(value)) {
@@ -119,7 +122,7 @@ void CProjectBase::SetAmplitudeText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (ReadTyped(text, ("amplitude of " + FrequencyLabel(i).Str()).c_str(), &x, false) != TypedNumber::Number) return;
+    if (ReadTyped(text, FieldOf("amplitude", i).c_str(), &x, false) != TypedNumber::Number) return;
     f->amplitude = x == 0.0 ? 0.0 : x;
 }
 
@@ -128,7 +131,7 @@ void CProjectBase::SetPhaseText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (ReadTyped(text, ("phase of " + FrequencyLabel(i).Str()).c_str(), &x, false) != TypedNumber::Number) return;
+    if (ReadTyped(text, FieldOf("phase", i).c_str(), &x, false) != TypedNumber::Number) return;
     f->phase = std::fmod(x, 1.0);
 }
 
