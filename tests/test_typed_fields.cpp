@@ -13,36 +13,9 @@
 #include "core/NumText.h"
 #include "core/TextFields.h"
 #include "tests/support/ProjectHarness.h"
+#include "tests/support/TypedTexts.h"
 
 namespace {
-
-enum class Kind { Number, None, Unusable };
-
-struct Typed {
-    std::string text;
-    Kind kind;
-    double value;  // for Kind::Number
-};
-
-// The texts every field is tried with.
-std::vector<Typed> TypedTexts()
-{
-    return {
-        {"", Kind::None, 0},
-        {"  ", Kind::None, 0},
-        {"abc", Kind::None, 0},
-        {"1,5", Kind::Unusable, 0},
-        {"nan", Kind::Unusable, 0},
-        {"inf", Kind::Unusable, 0},
-        {"1e999", Kind::Unusable, 0},
-        {"-0", Kind::Number, -0.0},
-        {"0x10", Kind::Unusable, 0},
-        {" 2.5e-1 mag", Kind::Number, 0.25},
-        // 10^5 characters: a number too large to keep, and one of 10^5 digits.
-        {std::string(100000, '1'), Kind::Unusable, 0},
-        {"0." + std::string(99998, '3'), Kind::Number, 1.0 / 3.0},
-    };
-}
 
 const double kNothing = std::numeric_limits<double>::quiet_NaN();
 
@@ -62,20 +35,20 @@ bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == 
 
 TEST(TypedNumbers, OneReaderForEveryText)
 {
-    for (const Typed& t : TypedTexts()) {
+    for (const TypedCase& t : TypedTexts()) {
         SCOPED_TRACE("\"" + t.text.substr(0, 20) + "\"");
         double v = 7.0;
         const TypedNumber read = ReadTypedNumber(t.text, &v);
         switch (t.kind) {
-        case Kind::Number:
+        case TypedKind::Number:
             EXPECT_EQ(read, TypedNumber::Number);
             EXPECT_EQ(v, t.value);
             EXPECT_EQ(std::signbit(v), std::signbit(t.value));
             EXPECT_EQ(TypedNumberWarning("time", t.text), "");
             break;
-        case Kind::None:
-        case Kind::Unusable:
-            EXPECT_EQ(read, t.kind == Kind::None ? TypedNumber::None : TypedNumber::Unusable);
+        case TypedKind::None:
+        case TypedKind::Unusable:
+            EXPECT_EQ(read, t.kind == TypedKind::None ? TypedNumber::None : TypedNumber::Unusable);
             EXPECT_EQ(v, 7.0);
             break;
         }
@@ -182,7 +155,7 @@ TEST(TypedNumbers, EveryTypedFieldOfTheDocumentByTheTable)
 {
     CTempDir dir;
     for (const Field& field : DocumentFields(dir.File("art.dat"))) {
-        for (const Typed& t : TypedTexts()) {
+        for (const TypedCase& t : TypedTexts()) {
             SCOPED_TRACE(std::string(field.name) + " typed \"" + t.text.substr(0, 20) + "\"");
             CScriptedProject p;
             ASSERT_TRUE(LoadData(p, dir, SmallData()));
@@ -196,7 +169,7 @@ TEST(TypedNumbers, EveryTypedFieldOfTheDocumentByTheTable)
             const double before = field.observe(p);
 
             field.apply(p, t.text);
-            if (t.kind == Kind::Unusable || (t.kind == Kind::None && field.refusesNone)) {
+            if (t.kind == TypedKind::Unusable || (t.kind == TypedKind::None && field.refusesNone)) {
                 EXPECT_EQ(p.warnings, std::vector<std::string>{TypedNumberWarning(field.name, t.text)});
                 EXPECT_NE(p.warnings.at(0).find(field.name), std::string::npos);
                 EXPECT_TRUE(Same(field.observe(p), before));
@@ -204,7 +177,7 @@ TEST(TypedNumbers, EveryTypedFieldOfTheDocumentByTheTable)
                 continue;
             }
             EXPECT_EQ(p.warnings, std::vector<std::string>{});
-            const double expected = t.kind == Kind::None ? field.noneGives : t.value;
+            const double expected = t.kind == TypedKind::None ? field.noneGives : t.value;
             // The alias gap and the amplitude take no 0 (of either sign).
             const bool zeroIsNothing = std::string(field.name) == "frequency adjustment";
             const double want = zeroIsNothing && expected == 0.0 ? kNothing : expected;

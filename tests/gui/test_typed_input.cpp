@@ -19,6 +19,7 @@
 #include "core/TextFields.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
+#include "tests/support/TypedTexts.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 
@@ -230,32 +231,6 @@ private:
     std::function<int(wxDialog*)> m_onDialog;
 };
 
-enum class Kind { Number, None, Unusable };
-
-struct TypedCase {
-    std::string text;
-    Kind kind;
-    double value;
-};
-
-std::vector<TypedCase> TypedTexts()
-{
-    return {
-        {"", Kind::None, 0},
-        {"  ", Kind::None, 0},
-        {"abc", Kind::None, 0},
-        {"1,5", Kind::Unusable, 0},
-        {"nan", Kind::Unusable, 0},
-        {"inf", Kind::Unusable, 0},
-        {"1e999", Kind::Unusable, 0},
-        {"-0", Kind::Number, -0.0},
-        {"0x10", Kind::Unusable, 0},
-        {"0.25", Kind::Number, 0.25},
-        {std::string(100000, '1'), Kind::Unusable, 0},
-        {"0." + std::string(99998, '3'), Kind::Number, 1.0 / 3.0},
-    };
-}
-
 // A typed field that the panels and dialogs read themselves.
 struct GuiField {
     int command;         // the menu command of the dialog, or 0 for the Fourier tab
@@ -330,7 +305,7 @@ TEST_F(TypedInputTest, EveryTypedFieldOfThePanelsAndDialogsByTheTable)
                 EXPECT_EQ(shows, 2);
             }
             const std::string ours = TypedNumberWarning(f.field, t.text);
-            if (t.kind == Kind::Unusable || (t.kind == Kind::None && f.refusesNone)) {
+            if (t.kind == TypedKind::Unusable || (t.kind == TypedKind::None && f.refusesNone)) {
                 EXPECT_EQ(messages, std::vector<std::string>{ours});
                 EXPECT_EQ(Log(), log);
                 EXPECT_EQ(project().SpectrumCount(), spectra);
@@ -342,7 +317,7 @@ TEST_F(TypedInputTest, EveryTypedFieldOfThePanelsAndDialogsByTheTable)
                 EXPECT_EQ(m.find("is not a number:"), std::string::npos) << m;
                 EXPECT_EQ(m.find("decimal comma"), std::string::npos) << m;
             }
-            const double want = t.kind == Kind::None ? f.noneGives : t.value;
+            const double want = t.kind == TypedKind::None ? f.noneGives : t.value;
             if (Log() != log) {
                 EXPECT_NEAR(LoggedNumber(Log(), f.logged), want, 1e-8) << Log().substr(log.size());
             } else {
