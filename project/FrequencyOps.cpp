@@ -97,8 +97,7 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
     }
     // A text without a number changes nothing.
     double x;
-    if (ReadTyped(CMyString(s), FieldOf("frequency", i).c_str(), &x, false) != TypedNumber::Number)
-        return;
+    if (ReadTyped(CMyString(s), FieldOf("frequency", i).c_str(), &x, false) != TypedNumber::Number) return;
     const double value = steps != 0 ? x + steps * aliasGap : x;
     if (!std::isfinite(value)) {
         Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
