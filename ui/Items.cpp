@@ -12,12 +12,20 @@ wxButton* NewButton(wxWindow* parent, const wxString& label, const wxString& nam
                         wxDefaultValidator, name);
 }
 
+const char* const kJulianDateRoom = "-2450000.000000";
+
 wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString& name)
+{
+    return NewTextField(parent, value, name, wxString());
+}
+
+wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString& name, const wxString& longest)
 {
     wxTextCtrl* field =
         new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
     // The text plus the field's own frame and the room the cursor takes.
-    const int textWidth = field->GetTextExtent(value.empty() ? wxString("0000") : value).x;
+    const int textWidth = std::max(field->GetTextExtent(value.empty() ? wxString("0000") : value).x,
+                                   longest.empty() ? 0 : field->GetTextExtent(longest).x);
     const wxSize best = field->GetBestSize();
     field->SetSize(textWidth + 2 * field->GetCharWidth() + 12, best.y);
     return field;

@@ -13,6 +13,10 @@
 wxButton* NewButton(wxWindow* parent, const wxString& label, const wxString& name);
 // A one-line text field whose width holds its initial value.
 wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString& name);
+// The same, wide enough for the longest text it is meant to hold as well.
+wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString& name, const wxString& longest);
+// The longest text a field for a Julian date with six decimals holds.
+extern const char* const kJulianDateRoom;
 // A static text sized to its initial text that keeps that size when its
 // text changes.
 wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString& name);

@@ -1,5 +1,9 @@
 #include "ui/MyDialog.h"
 
+#include <algorithm>
+
+#include <wx/gdicmn.h>
+
 CMyDialog::CMyDialog(wxWindow* parent, const wxString& title, const wxString& name)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX, name),
@@ -23,8 +27,21 @@ void EndDialogWindow(wxWindow* window)
         window->Hide();
 }
 
+int TitleBarWidth(const wxWindow* window, const wxString& title)
+{
+    // Title bars draw their text bold and somewhat larger than the items.
+    wxFont font = window->GetFont().Bold();
+    font.SetFractionalPointSize(font.GetFractionalPointSize() * 1.2);
+    wxCoord w = 0, h = 0;
+    window->GetTextExtent(title, &w, &h, nullptr, nullptr, &font);
+    const int buttons = 3 * window->FromDIP(32) + window->FromDIP(40);
+    return std::min(w + buttons, wxGetDisplaySize().x);
+}
+
 void CMyDialog::FitAndShowModal()
 {
     m_layout.Fit();
+    const int title = TitleBarWidth(this, GetTitle());
+    if (GetSize().x < title) SetSize(title, -1);
     ShowModal();
 }

@@ -187,7 +187,7 @@ void EpochDialog(CProjectBase& project)
     dialog.SetSize(520, 290);
     UseFixedPitchFont(&dialog);
     CFlowLayout& flow = dialog.Flow();
-    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "epochTime");
+    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "epochTime", kJulianDateRoom);
     flow.AddLabelled("Time of epoch:", time);
     flow.NewLine();
     wxCheckBox* intensity = new wxCheckBox(&dialog, wxID_ANY, "Data is in intensity", wxDefaultPosition, wxDefaultSize,

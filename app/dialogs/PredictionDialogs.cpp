@@ -30,7 +30,7 @@ void PredictDialog(CProject& project)
     flow.Add(new wxStaticText(&dialog, wxID_ANY, ToWx("First time in time-string: " + first), wxDefaultPosition,
                               wxDefaultSize, 0, "firstTime"));
     flow.NewLine();
-    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "predictTime");
+    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "predictTime", kJulianDateRoom);
     flow.AddLabelled("enter time:", time);
     flow.NewLine();
     flow.Add(new wxStaticText(&dialog, wxID_ANY, "The amplitude is:"));
