@@ -31,6 +31,15 @@ wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString
     return field;
 }
 
+wxTextCtrl* NewTextField(wxWindow* parent, int chars, const wxString& value, const wxString& name)
+{
+    wxTextCtrl* field =
+        new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
+    field->SetSize(field->GetSizeFromTextSize(field->GetCharWidth() * chars));
+    field->SetValue(value);
+    return field;
+}
+
 wxStaticText* NewMessage(wxWindow* parent, const wxString& text, const wxString& name)
 {
     // Sized by the text it is made with; its later texts keep that size.

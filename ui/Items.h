@@ -15,6 +15,8 @@ wxButton* NewButton(wxWindow* parent, const wxString& label, const wxString& nam
 wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString& name);
 // The same, wide enough for the longest text it is meant to hold as well.
 wxTextCtrl* NewTextField(wxWindow* parent, const wxString& value, const wxString& name, const wxString& longest);
+// A one-line text field as wide as chars characters of its font.
+wxTextCtrl* NewTextField(wxWindow* parent, int chars, const wxString& value, const wxString& name);
 // The longest text a field for a Julian date with six decimals holds.
 extern const char* const kJulianDateRoom;
 // A static text sized to its initial text that keeps that size when its

@@ -18,7 +18,6 @@
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
 #include "ui/WxText.h"
-#include "views/ViewDialog.h"
 #include "views/ViewHooks.h"
 
 namespace {
@@ -449,11 +448,9 @@ void CMyGraph::ShowViewportDialog()
     int fieldWidth = 0;
     for (wxTextCtrl* field : fields) fieldWidth = std::max(fieldWidth, field->GetSize().x);
     for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, fieldWidth, -1);
-    bool ok = false, cancel = false;
-    AddEndButton(dialog, "OK", "okButton", &ok);
-    AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
-    dialog.FitAndShowModal();
-    if (!ok) return;
+    wxButton* ok = dialog.AddButton("OK", "okButton");
+    dialog.AddButton("Cancel", "cancelButton");
+    if (dialog.RunModal() != ok) return;
     std::string texts[4];
     for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
     // "0,5" would read as 0: a number that cannot be taken as typed keeps

@@ -10,7 +10,6 @@
 #include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
-#include "views/ViewDialog.h"
 #include "views/ViewHooks.h"
 
 void MarkPointDeleted(int i) { ViewProject().MarkPointDeleted(i); }
@@ -45,15 +44,13 @@ bool RelabelDialog(int i)
         flow.NewLine();
     }
     for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, fieldWidth, -1);
-    bool ok = false, cancel = false;
-    AddEndButton(dialog, "OK", "okButton", &ok, [&project, &fields]() {
+    wxButton* ok = dialog.AddButton("OK", "okButton", [&project, &fields]() {
         for (wxTextCtrl* field : fields)
             if (!project.CheckNameText(FieldBytes(field), 1)) return false;
         return true;
     });
-    AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
-    dialog.FitAndShowModal();
-    if (!ok) return false;
+    dialog.AddButton("Cancel", "cancelButton");
+    if (dialog.RunModal() != ok) return false;
     project.RelabelPoint(i, FieldBytes(fields[0]), FieldBytes(fields[1]), FieldBytes(fields[2]), FieldBytes(fields[3]));
     return true;
 }

@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/StepRateControls.h"
 #include "core/NumText.h"
@@ -94,14 +93,8 @@ private:
 public:
     void AddButtons()
     {
-        m_calculate = new wxButton(&m_dialog, wxID_ANY, "Calculate", wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "calculateButton");
-        m_quit = new wxButton(&m_dialog, wxID_ANY, "Quit", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "quitButton");
-        UseDialogButton(m_calculate);
-        UseDialogButton(m_quit);
-        Flow().Add(m_calculate);
-        Flow().Add(m_quit);
+        m_calculate = m_dialog.AddButton("Calculate", "calculateButton");
+        m_dialog.AddButton("Quit", "quitButton");
     }
 
     // Shows the dialog until "Quit", calling calculate after every
@@ -111,16 +104,7 @@ public:
     void Run(F calculate)
     {
         m_stepRate->Show(20, 0.001);
-        for (;;) {
-            m_dialog.FitAndShowModal();
-            const bool calculatePressed = GetMark(m_calculate) == 1;
-            const bool quitPressed = GetMark(m_quit) == 1;
-            if (calculatePressed) {
-                SetMark(m_calculate, 0);
-                calculate();
-            }
-            if (quitPressed || !calculatePressed) break;
-        }
+        while (m_dialog.RunModal() == m_calculate) calculate();
     }
 
     int Quality() const { return m_stepRate->SelectedQuality(); }
@@ -137,7 +121,6 @@ private:
     wxRadioBox* m_dataMode = nullptr;
     wxCheckBox* m_useWeights = nullptr;
     wxButton* m_calculate = nullptr;
-    wxButton* m_quit = nullptr;
 };
 
 }  // namespace

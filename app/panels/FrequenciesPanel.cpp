@@ -96,8 +96,7 @@ CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_lines(lineCou
     const char* const names[4] = {"prevPageButton", "prevButton", "nextButton", "nextPageButton"};
     const int deltas[4] = {-lineCount, -1, 1, lineCount};
     for (int b = 0; b < 4; ++b) {
-        m_paging[b] =
-            new wxButton(panel, wxID_ANY, labels[b], wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, names[b]);
+        m_paging[b] = NewButton(panel, labels[b], names[b]);
         const int delta = deltas[b];
         m_paging[b]->Bind(wxEVT_BUTTON, [this, delta](wxCommandEvent&) { Scroll(delta); });
         flow.Add(m_paging[b]);
