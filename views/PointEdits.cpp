@@ -1,6 +1,8 @@
 #include "views/PointEdits.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -14,17 +16,15 @@
 
 void MarkPointDeleted(int i) { ViewProject().MarkPointDeleted(i); }
 
-bool RelabelDialog(int i)
-{
-    if (!PointEditsAllowed()) return false;
-    CProjectBase& project = ViewProject();
-    CTimeString& ts = project.GetTimeString();
-    const CDataPoint* point = ts.GetSelected(i);
-    if (!point) return false;
+namespace {
 
+// The dialog: the point's time and its four names; with "OK", the names
+// as the fields give them.
+bool AskPointNames(CProjectBase& project, const CDataPoint& point, std::array<std::string, 4>* names)
+{
     CMyDialog dialog(nullptr, "Relabel data point", "relabelDialog");
     CFlowLayout& flow = dialog.Flow();
-    flow.Add(new wxStaticText(&dialog, wxID_ANY, ToWx("Time=" + FormatG(point->time, 12)), wxDefaultPosition,
+    flow.Add(new wxStaticText(&dialog, wxID_ANY, ToWx("Time=" + FormatG(point.time, 12)), wxDefaultPosition,
                               wxDefaultSize, 0, "timeLabel"));
     flow.NewLine();
     wxTextCtrl* fields[4];
@@ -34,10 +34,10 @@ bool RelabelDialog(int i)
         // A heading is shown as it is: '&' is no mnemonic here.
         flow.Add(new wxStaticText(&dialog, wxID_ANY, wxControl::EscapeMnemonics(ToWx(project.GetHeading(k).Str())),
                                   wxDefaultPosition, wxDefaultSize, 0, wxString::Format("heading%d", k)));
-        fields[k] =
-            new wxTextCtrl(&dialog, wxID_ANY, ToWx(project.GetNameText(k, point->ids[k]).Str()), wxDefaultPosition,
-                           wxDefaultSize, 0, wxDefaultValidator, wxString::Format("name%d", k));
-        FillField(fields[k], project.GetNameText(k, point->ids[k]).Str());
+        const std::string name = project.GetNameText(k, point.ids[k]).Str();
+        fields[k] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(name), wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, wxString::Format("name%d", k));
+        FillField(fields[k], name);
         flow.Add(fields[k]);
         fieldX = std::max(fieldX, fields[k]->GetPosition().x);
         fieldWidth = std::max(fieldWidth, fields[k]->GetSize().x);
@@ -51,6 +51,19 @@ bool RelabelDialog(int i)
     });
     dialog.AddButton("Cancel", "cancelButton");
     if (dialog.RunModal() != ok) return false;
-    project.RelabelPoint(i, FieldBytes(fields[0]), FieldBytes(fields[1]), FieldBytes(fields[2]), FieldBytes(fields[3]));
+    for (int k = 0; k < 4; ++k) (*names)[k] = FieldBytes(fields[k]);
+    return true;
+}
+
+}  // namespace
+
+bool RelabelDialog(int i)
+{
+    if (!PointEditsAllowed()) return false;
+    CProjectBase& project = ViewProject();
+    const CDataPoint* point = project.GetTimeString().GetSelected(i);
+    std::array<std::string, 4> names;
+    if (!point || !AskPointNames(project, *point, &names)) return false;
+    project.RelabelPoint(i, names[0], names[1], names[2], names[3]);
     return true;
 }
