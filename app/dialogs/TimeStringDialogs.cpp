@@ -80,6 +80,7 @@ T* FixedPitch(T* item)
 class CAdjustDialog : public CMyDialog {
 public:
     CAdjustDialog();
+    wxButton* AdjustButton() const { return m_adjust; }
     // The column and the names chosen in the list, and "Use weights".
     AdjustChoice Chosen() const;
 
@@ -91,9 +92,6 @@ private:
     wxStaticText* m_header = nullptr;
     int m_column = 0;
     wxButton* m_adjust = nullptr;
-
-public:
-    wxButton* AdjustButton() const { return m_adjust; }
 };
 
 CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog")
@@ -131,6 +129,7 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     flow.Add(UseButton(FixedPitch(NewButton(this, "Quit", "quitButton"))));
     FillAdjustList(0);
 }
+
 void CAdjustDialog::FillAdjustList(int column)
 {
     m_column = column & 3;
