@@ -106,3 +106,18 @@ TEST_F(NameBytesTest, HeadingsLeftAsTheyWereKeepTheirBytes)
     EXPECT_EQ(chosen[1], "S\xc3\xadte");
     EXPECT_EQ(chosen[2], current[2]);
 }
+
+TEST_F(NameBytesTest, ASpectrumTitleLeftAsItWasKeepsItsBytes)
+{
+    const std::string title = std::string("Spektrum ") + kLatin1;
+    // The spectral window: no question about the zero point.
+    project().CalculateFourier(CMyString(title), 0.0, 2.0, 20, 0.0, 2, 1, 0);
+    ASSERT_EQ(project().SpectrumCount(), 1);
+    frame->RefreshPanels();
+    wxWindow* panel = Find<wxWindow>(frame, "fourierPanel");
+    EXPECT_NO_DIALOG(Click(Find<wxButton>(panel, "renameButton")));
+    EXPECT_EQ(project().GetCurrentSpectrum()->GetTitle().Str(), title);
+    Find<wxTextCtrl>(panel, "title")->SetValue(wxString::FromUTF8("Spektrum \xc3\xa4"));
+    EXPECT_NO_DIALOG(Click(Find<wxButton>(panel, "renameButton")));
+    EXPECT_EQ(project().GetCurrentSpectrum()->GetTitle().Str(), "Spektrum \xc3\xa4");
+}
