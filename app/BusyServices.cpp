@@ -12,29 +12,7 @@
 #include "ui/ProgressLine.h"
 #include "ui/WxText.h"
 
-void SetMark(wxWindow* window, long mark)
-{
-    window->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(mark)));
-}
-
-long GetMark(const wxWindow* window)
-{
-    return static_cast<long>(reinterpret_cast<intptr_t>(window->wxEvtHandler::GetClientData()));
-}
-
 void OnBusyCancelButton(wxButton& button, wxCommandEvent&) { SetMark(&button, 1); }
-
-void OnDialogButton(wxButton& button, wxCommandEvent&)
-{
-    SetMark(&button, 1);
-    EndDialogWindow(wxGetTopLevelParent(&button));
-}
-
-void UseDialogButton(wxButton* button)
-{
-    SetMark(button, 0);
-    button->Bind(wxEVT_BUTTON, [button](wxCommandEvent& event) { OnDialogButton(*button, event); });
-}
 
 CYieldThrottle& BusyYieldThrottle()
 {

@@ -1,5 +1,5 @@
-// Progress and cancel services for long calculations, and the button
-// marks through which dialogs learn which button ended them.
+// Progress and cancel services for long calculations. The button marks
+// (SetMark, GetMark) are ui/MyDialog.h's.
 #pragma once
 #include <chrono>
 
@@ -7,18 +7,11 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
-// Every button carries an integer mark in its client data.
-void SetMark(wxWindow* window, long mark);
-long GetMark(const wxWindow* window);
+#include "ui/MyDialog.h"
 
 // Callback of the busy panel's "Cancel" button: marks it with 1. The
 // running calculation sees the mark at its next CheckInterrupt.
 void OnBusyCancelButton(wxButton& button, wxCommandEvent& event);
-// Shared callback of dialog buttons: marks the button with 1 and hides its
-// dialog, which ends the dialog's modal loop.
-void OnDialogButton(wxButton& button, wxCommandEvent& event);
-// Binds OnDialogButton to the button and gives it the mark 0.
-void UseDialogButton(wxButton* button);
 
 // Decides when a poll may hand control to the event loop: at most once per
 // interval, so that polling stays cheap for a calculation that polls often.

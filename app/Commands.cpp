@@ -66,6 +66,39 @@ void ChangeHeadings(CMainFrame& frame)
     frame.RefreshPanels();
 }
 
+void Subdivide(CMainFrame&)
+{
+    SubdivideChoice c;
+    if (AskSubdivide(&c)) Doc().SubdivideTimeString(CMyString(c.gap), c.column, c.useCounter, CMyString(c.prefix));
+}
+
+void Adjust(CMainFrame&)
+{
+    Doc().GetTimeString().UpdateStatistics();
+    AdjustChoice c;
+    if (!AskAdjust(&c)) return;
+    if (c.ids.empty()) {
+        Doc().Warning("Nothing selected...");
+        return;
+    }
+    Doc().AdjustTimeString(c.column, Doc().GetPeriod().dataMode == 1 ? 1 : 0, static_cast<int>(c.ids.size()),
+                           c.ids.data(), c.weighted);
+}
+
+void RenameSelection(CMainFrame&)
+{
+    RenameChoice c;
+    if (AskRename(&c)) Doc().RenameSelection(c.column, CMyString(c.name));
+}
+
+void DeletedPointsSettings(CMainFrame&)
+{
+    DeletedPointsChoice c;
+    c.column = Doc().GetTimeString().GetDeleteColumn();
+    c.label = Doc().GetTimeString().GetDeleteLabel().Str();
+    if (AskDeletedPoints(&c)) Doc().SetDeleteLabel(c.column, CMyString(c.label));
+}
+
 void RecalculateResiduals(CMainFrame&)
 {
     PromptAndApply("Zeropoint for refit:", "Refit data", Doc().ZeroPointText().Str(),
@@ -104,11 +137,11 @@ const CommandRow kMainCommands[] = {
     {kCmdExportFrequencies, &ExportFrequencies, PanelRefresh::kNone},
     {kCmdQuit, &Quit, PanelRefresh::kNone},
     // "Timestring"; open views show the adjusted values anew after 201, 202.
-    {kCmdSubdivide, [](CMainFrame&) { SubdivideDialog(); }, PanelRefresh::kAfter},
-    {kCmdAdjust, [](CMainFrame&) { AdjustDialog(); }, PanelRefresh::kAfter},
+    {kCmdSubdivide, &Subdivide, PanelRefresh::kAfter},
+    {kCmdAdjust, &Adjust, PanelRefresh::kAfter},
     {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kAfter},
-    {kCmdRename, [](CMainFrame&) { RenameDialog(); }, PanelRefresh::kAfter},
-    {kCmdDeleteDefaultLabel, [](CMainFrame&) { DeletedPointsDialog(); }, PanelRefresh::kNone},
+    {kCmdRename, &RenameSelection, PanelRefresh::kAfter},
+    {kCmdDeleteDefaultLabel, &DeletedPointsSettings, PanelRefresh::kNone},
     {kCmdRenameHeadings, &ChangeHeadings, PanelRefresh::kNone},
     // "Fit"
     {kCmdRecalculateResiduals, &RecalculateResiduals, PanelRefresh::kNone},

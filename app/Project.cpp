@@ -94,7 +94,20 @@ CMyString CProject::AskWriteFormat(CMyString current)
     return CMyString(AskWriteFormatDialog(current.Str(), GetHeadings()));
 }
 
-int CProject::AskSpecialSelection() { return SpecialSelectionDialog(*this); }
+int CProject::AskSpecialSelection()
+{
+    const SpecialSelection chosen = SpecialSelectionDialog(*this);
+    if (chosen.answer == 0) return 0;
+    // The active frequencies improve what was chosen, and nothing else.
+    CPeriod& period = GetPeriod();
+    for (int i = 0; i < period.GetUsed(); ++i) {
+        CFrequency* f = period.Get(i);
+        if (f->active) f->improve &= ~7;
+    }
+    for (int k = 0; k < 3; ++k)
+        for (int slot : chosen.improve[k]) period.Get(slot)->SetImproveFlag(k);
+    return chosen.answer;
+}
 
 int* CProject::AskVariations(int* count, int* column, int* mode)
 {

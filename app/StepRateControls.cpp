@@ -30,9 +30,13 @@ int CStepRateControls::SelectedQuality() const { return StepQualityFromChoice(m_
 void CStepRateControls::OnChoice()
 {
     if (TheProject().IsBusy()) return;
+    // Only the step shown is kept: no warning while the choice changes.
     double custom = 0.0;
-    if (!ReadStep(&custom)) custom = 0.0;
+    ReadTypedNumber(FromWx(m_text->GetValue()), &custom);
     Show(SelectedQuality(), custom);
 }
 
-bool CStepRateControls::ReadStep(double* step) const { return ScanDouble(FromWx(m_text->GetValue()).c_str(), step); }
+TypedNumber CStepRateControls::ReadStep(double* step, bool warnNone) const
+{
+    return TheProject().ReadTyped(CMyString(FromWx(m_text->GetValue())), "step rate", step, warnNone);
+}

@@ -6,6 +6,8 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
+#include "core/TextFields.h"
+
 class CStepRateControls {
 public:
     // The choice with its four entries and the step text of width 120,
@@ -25,8 +27,10 @@ public:
     // now shown as its custom step (0.0 when the text reads as no number),
     // so a switch to "Custom" keeps the step that was shown.
     void OnChoice();
-    // The step text as "%lf" reads it; false when it reads as no number.
-    bool ReadStep(double* step) const;
+    // The step text as every typed number is read (the project's
+    // ReadTyped, field "step rate"), with its warnings; warnNone false
+    // leaves *step as it is for a text without a number.
+    TypedNumber ReadStep(double* step, bool warnNone) const;
 
 private:
     wxChoice* m_choice;

@@ -1,5 +1,6 @@
 #include "core/TextFields.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -99,16 +100,50 @@ bool HasDecimalComma(const char* text)
     return text && ScanDouble(text, &v, &end) && end[0] == ',' && end[1] >= '0' && end[1] <= '9';
 }
 
-std::string DecimalCommaWarning(const std::string& text)
+TypedNumber ReadTypedNumber(const std::string& text, double* value)
 {
+    // The scanner reads up to a NUL: a text that holds one ends there for
+    // it, and the NUL with what follows counts as the ignored rest.
     const char* s = text.c_str();
-    if (!HasDecimalComma(s)) return "";
+    double v = 0.0;
+    const char* end = nullptr;
+    if (!ScanDouble(s, &v, &end)) return TypedNumber::None;
+    if (HasDecimalComma(s) || !std::isfinite(v)) return TypedNumber::Unusable;
+    // "0x10": the scanner takes the 0 and leaves "x10".
+    const char* start = s;
+    while (start < end && (std::isspace(static_cast<unsigned char>(*start)) || *start == '+' || *start == '-')) ++start;
+    if (end - start == 1 && *start == '0' && (end[0] == 'x' || end[0] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(end[1])))
+        return TypedNumber::Unusable;
+    *value = v;
+    return TypedNumber::Number;
+}
+
+namespace {
+// The typed text as a warning shows it: whole up to 60 bytes, otherwise its
+// start (cut between two UTF-8 characters) and "...".
+std::string ShownText(const std::string& text)
+{
+    const size_t kLongest = 60;
+    if (text.size() <= kLongest) return text;
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+}  // namespace
+
+std::string TypedNumberWarning(const std::string& field, const std::string& text)
+{
+    double v = 0.0;
+    if (ReadTypedNumber(text, &v) == TypedNumber::Number) return "";
+    const std::string shown = ShownText(text);
+    const char* s = text.c_str();
+    if (!HasDecimalComma(s)) return "The " + field + " is not a number: " + shown;
     // The text as it was meant: the comma after the number made a '.'.
-    double v;
     const char* end = s;
     ScanDouble(s, &v, &end);
     std::string meant = text;
     meant[static_cast<size_t>(end - s)] = '.';
-    return "The number \"" + text + "\" is written with a decimal comma.\n" + "Numbers are written with a '.' (" +
-           meant + "), so nothing was changed.";
+    return "The " + field + " \"" + shown + "\" is written with a decimal comma.\n" +
+           "Numbers are written with a '.' (" + ShownText(meant) + "), so nothing was changed.";
 }

@@ -200,6 +200,24 @@ std::string VisibleText(const std::string& text);
 // The number typed at the start of the text is followed by a comma and a
 // digit ("0,5"): a decimal comma, where the program reads only a '.'.
 bool HasDecimalComma(const char* text);
-// The warning for such a text, naming it and the '.' rule; "" for any other
-// text.
-std::string DecimalCommaWarning(const std::string& text);
+
+// What a number typed into a field of a panel or dialog reads as. Every
+// typed number of the program is read here, by the interface and the
+// document alike.
+enum class TypedNumber {
+    // The number at the start of the text (white space skipped, the rest
+    // ignored, as "%lf" reads it): *value holds it.
+    Number,
+    // No number starts the text: empty, blank, a word.
+    None,
+    // A number is there but cannot be taken as typed: written with a
+    // decimal comma ("1,5" is not 1), in hexadecimal ("0x10" is not 0),
+    // or not finite ("nan", "inf", 1e999).
+    Unusable
+};
+// *value is untouched unless a number was read.
+TypedNumber ReadTypedNumber(const std::string& text, double* value);
+// The warning for a typed text that gave no number, naming the field
+// ("time", "box size") and the text (cut when it is long); "" when the text
+// is a number.
+std::string TypedNumberWarning(const std::string& field, const std::string& text);

@@ -35,6 +35,9 @@ int ReadKeywordNumber(std::istream& in, double* value)
     return WholeNumber(word, value) ? 1 : -1;
 }
 
+// A typed field of frequency slot i as a warning names it: "phase of F3".
+std::string FieldOf(const char* what, int i) { return std::string(what) + " of F" + I(i + 1); }
+
 }  // namespace
 
 // ---- texts ----
@@ -92,9 +95,9 @@ void CProjectBase::SetFrequencyText(int i, CMyString text)
         ApplyComposition(i, CMyString(s));
         return;
     }
-    if (RefuseDecimalComma(CMyString(s))) return;
+    // A text without a number changes nothing.
     double x;
-    if (!ScanFinite(s.c_str(), &x)) return;
+    if (ReadTyped(CMyString(s), FieldOf("frequency", i).c_str(), &x, false) != TypedNumber::Number) return;
     const double value = steps != 0 ? x + steps * aliasGap : x;
     if (!std::isfinite(value)) {
         Warning("The alias steps take the frequency\nbeyond the numbers that can be kept.");
@@ -118,7 +121,7 @@ void CProjectBase::SetAmplitudeText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (RefuseDecimalComma(text) || !ScanFinite(text.GetText(), &x)) return;
+    if (ReadTyped(text, FieldOf("amplitude", i).c_str(), &x, false) != TypedNumber::Number) return;
     f->amplitude = x == 0.0 ? 0.0 : x;
 }
 
@@ -127,15 +130,16 @@ void CProjectBase::SetPhaseText(int i, CMyString text)
     if (RefuseWhileBusy()) return;
     CFrequency* f = period.Get(i);
     double x;
-    if (RefuseDecimalComma(text) || !ScanFinite(text.GetText(), &x)) return;
+    if (ReadTyped(text, FieldOf("phase", i).c_str(), &x, false) != TypedNumber::Number) return;
     f->phase = std::fmod(x, 1.0);
 }
 
 void CProjectBase::SetAliasGapText(CMyString text)
 {
-    if (RefuseDecimalComma(text)) return;
-    double x = ParseDouble(text);
-    if (x != 0.0 && std::isfinite(x)) aliasGap = x;
+    // A text without a number, like 0, changes nothing.
+    double x = 0.0;
+    ReadTyped(text, "frequency adjustment", &x, false);
+    if (x != 0.0) aliasGap = x;
 }
 
 // ---- files ----
@@ -193,7 +197,7 @@ CMyString CProjectBase::PredictAmplitude(CMyString time)
     // Text that holds no number is no time: the answer for time 0 would
     // look like the one asked for.
     double t = 0.0;
-    if (!ReadTypedNumber(time, "time", &t)) return CMyString("");
+    if (ReadTyped(time, "time", &t) != TypedNumber::Number) return CMyString("");
     double value = period.ModelValue(t);
     if (!std::isfinite(value)) {
         Warning(
@@ -210,7 +214,7 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
     // Text that holds no number is no time: the answer for time 0 would
     // look like the one asked for.
     double t = 0.0;
-    if (!ReadTypedNumber(time, "time", &t)) return CMyString("");
+    if (ReadTyped(time, "time", &t) != TypedNumber::Number) return CMyString("");
     std::string lines;
     for (int i = 0; i < period.GetUsed(); i++) {
         CFrequency* f = period.Get(i);
@@ -233,9 +237,13 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 void CProjectBase::CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step,
                                         CMyString margin, int append)
 {
-    for (const CMyString* typed : {&start, &end, &step, &margin})
-        if (RefuseDecimalComma(*typed)) return;
-    double t0 = ParseDouble(start), t1 = ParseDouble(end), dt = ParseDouble(step), m = ParseDouble(margin);
+    // A text without a number stands for 0.
+    double t0 = 0.0, t1 = 0.0, dt = 0.0, m = 0.0;
+    if (ReadTyped(start, "start time", &t0, false) == TypedNumber::Unusable ||
+        ReadTyped(end, "end time", &t1, false) == TypedNumber::Unusable ||
+        ReadTyped(step, "step", &dt, false) == TypedNumber::Unusable ||
+        ReadTyped(margin, "leading/trailing time", &m, false) == TypedNumber::Unusable)
+        return;
     if (!FileWritable(file)) {
         WarnCannotWrite(file);
         return;

@@ -23,10 +23,7 @@ using namespace logtext;
 double ParseDouble(const CMyString& text)
 {
     double value = 0.0;
-    // "nan", "inf" or an overflow is no number the program can use: a zero
-    // point or a weight of that kind would spoil every later calculation.
-    if (!ScanDouble(text.GetText(), &value) || !std::isfinite(value)) return 0.0;
-    return value;
+    return ReadTypedNumber(text.Str(), &value) == TypedNumber::Number ? value : 0.0;
 }
 
 CProjectBase::CProjectBase()
@@ -117,20 +114,12 @@ std::string CannotWriteText(const CMyString& name, int error)
 
 void CProjectBase::WarnCannotWrite(const CMyString& name) { Warning(CannotWriteText(name, lastWriteError).c_str()); }
 
-int CProjectBase::RefuseDecimalComma(const CMyString& text)
+TypedNumber CProjectBase::ReadTyped(const CMyString& text, const char* field, double* value, bool warnNone)
 {
-    const std::string warning = DecimalCommaWarning(text.Str());
-    if (warning.empty()) return 0;
-    Warning(warning.c_str());
-    return 1;
-}
-
-int CProjectBase::ReadTypedNumber(const CMyString& text, const char* field, double* value)
-{
-    if (RefuseDecimalComma(text)) return 0;
-    if (ScanFinite(text.GetText(), value)) return 1;
-    Warning(("The " + std::string(field) + " is not a number: " + text.Str()).c_str());
-    return 0;
+    const TypedNumber read = ReadTypedNumber(text.Str(), value);
+    if (read == TypedNumber::Unusable || (read == TypedNumber::None && warnNone))
+        Warning(TypedNumberWarning(field, text.Str()).c_str());
+    return read;
 }
 
 int CProjectBase::WriteNamedFileSafely(const CMyString& name, const std::function<bool(const CMyString& path)>& write,

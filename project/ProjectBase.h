@@ -16,12 +16,13 @@
 #include "core/List.h"
 #include "core/MyString.h"
 #include "core/Period.h"
+#include "core/TextFields.h"
 #include "core/TimeString.h"
 #include "project/StepQuality.h"
 
-// The number that "%lf" reads from the start of the text (leading blanks
-// skipped, trailing characters ignored), or 0.0 when none can be read or
-// it is not finite.
+// The typed number at the start of the text (leading blanks skipped,
+// trailing characters ignored; ReadTypedNumber), or 0.0 when it holds none
+// that can be used.
 double ParseDouble(const CMyString& text);
 
 class CProjectBase {
@@ -90,14 +91,15 @@ public:
     // "Cannot write to file %s", and on a second line the reason of the
     // last refusal or failure ("Permission denied"), when one is known.
     void WarnCannotWrite(const CMyString& name);
-    // A typed number with a decimal comma ("0,5", read as 0 by ParseDouble):
-    // warns, naming the text and the '.' rule, and returns 1 (the caller
-    // changes nothing); 0 for any other text.
-    int RefuseDecimalComma(const CMyString& text);
-    // The finite number at the start of a typed field, into *value: 1.
-    // Otherwise (a decimal comma, no number, "nan", "inf", 1e999) warns,
-    // naming the field and the text, and returns 0 with *value untouched.
-    int ReadTypedNumber(const CMyString& text, const char* field, double* value);
+    // A number typed into the named field ("time", "box size"), read as
+    // every typed number is (ReadTypedNumber, core/TextFields.h), into
+    // *value; returns what the text read as. A number that cannot be taken
+    // as typed ("1,5", "inf") is always warned about, naming the field and
+    // the text; a text without a number is warned about unless warnNone is
+    // false, for a field where such a text stands for a default (which the
+    // caller keeps in *value) or for no change. *value changes only for a
+    // number.
+    TypedNumber ReadTyped(const CMyString& text, const char* field, double* value, bool warnNone = true);
 
     // ---- the log ----
     // Attaches the stream every log entry goes to (the log window's, or a

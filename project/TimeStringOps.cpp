@@ -145,7 +145,7 @@ void CProjectBase::SubdivideTimeString(CMyString gapText, int column, int useCou
     }
     // A gap that is no number would be 0.0: one group for every time.
     double gap = 0.0;
-    if (!CheckNameText(prefix, 1) || !ReadTypedNumber(gapText, "size of the gap", &gap)) return;
+    if (!CheckNameText(prefix, 1) || ReadTyped(gapText, "size of the gap", &gap) != TypedNumber::Number) return;
     timeString.Subdivide(gap, column, useCounter, prefix);
     BeginProtocolEntry() << "Subdivided the current selection\nIn column:        " << timeString.GetHeading(column)
                          << "\nBy gaps of:       " << G(gap, 12) << "\nusing the prefix: " << prefix << '\n'
@@ -213,7 +213,7 @@ void CProjectBase::RecalculateResiduals(CMyString zeroPointText)
     // Text that holds no number would make the zero point 0.0 and replace
     // every calculated value: the fitted zero point would be lost.
     double zeroPoint = 0.0;
-    if (RefuseWhileBusy() || !ReadTypedNumber(zeroPointText, "zero point", &zeroPoint)) return;
+    if (RefuseWhileBusy() || ReadTyped(zeroPointText, "zero point", &zeroPoint) != TypedNumber::Number) return;
     period.zeroPoint = zeroPoint;
     period.CalculateValues(timeString);
     timeString.UpdateStatistics();
@@ -229,8 +229,9 @@ void CProjectBase::ChangeNameAndWeight(int column, int id, CMyString newName, CM
     CTimeString::CheckColumn(column);
     CNameTable& table = timeString.GetNameTable(column);
     CNameEntry& entry = table.GetById(id);
-    if (!CheckNameText(newName, 1) || RefuseDecimalComma(weightText)) return;
-    double weight = ParseDouble(weightText);
+    // A weight text without a number keeps the weight (as 0 does).
+    double weight = 0.0;
+    if (!CheckNameText(newName, 1) || ReadTyped(weightText, "weight", &weight, false) == TypedNumber::Unusable) return;
     BeginProtocolEntry() << "Changed name and weights in " << timeString.GetHeading(column) << "\nfrom "
                          << entry.GetNameText() << " (" << G(entry.GetWeight(), 6) << ") to " << newName << " ("
                          << G(weight, 6) << ")\n";

@@ -237,7 +237,7 @@ TEST_F(TimeStringOps, TypedNumbersWithADecimalCommaAreRefused)
 {
     p.GetPeriod().zeroPoint = 2.0;
     p.RecalculateResiduals(CMyString("0,5"));
-    EXPECT_EQ(p.warnings, std::vector<std::string>{"The number \"0,5\" is written with a decimal comma.\n"
+    EXPECT_EQ(p.warnings, std::vector<std::string>{"The zero point \"0,5\" is written with a decimal comma.\n"
                                                    "Numbers are written with a '.' (0.5), so nothing was changed."});
     EXPECT_EQ(p.GetPeriod().zeroPoint, 2.0);
     EXPECT_EQ(p.Log(), "");

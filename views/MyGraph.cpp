@@ -18,7 +18,6 @@
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
 #include "ui/WxText.h"
-#include "views/ViewDialog.h"
 #include "views/ViewHooks.h"
 
 namespace {
@@ -449,18 +448,18 @@ void CMyGraph::ShowViewportDialog()
     int fieldWidth = 0;
     for (wxTextCtrl* field : fields) fieldWidth = std::max(fieldWidth, field->GetSize().x);
     for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, fieldWidth, -1);
-    bool ok = false, cancel = false;
-    AddEndButton(dialog, "OK", "okButton", &ok);
-    AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
-    dialog.FitAndShowModal();
-    if (!ok) return;
+    wxButton* ok = dialog.AddButton("OK", "okButton");
+    dialog.AddButton("Cancel", "cancelButton");
+    if (dialog.RunModal() != ok) return;
     std::string texts[4];
     for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
-    // "0,5" would read as 0: a decimal comma keeps the view as it is.
-    for (const std::string& text : texts) {
-        const std::string warning = DecimalCommaWarning(text);
-        if (!warning.empty()) {
-            wxMessageBox(ToWx(warning), "Warning:", wxOK | wxCENTRE, nullptr);
+    // "0,5" would read as 0: a number that cannot be taken as typed keeps
+    // the view as it is (a text without one keeps its limit).
+    for (int i = 0; i < 4; ++i) {
+        double limit = 0.0;
+        if (ReadTypedNumber(texts[i], &limit) == TypedNumber::Unusable) {
+            const std::string field = std::string(i < 2 ? GetXLabel() : GetYLabel()) + (i % 2 == 0 ? " min" : " max");
+            wxMessageBox(ToWx(TypedNumberWarning(field, texts[i])), "Warning:", wxOK | wxCENTRE, nullptr);
             return;
         }
     }

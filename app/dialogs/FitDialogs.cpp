@@ -9,9 +9,7 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
-#include "app/BusyServices.h"
 #include "app/calc/FrequencyListCalc.h"
-#include "app/dialogs/DialogItems.h"
 #include "project/ProjectBase.h"
 #include "ui/Items.h"
 #include "ui/MyDialog.h"
@@ -54,7 +52,7 @@ wxString Row(CProjectBase& project, int i, const char* separator, const CMyStrin
 
 }  // namespace
 
-int SpecialSelectionDialog(CProjectBase& project)
+SpecialSelection SpecialSelectionDialog(CProjectBase& project)
 {
     CMyDialog dialog(nullptr, "Special selection", "specialSelectionDialog");
     dialog.SetSize(510, 350);
@@ -70,13 +68,9 @@ int SpecialSelectionDialog(CProjectBase& project)
         flow.AddLabelled(titles[k], lists[k]);
     }
     flow.NewLine();
-    const std::vector<wxButton*> buttons =
-        AddDialogButtons(&dialog, flow,
-                         {{"Calculate", "calculateButton"},
-                          {"Calculate amplitude/phase variations", "variationsButton"},
-                          {"Cancel", "cancelButton"}});
-    wxButton* calculate = buttons[0];
-    wxButton* variations = buttons[1];
+    wxButton* calculate = dialog.AddButton("Calculate", "calculateButton");
+    wxButton* variations = dialog.AddButton("Calculate amplitude/phase variations", "variationsButton");
+    dialog.AddButton("Cancel", "cancelButton");
 
     // Each list keeps the slot of each of its rows: "Frequency" leaves
     // composed frequencies out, so its rows stand elsewhere.
@@ -93,20 +87,16 @@ int SpecialSelectionDialog(CProjectBase& project)
             if (f->Improves(k)) lists[k]->SetSelection(row);
         }
     }
-    dialog.FitAndShowModal();
-
-    const bool plain = GetMark(calculate) == 1;
-    if (!plain && GetMark(variations) != 1) return 0;
-    for (int i = 0; i < period.GetUsed(); ++i) {
-        CFrequency* f = period.Get(i);
-        if (f->active) f->improve &= ~7;
-    }
+    wxButton* pressed = dialog.RunModal();
+    SpecialSelection chosen;
+    if (pressed != calculate && pressed != variations) return chosen;
+    chosen.answer = pressed == calculate ? 1 : 2;
     for (int k = 0; k < 3; ++k) {
         wxArrayInt selected;
         lists[k]->GetSelections(selected);
-        for (int row : selected) period.Get(slots[k][row])->SetImproveFlag(k);
+        for (int row : selected) chosen.improve[k].push_back(slots[k][row]);
     }
-    return plain ? 1 : 2;
+    return chosen;
 }
 
 int* VariationsDialog(CProjectBase& project, int* count, int* column, int* mode)
@@ -138,9 +128,8 @@ int* VariationsDialog(CProjectBase& project, int* count, int* column, int* mode)
     wxListBox* list = NewList(&dialog, wxSize(300, 200), wxLB_EXTENDED, "frequencyList");
     flow.Add(list);
     flow.NewLine();
-    const std::vector<wxButton*> buttons =
-        AddDialogButtons(&dialog, flow, {{"Calculate", "calculateButton"}, {"Cancel", "cancelButton"}});
-    wxButton* calculate = buttons[0];
+    wxButton* calculate = dialog.AddButton("Calculate", "calculateButton");
+    dialog.AddButton("Cancel", "cancelButton");
 
     CPeriod& period = project.GetPeriod();
     std::vector<int> slots;
@@ -149,8 +138,7 @@ int* VariationsDialog(CProjectBase& project, int* count, int* column, int* mode)
         list->Append(Row(project, i, ": frequency=", project.FrequencyText(i)));
         slots.push_back(i);
     }
-    dialog.FitAndShowModal();
-    if (GetMark(calculate) != 1) return nullptr;
+    if (dialog.RunModal() != calculate) return nullptr;
 
     wxArrayInt selected;
     list->GetSelections(selected);
@@ -172,13 +160,11 @@ void VariationsResultDialog(const char* text)
     wxListBox* list = NewList(&dialog, wxSize(500, 250), wxLB_SINGLE | wxLB_HSCROLL, "resultList");
     flow.Add(list);
     flow.NewLine();
-    wxButton* ok = NewButton(&dialog, "OK", "okButton");
-    UseDialogButton(ok);
+    wxButton* ok = dialog.AddButton("OK", "okButton");
     ok->SetSize(480, -1);
-    flow.Add(ok);
     UseFixedPitchFont(&dialog);
     FillRows(list, text ? text : "");
-    dialog.FitAndShowModal();
+    dialog.RunModal();
 }
 
 void EpochDialog(CProjectBase& project)
@@ -187,7 +173,7 @@ void EpochDialog(CProjectBase& project)
     dialog.SetSize(520, 290);
     UseFixedPitchFont(&dialog);
     CFlowLayout& flow = dialog.Flow();
-    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "epochTime");
+    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "epochTime", kJulianDateRoom);
     flow.AddLabelled("Time of epoch:", time);
     flow.NewLine();
     wxCheckBox* intensity = new wxCheckBox(&dialog, wxID_ANY, "Data is in intensity", wxDefaultPosition, wxDefaultSize,
@@ -199,14 +185,11 @@ void EpochDialog(CProjectBase& project)
     flow.AddLabelled("Freq. Frequency         Epoch", list);
     flow.SetLabelsAbove(false);
     flow.NewLine();
-    const std::vector<wxButton*> buttons =
-        AddDialogButtons(&dialog, flow, {{"Calculate", "calculateButton"}, {"Cancel", "cancelButton"}});
-    wxButton* calculate = buttons[0];
+    wxButton* calculate = dialog.AddButton("Calculate", "calculateButton");
+    dialog.AddButton("Cancel", "cancelButton");
     UseFixedPitchFont(&dialog);
-    for (;;) {
-        for (wxButton* button : buttons) SetMark(button, 0);
-        dialog.FitAndShowModal();
-        if (GetMark(calculate) != 1) break;
+    // Calculates for each time given until "Cancel".
+    while (dialog.RunModal() == calculate) {
         const CMyString lines = project.CalculateEpochs(CMyString(FromWx(time->GetValue())), intensity->GetValue());
         FillRows(list, lines.Str());
     }

@@ -2,14 +2,21 @@
 // the frequencies and names of an amplitude/phase variation fit, its
 // result, and the epochs of the active frequencies.
 #pragma once
+#include <vector>
 
 class CProjectBase;
 
-// "Special selection": pre-selects the improve bits of the active
-// frequencies. Returns 1 for "Calculate", 2 for "Calculate amplitude/phase
-// variations" (the bits then hold the user's choice), 0 for "Cancel"
-// (nothing changed).
-int SpecialSelectionDialog(CProjectBase& project);
+// What "Special selection" gave: 1 for "Calculate", 2 for "Calculate
+// amplitude/phase variations", 0 for "Cancel"; with 1 or 2, the slots
+// chosen to improve their frequency, amplitude and phase (FitFrequency,
+// FitAmplitude, FitPhase), each ascending.
+struct SpecialSelection {
+    int answer = 0;
+    std::vector<int> improve[3];
+};
+// Shows the active frequencies with their improve bits pre-selected; the
+// caller sets the bits that were chosen.
+SpecialSelection SpecialSelectionDialog(CProjectBase& project);
 
 // "Amplitude variations": for "Calculate" sets *count, *column (0..3) and
 // *mode (1 amplitude and phase, 2 amplitude, 3 phase) and returns a new[]

@@ -9,11 +9,10 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
-#include "app/BusyServices.h"
 #include "app/calc/TimeStringCalc.h"
-#include "app/dialogs/DialogItems.h"
 #include "core/MyString.h"
 #include "core/TimeString.h"
+#include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
 
@@ -107,17 +106,16 @@ CReadFormatDialog::CReadFormatDialog(const std::string& proposal, const std::str
         m_columns.Next();
         ShowFormatColumns();
     });
-    UseDialogButton(cancel);
-    SetMark(ok, 0);
-    ok->Bind(wxEVT_BUTTON, [this, ok](wxCommandEvent& event) {
+    UseButton(cancel);
+    UseButton(ok, [this]() {
         StoreFormatColumns();
         const std::string format = m_columns.Result();
         if (!CTimeString::FormatCanGivePoints(CMyString(format))) {
             wxMessageBox(CTimeString::NoPointFormatText(), "Warning:", wxOK | wxCENTRE, nullptr);
-            return;
+            return false;
         }
         m_answer = format;
-        OnDialogButton(*ok, event);
+        return true;
     });
     ShowFormatColumns();
 }
@@ -158,9 +156,9 @@ std::string AskWriteFormatDialog(const std::string& current, const std::array<st
         flow.Add(boxes[i]);
         flow.NewLine();
     }
-    wxButton* ok = AddDialogButtons(&dialog, flow, {{"OK", "okButton"}, {"Cancel", "cancelButton"}})[0];
-    dialog.FitAndShowModal();
-    if (GetMark(ok) != 1) return "";
+    wxButton* ok = dialog.AddButton("OK", "okButton");
+    dialog.AddButton("Cancel", "cancelButton");
+    if (dialog.RunModal() != ok) return "";
     std::array<bool, kWriteBoxCount> ticked{};
     for (int i = 0; i < kWriteBoxCount; ++i) ticked[i] = boxes[i]->GetValue();
     return WriteFormatLetters(ticked);

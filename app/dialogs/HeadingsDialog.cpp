@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/BusyServices.h"
+#include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
 
@@ -22,21 +21,15 @@ bool AskHeadings(wxWindow* parent, const std::array<std::string, 4>& current, st
         flow.Add(new wxStaticText(&dialog, wxID_ANY, kLabels[i]));
         fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(current[i]), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, wxString::Format("heading%d", i));
+        FillField(fields[i], current[i]);
         flow.Add(fields[i]);
         fieldX = std::max(fieldX, fields[i]->GetPosition().x);
         flow.NewLine();
     }
     for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, 200, -1);
-    wxButton* ok =
-        new wxButton(&dialog, wxID_ANY, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "okButton");
-    wxButton* cancel = new wxButton(&dialog, wxID_ANY, "Cancel", wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "cancelButton");
-    UseDialogButton(ok);
-    UseDialogButton(cancel);
-    flow.Add(ok);
-    flow.Add(cancel);
-    dialog.FitAndShowModal();
-    if (GetMark(ok) != 1) return false;
-    for (int i = 0; i < 4; ++i) (*chosen)[i] = FromWx(fields[i]->GetValue());
+    wxButton* ok = dialog.AddButton("OK", "okButton");
+    dialog.AddButton("Cancel", "cancelButton");
+    if (dialog.RunModal() != ok) return false;
+    for (int i = 0; i < 4; ++i) (*chosen)[i] = FieldBytes(fields[i]);
     return true;
 }

@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/StepRateControls.h"
 #include "core/NumText.h"
@@ -26,11 +25,11 @@ namespace {
 // which sets its width, and then shows its start value.
 struct NumberField {
     wxTextCtrl* text;
-    std::string label;
+    const char* field;
 
-    NumberField(CMyDialog& dialog, const char* labelText, const char* name, const char* widthText,
-                const char* startText)
-        : label(labelText)
+    NumberField(CMyDialog& dialog, const char* labelText, const char* fieldName, const char* name,
+                const char* widthText, const char* startText)
+        : field(fieldName)
     {
         text =
             new wxTextCtrl(&dialog, wxID_ANY, widthText, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
@@ -39,17 +38,11 @@ struct NumberField {
         dialog.Flow().AddLabelled(labelText, text);
     }
 
-    // The number that "%lf" reads from the text; a text that reads as no
-    // number is warned about and gives false.
+    // The number typed; a text that gives none is warned about (naming the
+    // field) and gives false.
     bool Read(double* value) const
     {
-        if (TheProject().RefuseDecimalComma(CMyString(FromWx(text->GetValue()).c_str()))) return false;
-        if (ScanDouble(FromWx(text->GetValue()).c_str(), value)) return true;
-        std::string name = label;
-        if (!name.empty() && name.back() == ':') name.pop_back();
-        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        TheProject().Warning((name + " is not a number").c_str());
-        return false;
+        return TheProject().ReadTyped(CMyString(FromWx(text->GetValue())), field, value) == TypedNumber::Number;
     }
 };
 
@@ -100,14 +93,8 @@ private:
 public:
     void AddButtons()
     {
-        m_calculate = new wxButton(&m_dialog, wxID_ANY, "Calculate", wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "calculateButton");
-        m_quit = new wxButton(&m_dialog, wxID_ANY, "Quit", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "quitButton");
-        UseDialogButton(m_calculate);
-        UseDialogButton(m_quit);
-        Flow().Add(m_calculate);
-        Flow().Add(m_quit);
+        m_calculate = m_dialog.AddButton("Calculate", "calculateButton");
+        m_dialog.AddButton("Quit", "quitButton");
     }
 
     // Shows the dialog until "Quit", calling calculate after every
@@ -117,16 +104,7 @@ public:
     void Run(F calculate)
     {
         m_stepRate->Show(20, 0.001);
-        for (;;) {
-            m_dialog.FitAndShowModal();
-            const bool calculatePressed = GetMark(m_calculate) == 1;
-            const bool quitPressed = GetMark(m_quit) == 1;
-            if (calculatePressed) {
-                SetMark(m_calculate, 0);
-                calculate();
-            }
-            if (quitPressed || !calculatePressed) break;
-        }
+        while (m_dialog.RunModal() == m_calculate) calculate();
     }
 
     int Quality() const { return m_stepRate->SelectedQuality(); }
@@ -143,7 +121,6 @@ private:
     wxRadioBox* m_dataMode = nullptr;
     wxCheckBox* m_useWeights = nullptr;
     wxButton* m_calculate = nullptr;
-    wxButton* m_quit = nullptr;
 };
 
 }  // namespace
@@ -152,8 +129,8 @@ void NoiseAtFrequencyDialog()
 {
     CNoiseDialog noise;
     CMyDialog& dialog = noise.Dialog();
-    NumberField frequency(dialog, "at what frequency:", "frequency", "10.000000", "10");
-    NumberField boxSize(dialog, "Box size:", "boxSize", "10.000000", "5");
+    NumberField frequency(dialog, "at what frequency:", "frequency", "frequency", "10.000000", "10");
+    NumberField boxSize(dialog, "Box size:", "box size", "boxSize", "10.000000", "5");
     noise.AddStepRateModeAndWeights();
     noise.Flow().Add(new wxStaticText(&dialog, wxID_ANY, "The noise is"));
     wxStaticText* result =
@@ -165,10 +142,7 @@ void NoiseAtFrequencyDialog()
     noise.Run([&]() {
         double f = 0.0, box = 0.0, custom = 0.0;
         if (!frequency.Read(&f) || !boxSize.Read(&box)) return;
-        if (!noise.StepRate().ReadStep(&custom)) {
-            TheProject().Warning("Step rate is not a number");
-            return;
-        }
+        if (noise.StepRate().ReadStep(&custom, true) != TypedNumber::Number) return;
         const double n = TheProject().CalculateNoise(f, std::fabs(box), noise.Quality(), custom, noise.DataMode(),
                                                      noise.UseWeights());
         if (n != -1.0) result->SetLabel(ToWx(FormatG(n, 9)));
@@ -179,11 +153,11 @@ void NoiseSpectrumDialog()
 {
     CNoiseDialog noise;
     CMyDialog& dialog = noise.Dialog();
-    NumberField from(dialog, "Frequencies from:", "from", "10.0000000", "0");
-    NumberField to(dialog, "to:", "to", "10.0000000", "50");
+    NumberField from(dialog, "Frequencies from:", "first frequency", "from", "10.0000000", "0");
+    NumberField to(dialog, "to:", "last frequency", "to", "10.0000000", "50");
     noise.Flow().NewLine();
-    NumberField spacing(dialog, "spacing:", "spacing", "10.0000000", "10");
-    NumberField boxSize(dialog, "Box size:", "boxSize", "10.0000000", "5");
+    NumberField spacing(dialog, "spacing:", "spacing", "spacing", "10.0000000", "10");
+    NumberField boxSize(dialog, "Box size:", "box size", "boxSize", "10.0000000", "5");
     noise.AddStepRateModeAndWeights();
     noise.AddButtons();
     noise.Flow().NewLine();
@@ -193,8 +167,9 @@ void NoiseSpectrumDialog()
     noise.Run([&]() {
         double f0 = 0.0, f1 = 0.0, df = 0.0, box = 0.0;
         if (!from.Read(&f0) || !to.Read(&f1) || !spacing.Read(&df) || !boxSize.Read(&box)) return;
+        // A step text without a number stands for 1.
         double custom = 1.0;
-        if (!noise.StepRate().ReadStep(&custom)) custom = 1.0;
+        if (noise.StepRate().ReadStep(&custom, false) == TypedNumber::Unusable) return;
         // Fresh vectors: a cancelled or refused calculation leaves the
         // list as it was.
         std::vector<double> frequencies, values;

@@ -4,10 +4,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/calc/FrequencyListCalc.h"
-#include "app/dialogs/DialogItems.h"
 #include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/WxText.h"
@@ -30,7 +28,7 @@ void PredictDialog(CProject& project)
     flow.Add(new wxStaticText(&dialog, wxID_ANY, ToWx("First time in time-string: " + first), wxDefaultPosition,
                               wxDefaultSize, 0, "firstTime"));
     flow.NewLine();
-    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "predictTime");
+    wxTextCtrl* time = NewTextField(&dialog, "0.00000000", "predictTime", kJulianDateRoom);
     flow.AddLabelled("enter time:", time);
     flow.NewLine();
     flow.Add(new wxStaticText(&dialog, wxID_ANY, "The amplitude is:"));
@@ -38,18 +36,17 @@ void PredictDialog(CProject& project)
         new wxStaticText(&dialog, wxID_ANY, "not available", wxDefaultPosition, wxDefaultSize, 0, "predictResult");
     flow.Add(result);
     flow.NewLine();
+    // "Calculate" shows the amplitude at each time given; "Quit" ends.
     wxButton* calculate = NewButton(&dialog, "Calculate", "calculateButton");
-    wxButton* quit = NewButton(&dialog, "Quit", "quitButton");
     flow.Add(calculate);
-    flow.Add(quit);
-    UseDialogButton(quit);
+    dialog.AddButton("Quit", "quitButton");
     calculate->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         result->SetLabelText(ToWx(project.PredictAmplitude(CMyString(Typed(time))).Str()));
         // A longer result may reach past the dialog's edge.
         result->SetSize(result->GetBestSize());
         flow.Fit();
     });
-    dialog.FitAndShowModal();
+    dialog.RunModal();
 }
 
 void ArtificialDataDialog(CProject& project)
@@ -65,11 +62,9 @@ void ArtificialDataDialog(CProject& project)
         flow.AddLabelled(labels[k], fields[k]);
         flow.NewLine();
     }
-    const std::vector<wxButton*> buttons = AddDialogButtons(
-        &dialog, flow,
-        {{"Create new file", "createButton"}, {"Append to file", "appendButton"}, {"Cancel", "cancelButton"}});
-    wxButton* create = buttons[0];
-    wxButton* append = buttons[1];
+    wxButton* create = dialog.AddButton("Create new file", "createButton");
+    wxButton* append = dialog.AddButton("Append to file", "appendButton");
+    dialog.AddButton("Cancel", "cancelButton");
     if (project.GetTimeString().GetSelectedCount() > 0) {
         fields[0]->ChangeValue(ToWx(project.FirstTimeText().Str()));
         fields[1]->ChangeValue(ToWx(project.LastTimeText().Str()));
@@ -80,10 +75,9 @@ void ArtificialDataDialog(CProject& project)
         const int width = field->GetTextExtent(field->GetValue()).x + 2 * field->GetCharWidth() + 12;
         if (width > field->GetSize().x) field->SetSize(width, -1);
     }
-    dialog.FitAndShowModal();
-
-    const bool appending = GetMark(append) == 1;
-    if (!appending && GetMark(create) != 1) return;
+    wxButton* pressed = dialog.RunModal();
+    const bool appending = pressed == append;
+    if (!appending && pressed != create) return;
     const CMyString path =
         appending ? project.ChooseFile(0, "Append artificial data to:", CMyString(""), "dat", "*.dat", false)
                   : project.ChooseFile(0, "Save artificial data as:", CMyString(""), "dat", "*.dat", true);

@@ -6,35 +6,17 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/calc/TimeStringCalc.h"
-#include "app/dialogs/DialogItems.h"
+#include "ui/Items.h"
 #include "ui/MyDialog.h"
 #include "ui/SelectList.h"
 #include "ui/WxText.h"
 
 namespace {
-
-wxButton* MakeButton(wxWindow* parent, const wxString& label, const wxString& name)
-{
-    return new wxButton(parent, wxID_ANY, wxControl::EscapeMnemonics(label), wxDefaultPosition, wxDefaultSize, 0,
-                        wxDefaultValidator, name);
-}
-
-// A text field as wide as chars characters, holding value.
-wxTextCtrl* MakeField(wxWindow* parent, int chars, const wxString& value, const char* name)
-{
-    wxTextCtrl* field =
-        new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
-    field->SetSize(field->GetSizeFromTextSize(field->GetCharWidth() * chars));
-    field->SetValue(value);
-    return field;
-}
 
 // The choice of a column by its heading, the given column selected.
 wxChoice* MakeColumnChoice(wxWindow* parent, int selected, const char* name)
@@ -50,7 +32,7 @@ wxChoice* MakeColumnChoice(wxWindow* parent, int selected, const char* name)
 // A labelled text field of chars characters on a row of its own.
 wxTextCtrl* AddFieldRow(CMyDialog& dialog, const char* label, int chars, const char* value, const char* name)
 {
-    wxTextCtrl* field = MakeField(&dialog, chars, value, name);
+    wxTextCtrl* field = NewTextField(&dialog, chars, value, name);
     dialog.Flow().AddLabelled(label, field);
     dialog.Flow().NewLine();
     return field;
@@ -98,15 +80,18 @@ T* FixedPitch(T* item)
 class CAdjustDialog : public CMyDialog {
 public:
     CAdjustDialog();
+    wxButton* AdjustButton() const { return m_adjust; }
+    // The column and the names chosen in the list, and "Use weights".
+    AdjustChoice Chosen() const;
 
 private:
     void FillAdjustList(int column);
-    void OnAdjustButton();
 
     CSelectList* m_list = nullptr;
     wxCheckBox* m_weights = nullptr;
     wxStaticText* m_header = nullptr;
     int m_column = 0;
+    wxButton* m_adjust = nullptr;
 };
 
 CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog")
@@ -117,8 +102,7 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     CFlowLayout& flow = Flow();
     for (int c = 0; c < 4; ++c) {
         wxButton* button =
-            FixedPitch(MakeButton(this, ToWx(project.GetHeading(c).Str()), wxString::Format("columnButton%d", c)));
-        SetMark(button, c);
+            FixedPitch(NewButton(this, ToWx(project.GetHeading(c).Str()), wxString::Format("columnButton%d", c)));
         button->Bind(wxEVT_BUTTON, [this, c](wxCommandEvent&) { FillAdjustList(c); });
         flow.Add(button);
     }
@@ -140,12 +124,9 @@ CAdjustDialog::CAdjustDialog() : CMyDialog(nullptr, "Adjust Data", "adjustDialog
     flow.Add(FixedPitch(
         new wxStaticText(this, wxID_ANY, AdjustModeText(dataMode), wxDefaultPosition, wxDefaultSize, 0, "adjustMode")));
     flow.NewLine();
-    wxButton* adjust = FixedPitch(MakeButton(this, "Adjust", "adjustButton"));
-    wxButton* quit = FixedPitch(MakeButton(this, "Quit", "quitButton"));
-    adjust->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdjustButton(); });
-    quit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWindow(this); });
-    flow.Add(adjust);
-    flow.Add(quit);
+    m_adjust = UseButton(FixedPitch(NewButton(this, "Adjust", "adjustButton")));
+    flow.Add(m_adjust);
+    flow.Add(UseButton(FixedPitch(NewButton(this, "Quit", "quitButton"))));
     FillAdjustList(0);
 }
 
@@ -175,30 +156,26 @@ void CAdjustDialog::FillAdjustList(int column)
     }
 }
 
-void CAdjustDialog::OnAdjustButton()
+AdjustChoice CAdjustDialog::Chosen() const
 {
-    std::vector<int> ids;
-    for (int row : m_list->GetSelections()) ids.push_back(m_list->GetData(row));
-    if (ids.empty()) {
-        wxMessageBox("Nothing selected...", "Warning:", wxOK | wxCENTRE, nullptr);
-    } else {
-        CProject& project = TheProject();
-        project.AdjustTimeString(m_column, project.GetPeriod().dataMode == 1 ? 1 : 0, static_cast<int>(ids.size()),
-                                 ids.data(), m_weights->GetValue() ? 1 : 0);
-    }
-    EndDialogWindow(this);
+    AdjustChoice chosen;
+    chosen.column = m_column;
+    for (int row : m_list->GetSelections()) chosen.ids.push_back(m_list->GetData(row));
+    chosen.weighted = m_weights->GetValue() ? 1 : 0;
+    return chosen;
 }
 
 }  // namespace
 
-void AdjustDialog()
+bool AskAdjust(AdjustChoice* chosen)
 {
-    TheProject().GetTimeString().UpdateStatistics();
     CAdjustDialog dialog;
-    dialog.FitAndShowModal();
+    if (dialog.RunModal() != dialog.AdjustButton()) return false;
+    *chosen = dialog.Chosen();
+    return true;
 }
 
-void SubdivideDialog()
+bool AskSubdivide(SubdivideChoice* chosen)
 {
     CMyDialog dialog(nullptr, "Subdivide data", "subdivideDialog");
     wxTextCtrl* gap = AddFieldRow(dialog, "Size of the gap:", 12, "0.5", "gap");
@@ -208,43 +185,47 @@ void SubdivideDialog()
     dialog.Flow().Add(counter);
     dialog.Flow().NewLine();
     wxTextCtrl* prefix = AddFieldRow(dialog, "Name prefix", 14, "JD", "prefix");
-    wxButton* subdivide =
-        AddDialogButtons(&dialog, dialog.Flow(), {{"Subdivide", "subdivideButton"}, {"Quit", "quitButton"}})[0];
-    dialog.FitAndShowModal();
-    if (GetMark(subdivide) != 1) return;
-    TheProject().SubdivideTimeString(CMyString(FromWx(gap->GetValue())), ChosenColumn(column),
-                                     counter->GetValue() ? 1 : 0, CMyString(FromWx(prefix->GetValue())));
+    wxButton* subdivide = dialog.AddButton("Subdivide", "subdivideButton");
+    dialog.AddButton("Quit", "quitButton");
+    if (dialog.RunModal() != subdivide) return false;
+    chosen->gap = FromWx(gap->GetValue());
+    chosen->column = ChosenColumn(column);
+    chosen->useCounter = counter->GetValue() ? 1 : 0;
+    chosen->prefix = FromWx(prefix->GetValue());
+    return true;
 }
 
-void RenameDialog()
+bool AskRename(RenameChoice* chosen)
 {
     CMyDialog dialog(nullptr, "Rename data", "renameDialog");
     wxTextCtrl* name = AddFieldRow(dialog, "What name", 14, "JD", "name");
     wxChoice* column = AddResultColumnRow(dialog);
-    wxButton* rename =
-        AddDialogButtons(&dialog, dialog.Flow(), {{"Rename", "renameButton"}, {"Quit", "quitButton"}})[0];
-    dialog.FitAndShowModal();
-    if (GetMark(rename) != 1) return;
-    TheProject().RenameSelection(ChosenColumn(column), CMyString(FromWx(name->GetValue())));
+    wxButton* rename = dialog.AddButton("Rename", "renameButton");
+    dialog.AddButton("Quit", "quitButton");
+    if (dialog.RunModal() != rename) return false;
+    chosen->column = ChosenColumn(column);
+    chosen->name = FromWx(name->GetValue());
+    return true;
 }
 
-void DeletedPointsDialog()
+bool AskDeletedPoints(DeletedPointsChoice* chosen)
 {
-    CProject& project = TheProject();
-    const int current = project.GetTimeString().GetDeleteColumn();
-    const std::string label = project.GetTimeString().GetDeleteLabel().Str();
+    const int current = chosen->column;
     CMyDialog dialog(nullptr, "Change settings for deleted points", "deletedPointsDialog");
     CFlowLayout& flow = dialog.Flow();
     flow.SetLabelsAbove(true);
     wxChoice* column = MakeColumnChoice(&dialog, current >= 0 && current < 4 ? current : 3, "column");
     flow.AddLabelled("Put deleted points in column:", column);
     flow.NewLine();
-    wxTextCtrl* text = new wxTextCtrl(&dialog, wxID_ANY, ToWx(label), wxDefaultPosition, wxDefaultSize, 0,
+    wxTextCtrl* text = new wxTextCtrl(&dialog, wxID_ANY, ToWx(chosen->label), wxDefaultPosition, wxDefaultSize, 0,
                                       wxDefaultValidator, "label");
+    FillField(text, chosen->label);
     flow.AddLabelled("Name to use for deleted points:", text);
     flow.NewLine();
-    wxButton* ok = AddDialogButtons(&dialog, flow, {{"OK", "okButton"}, {"Cancel", "cancelButton"}})[0];
-    dialog.FitAndShowModal();
-    if (GetMark(ok) != 1) return;
-    project.SetDeleteLabel(ChosenColumn(column), CMyString(FromWx(text->GetValue())));
+    wxButton* ok = dialog.AddButton("OK", "okButton");
+    dialog.AddButton("Cancel", "cancelButton");
+    if (dialog.RunModal() != ok) return false;
+    chosen->column = ChosenColumn(column);
+    chosen->label = FieldBytes(text);
+    return true;
 }

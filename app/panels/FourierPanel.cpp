@@ -22,11 +22,13 @@ CProject& Doc() { return TheProject(); }
 // handlers do nothing.
 bool Busy() { return Doc().IsBusy() || (theMainFrame && theMainFrame->IsBusy()); }
 
-// The number that "%lf" reads from the text, or the fallback.
-double ReadNumber(const wxTextCtrl* text, double fallback)
+// The number typed into the field; a text without one gives the fallback,
+// a number that cannot be taken as typed ("1,5", "inf") is warned about
+// and gives false.
+bool ReadNumber(const wxTextCtrl* text, const char* field, double fallback, double* value)
 {
-    double value = 0.0;
-    return ScanDouble(FromWx(text->GetValue()).c_str(), &value) ? value : fallback;
+    *value = fallback;
+    return Doc().ReadTyped(CMyString(FromWx(text->GetValue())), field, value, false) != TypedNumber::Unusable;
 }
 
 }  // namespace
@@ -127,7 +129,7 @@ void CFourierPanel::RefreshPanel(int keepList)
 {
     CFourier* s = Doc().GetCurrentSpectrum();
     if (!s) return;
-    m_title->ChangeValue(ToWx(s->GetTitle().Str()));
+    FillField(m_title, s->GetTitle().Str());
     m_from->ChangeValue(ToWx(FormatG(s->GetFrom(), 9)));
     m_to->ChangeValue(ToWx(FormatG(s->GetTo(), 9)));
     m_nyquist->SetLabel(ToWx("Nyquist: " + FormatG(Doc().GetTimeString().NyquistFrequency(), 6)));
@@ -200,15 +202,11 @@ void CFourierPanel::OnSpecialButton(int mark)
 
 void CFourierPanel::OnCalculate()
 {
-    // "0,5" would read as 0: a typed decimal comma is refused, as it is
-    // wherever the document takes a typed number.
-    for (const wxTextCtrl* text : {m_from, m_to, m_stepRate->Text()})
-        if (Doc().RefuseDecimalComma(CMyString(FromWx(text->GetValue()).c_str()))) return;
-    const CMyString title(FromWx(m_title->GetValue()));
-    const double from = ReadNumber(m_from, 0.0);
-    const double to = ReadNumber(m_to, 50.0);
+    const CMyString title(FieldBytes(m_title));
     const int quality = m_stepRate->SelectedQuality();
-    const double custom = quality == StepCustom ? ReadNumber(m_stepRate->Text(), 0.0) : 0.0;
+    double from = 0.0, to = 50.0, custom = 0.0;
+    if (!ReadNumber(m_from, "first frequency", 0.0, &from) || !ReadNumber(m_to, "last frequency", 50.0, &to)) return;
+    if (quality == StepCustom && m_stepRate->ReadStep(&custom, false) == TypedNumber::Unusable) return;
     const int mode = m_dataMode->GetSelection();
     const int peaksOnly = m_compact->GetSelection();
     if (mode < 0 || mode > 4 || peaksOnly < 0 || peaksOnly > 1) return;
@@ -233,7 +231,7 @@ void CFourierPanel::OnDelete()
 
 void CFourierPanel::OnRename()
 {
-    Doc().RenameCurrentSpectrum(CMyString(FromWx(m_title->GetValue())));
+    Doc().RenameCurrentSpectrum(CMyString(FieldBytes(m_title)));
     RefreshPanel(0);
 }
 

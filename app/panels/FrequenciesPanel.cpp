@@ -115,8 +115,7 @@ CFrequencyList::CFrequencyList(CMyPanel* panel, int lineCount) : m_panel(panel),
                                 wxString::Format("Next %i", lineCount)};
     const char* const names[4] = {"prevPageButton", "prevButton", "nextButton", "nextPageButton"};
     for (int b = 0; b < 4; ++b) {
-        m_paging[b] =
-            new wxButton(panel, wxID_ANY, labels[b], wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, names[b]);
+        m_paging[b] = NewButton(panel, labels[b], names[b]);
         // A page is as many slots as there are lines at the time of the
         // press.
         const bool page = b == 0 || b == 3;

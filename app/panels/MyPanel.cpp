@@ -7,6 +7,7 @@
 #include "app/BusyServices.h"
 #include "app/MainFrame.h"
 #include "app/Project.h"
+#include "ui/Items.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void CMyPanel::OnSpecialButton(int) { PanelWarning("No handler for\nspecial Butt
 
 wxButton* CMyPanel::AddPanelButton(const wxString& label, long mark, const wxString& name)
 {
-    wxButton* button = new wxButton(this, wxID_ANY, wxControl::EscapeMnemonics(label), wxDefaultPosition, wxDefaultSize,
-                                    0, wxDefaultValidator, name);
+    wxButton* button = NewButton(this, label, name);
     SetMark(button, mark);
     button->Bind(wxEVT_BUTTON, [button](wxCommandEvent& event) { OnPanelButton(*button, event); });
     m_flow.Add(button);

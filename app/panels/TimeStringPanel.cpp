@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
 #include "app/BusyServices.h"
 #include "app/Project.h"
 #include "app/calc/TimeStringCalc.h"
+#include "app/dialogs/ChangeNamesDialog.h"
 #include "ui/FlowLayout.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
@@ -36,58 +36,6 @@ bool MayOpenView(const void* openView)
         return false;
     }
     return true;
-}
-
-enum { kKeep = 0, kChange = 1, kStop = 2 };
-
-// The "Change names" box for one name: kChange with the typed texts,
-// kKeep, or kStop when the user closed the box (close box or Escape).
-int AskNameAndWeight(wxString* name, wxString* weight)
-{
-    wxDialog dialog(nullptr, wxID_ANY, "Change names", wxDefaultPosition, wxSize(300, 90),
-                    wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxCLOSE_BOX, "dialog");
-    CFlowLayout flow(&dialog);
-    wxTextCtrl* nameField = new wxTextCtrl(&dialog, wxID_ANY, "____________", wxDefaultPosition, wxDefaultSize, 0,
-                                           wxDefaultValidator, "name");
-    nameField->SetInitialSize(nameField->GetSizeFromTextSize(nameField->GetTextExtent("____________").x));
-    flow.AddLabelled("Name:", nameField);
-    wxTextCtrl* weightField =
-        new wxTextCtrl(&dialog, wxID_ANY, "_______", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "weight");
-    weightField->SetInitialSize(weightField->GetSizeFromTextSize(weightField->GetTextExtent("_______").x));
-    flow.AddLabelled("Weight:", weightField);
-    flow.NewLine();
-    wxButton* change = new wxButton(&dialog, wxID_ANY, "Change settings", wxDefaultPosition, wxDefaultSize, 0,
-                                    wxDefaultValidator, "changeButton");
-    wxButton* keep =
-        new wxButton(&dialog, wxID_ANY, "Keep", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "keepButton");
-    flow.Add(change);
-    flow.Add(keep);
-    nameField->SetValue(*name);
-    weightField->SetValue(*weight);
-    SetMark(&dialog, kKeep);
-    auto end = [&dialog](int mark) {
-        SetMark(&dialog, mark);
-        EndDialogWindow(&dialog);
-    };
-    change->Bind(wxEVT_BUTTON, [end](wxCommandEvent&) { end(kChange); });
-    keep->Bind(wxEVT_BUTTON, [end](wxCommandEvent&) { end(kKeep); });
-    // Closing the box (close box, Escape) ends the series of boxes.
-    dialog.Bind(wxEVT_CLOSE_WINDOW, [end](wxCloseEvent&) { end(kStop); });
-    dialog.SetEscapeId(wxID_NONE);
-    dialog.Bind(wxEVT_CHAR_HOOK, [end](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_ESCAPE)
-            end(kStop);
-        else
-            event.Skip();
-    });
-    flow.Fit();
-    dialog.ShowModal();
-    const int mark = static_cast<int>(GetMark(&dialog));
-    if (mark == kChange) {
-        *name = nameField->GetValue();
-        *weight = weightField->GetValue();
-    }
-    return mark;
 }
 
 }  // namespace
@@ -264,13 +212,13 @@ void CTimeStringPanel::ChangeNames(int column)
         if (!entry) continue;  // merged into another name meanwhile
         const double storedWeight = entry->GetWeight();
         const std::string shownWeight = project.GetNameWeightText(column, id).Str();
-        wxString name = ToWx(project.GetNameText(column, id).Str());
-        wxString weight = ToWx(shownWeight);
-        const int answer = AskNameAndWeight(&name, &weight);
-        if (answer == kStop) break;
-        if (answer != kChange) continue;
-        const std::string weightText = WeightTextToApply(shownWeight, FromWx(weight), storedWeight);
-        project.ChangeNameAndWeight(column, id, CMyString(FromWx(name)), CMyString(weightText));
+        std::string name = project.GetNameText(column, id).Str();
+        std::string weight = shownWeight;
+        const NameChange answer = AskNameAndWeight(&name, &weight);
+        if (answer == NameChange::Stop) break;
+        if (answer != NameChange::Change) continue;
+        const std::string weightText = WeightTextToApply(shownWeight, weight, storedWeight);
+        project.ChangeNameAndWeight(column, id, CMyString(name), CMyString(weightText));
     }
     ts.UpdateWeights();
 }

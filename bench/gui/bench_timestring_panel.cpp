@@ -102,7 +102,8 @@ void AdjustOpen(benchmark::State& state)
 {
     CNoModal hook;
     hook.Register();
-    for (auto _ : state) AdjustDialog();
+    AdjustChoice chosen;
+    for (auto _ : state) AskAdjust(&chosen);
     hook.Unregister();
 }
 BENCHMARK(AdjustOpen)->Unit(benchmark::kMillisecond)->Iterations(5);

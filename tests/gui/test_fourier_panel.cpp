@@ -131,7 +131,7 @@ TEST_F(FourierPanelTest, ADecimalCommaIsRefusedAndNothingIsCalculated)
     Item<wxTextCtrl>("from")->SetValue("0");
     Item<wxTextCtrl>("to")->SetValue("7,5");
     wxTEST_DIALOG(Click(Item<wxButton>("calculateButton")),
-                  ExpectMessage("The number \"7,5\" is written with a decimal comma.\n"
+                  ExpectMessage("The last frequency \"7,5\" is written with a decimal comma.\n"
                                 "Numbers are written with a '.' (7.5), so nothing was changed.",
                                 "Warning:"));
     EXPECT_EQ(project().SpectrumCount(), 0);

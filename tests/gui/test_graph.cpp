@@ -278,9 +278,9 @@ TEST_F(GraphTest, ViewportDialogKeepsWhatIsNotANumber)
     // Cancel changes nothing.
     wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"1", "2", "3", "4"}, "cancelButton"));
     ExpectView(graph->GetView(), all);
-    // Texts that are not numbers, inf and nan keep their limits; numbers
-    // are taken as typed, outside the data range too.
-    wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"inf", "  2460010", "x", "  nan"}, "okButton"));
+    // Texts without a number keep their limits; numbers are taken as
+    // typed, outside the data range too.
+    wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"", "  2460010", "x", "  "}, "okButton"));
     EXPECT_EQ(graph->GetView().xMin, all.xMin);
     EXPECT_EQ(graph->GetView().xMin, all.xMin);
     EXPECT_EQ(graph->GetView().xMax, 2460010.0);
@@ -293,12 +293,19 @@ TEST_F(GraphTest, ViewportDialogKeepsWhatIsNotANumber)
     // A decimal comma ("12,5" would read as 12) is warned about and keeps
     // the whole view.
     wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"1", nullptr, "12,3", nullptr}, "okButton"),
-                  ExpectMessage("The number \"12,3\" is written with a decimal comma.\n"
+                  ExpectMessage("The Amplitude min \"12,3\" is written with a decimal comma.\n"
                                 "Numbers are written with a '.' (12.3), so nothing was changed.",
                                 "Warning:"));
     EXPECT_EQ(graph->GetView().xMin, all.xMin);
     EXPECT_EQ(graph->GetView().xMax, 2460010.0);
     EXPECT_EQ(graph->GetView().yMin, all.yMin);
+    // So are inf and nan, which no view can show.
+    for (const char* typed : {"inf", "  nan"}) {
+        wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"1", typed, nullptr, nullptr}, "okButton"),
+                      ExpectMessage(std::string("The Time max is not a number: ") + typed, "Warning:"));
+        EXPECT_EQ(graph->GetView().xMin, all.xMin);
+        EXPECT_EQ(graph->GetView().xMax, 2460010.0);
+    }
     // Past the last time, the curve runs on to the right border.
     Layout(graph);
     EXPECT_TRUE(graph->Transform().valid);

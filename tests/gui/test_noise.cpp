@@ -248,12 +248,12 @@ TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
         const char* warning;
     };
     const Case cases[] = {
-        {false, "frequency", "At what frequency is not a number"},
-        {false, "boxSize", "Box size is not a number"},
-        {true, "from", "Frequencies from is not a number"},
-        {true, "to", "To is not a number"},
-        {true, "spacing", "Spacing is not a number"},
-        {true, "boxSize", "Box size is not a number"},
+        {false, "frequency", "The frequency is not a number: no value"},
+        {false, "boxSize", "The box size is not a number: no value"},
+        {true, "from", "The first frequency is not a number: no value"},
+        {true, "to", "The last frequency is not a number: no value"},
+        {true, "spacing", "The spacing is not a number: no value"},
+        {true, "boxSize", "The box size is not a number: no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -274,8 +274,8 @@ TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
         Find<wxChoice>(dialog, "stepRate")->SetSelection(3);
         Find<wxTextCtrl>(dialog, "stepText")->SetValue("fine");
     };
-    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(custom), ExpectMessage("Step rate is not a number", "Warning:"),
-                  Answer(Quit()));
+    wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(custom),
+                  ExpectMessage("The step rate is not a number: fine", "Warning:"), Answer(Quit()));
     custom.texts = {{"from", "1"}, {"to", "1.5"}, {"spacing", "1"}, {"boxSize", "0"}};
     wxTEST_DIALOG(NoiseSpectrumDialog(), Answer(custom), AnswerQuestion(wxID_NO), Answer(Quit()));
     EXPECT_NE(LogText().find("Boxsize:        0\nStep rate:      1\n"), std::string::npos) << LogText();
@@ -285,7 +285,7 @@ TEST_F(NoiseDialogTest, TextsThatReadAsNoNumberAreWarnedAndCalculateNothing)
     Pass comma;
     comma.texts = {{"boxSize", "2,5"}};
     wxTEST_DIALOG(NoiseAtFrequencyDialog(), Answer(comma),
-                  ExpectMessage("The number \"2,5\" is written with a decimal comma.\n"
+                  ExpectMessage("The box size \"2,5\" is written with a decimal comma.\n"
                                 "Numbers are written with a '.' (2.5), so nothing was changed.",
                                 "Warning:"),
                   Answer(Quit()));

@@ -1,14 +1,25 @@
 // Typed numbers that hold none ("", "abc", "nan", 1e999, a decimal comma)
 // in the fields of the dialogs and panels: each gets a message and changes
 // nothing; ranges that would write or compute without bound are refused.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/radiobox.h>
 
 #include "app/BusyServices.h"
 #include "app/LogWindow.h"
 #include "app/panels/FourierPanel.h"
+#include "core/NumText.h"
+#include "core/TextFields.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
+#include "tests/support/TypedTexts.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 
@@ -192,5 +203,126 @@ TEST_F(TypedInputTest, NoiseLimitsThatAreNoNumberOrTooWideAreRefused)
                       }));
         EXPECT_FALSE(warning.empty());
         EXPECT_EQ(Log(), log);
+    }
+}
+
+namespace {
+
+// Answers every dialog shown while it is registered: the message boxes
+// are recorded (and answered "No"), any other dialog goes to onDialog.
+class CAnyDialogs : public wxModalDialogHook {
+public:
+    explicit CAnyDialogs(std::function<int(wxDialog*)> onDialog) : m_onDialog(std::move(onDialog)) { Register(); }
+    ~CAnyDialogs() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_NO;
+        }
+        return m_onDialog(dialog);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(wxDialog*)> m_onDialog;
+};
+
+// A typed field that the panels and dialogs read themselves.
+struct GuiField {
+    int command;         // the menu command of the dialog, or 0 for the Fourier tab
+    const char* name;    // the text control
+    const char* field;   // as the warnings name it
+    bool custom;         // "Custom" is chosen for the step rate first
+    bool refusesNone;    // a text without a number is warned about
+    double noneGives;    // what such a text stands for otherwise
+    const char* logged;  // the log line that shows the number used
+};
+
+const GuiField kGuiFields[] = {
+    {0, "from", "first frequency", false, false, 0.0, "From frequency: "},
+    {0, "to", "last frequency", false, false, 50.0, "To frequency:   "},
+    {0, "stepText", "step rate", true, false, 0.0, "Step rate:      "},
+    {kCmdNoiseAtFrequency, "frequency", "frequency", false, true, 0, "At frequency:   "},
+    {kCmdNoiseAtFrequency, "boxSize", "box size", false, true, 0, "Boxsize:        "},
+    {kCmdNoiseAtFrequency, "stepText", "step rate", true, true, 0, "Step rate:      "},
+    {kCmdNoiseSpectrum, "from", "first frequency", false, true, 0, "From frequency: "},
+    {kCmdNoiseSpectrum, "to", "last frequency", false, true, 0, "To frequency:   "},
+    {kCmdNoiseSpectrum, "spacing", "spacing", false, true, 0, "Steps:          "},
+    {kCmdNoiseSpectrum, "boxSize", "box size", false, true, 0, "Boxsize:        "},
+    {kCmdNoiseSpectrum, "stepText", "step rate", true, false, 1.0, "Step rate:      "},
+};
+
+double LoggedNumber(const std::string& log, const std::string& marker)
+{
+    const size_t at = log.rfind(marker);
+    double v = std::nan("");
+    if (at != std::string::npos) ScanDouble(log.c_str() + at + marker.size(), &v);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(TypedInputTest, EveryTypedFieldOfThePanelsAndDialogsByTheTable)
+{
+    auto* panel = Find<CFourierPanel>(frame, "fourierPanel");
+    ASSERT_NE(panel, nullptr);
+    for (const GuiField& f : kGuiFields) {
+        for (const TypedCase& t : TypedTexts()) {
+            SCOPED_TRACE(std::string(f.field) + " (" + f.name + ") typed \"" + t.text.substr(0, 20) + "\"");
+            const std::string log = Log();
+            const int spectra = project().SpectrumCount();
+            // The field typed, the spectral window (no zero-point question).
+            auto fill = [&](wxWindow* parent) {
+                Find<wxRadioBox>(parent, "dataMode")->SetSelection(2);
+                if (f.custom) Choose(Find<wxChoice>(parent, "stepRate"), wxEVT_CHOICE, 3);
+                Find<wxTextCtrl>(parent, f.name)->SetValue(wxString::FromUTF8(t.text));
+            };
+            std::vector<std::string> messages;
+            if (f.command == 0) {
+                frame->SelectTab(kTabFourier);
+                panel->RefreshPanel(0);
+                fill(panel);
+                CAnyDialogs dialogs([](wxDialog*) { return static_cast<int>(wxID_CANCEL); });
+                Click(Find<wxButton>(panel, "calculateButton"));
+                messages = dialogs.messages;
+            } else {
+                int shows = 0;
+                CAnyDialogs dialogs([&](wxDialog* dialog) {
+                    if (++shows == 1) {
+                        fill(dialog);
+                        Click(Find<wxButton>(dialog, "calculateButton"));
+                    } else {
+                        Click(Find<wxButton>(dialog, "quitButton"));
+                    }
+                    return static_cast<int>(wxID_OK);
+                });
+                SendMenu(frame, f.command);
+                messages = dialogs.messages;
+                EXPECT_EQ(shows, 2);
+            }
+            const std::string ours = TypedNumberWarning(f.field, t.text);
+            if (t.kind == TypedKind::Unusable || (t.kind == TypedKind::None && f.refusesNone)) {
+                EXPECT_EQ(messages, std::vector<std::string>{ours});
+                EXPECT_EQ(Log(), log);
+                EXPECT_EQ(project().SpectrumCount(), spectra);
+                continue;
+            }
+            // The number (or the field's default) reaches the document,
+            // which may refuse it with its own words ("-0" is no step).
+            for (const std::string& m : messages) {
+                EXPECT_EQ(m.find("is not a number:"), std::string::npos) << m;
+                EXPECT_EQ(m.find("decimal comma"), std::string::npos) << m;
+            }
+            const double want = t.kind == TypedKind::None ? f.noneGives : t.value;
+            if (Log() != log) {
+                EXPECT_NEAR(LoggedNumber(Log(), f.logged), want, 1e-8) << Log().substr(log.size());
+            } else {
+                EXPECT_FALSE(messages.empty());
+            }
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/NumText.h"
+#include "core/TextFields.h"
 
 bool NiceStep(int pixels, int labelSize, double lo, double hi, double* start, double* step)
 {
@@ -180,13 +181,7 @@ bool BandView(const GraphTransform& transform, double anchorX, double anchorY, d
     return true;
 }
 
-bool ReadLimit(const std::string& text, double* value)
-{
-    double v = 0.0;
-    if (!ScanDouble(text.c_str(), &v) || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
+bool ReadLimit(const std::string& text, double* value) { return ReadTypedNumber(text, value) == TypedNumber::Number; }
 
 GraphView ApplyTypedView(const GraphView& old, const std::string texts[4])
 {

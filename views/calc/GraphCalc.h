@@ -113,8 +113,8 @@ bool BandView(const GraphTransform& transform, double anchorX, double anchorY, d
 
 // ---- viewport dialog
 
-// A limit as typed: the number at the start of the text (leading blanks
-// skipped); false for no number or one that is not finite.
+// A limit as typed (ReadTypedNumber of core/TextFields.h); false for a text
+// that gives no number.
 bool ReadLimit(const std::string& text, double* value);
 // The view after the dialog: each limit typed as a number replaces the old
 // one; a pair whose new span would not be drawable keeps both old values.
