@@ -133,6 +133,19 @@ void CPeriod::UpdatePointers(int i)
     }
 }
 
+int CPeriod::CheckBasesActive()
+{
+    UpdatePointers(-1);
+    int switched = 0;
+    for (int i = 0; i < used; ++i) {
+        CFrequency& r = records[i];
+        const int was = r.active;
+        r.CheckBaseActive();
+        if (was && !r.active) ++switched;
+    }
+    return switched;
+}
+
 void CPeriod::UpdateDependentFrequencies()
 {
     UpdatePointers(-1);
