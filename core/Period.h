@@ -74,9 +74,19 @@ public:
 
     // Writes "t\tvalue" lines from start - margin to end + margin. A step
     // not above 0 becomes 1 (*step is updated). Returns "" on success,
-    // else a message (nothing or only part of the file written).
+    // else a message (nothing or only part of the file written). Every
+    // kArtificialPollLines lines it shows the share of the time range done
+    // (ShowProgress) and asks CheckInterrupt; a cancel ends the file after
+    // that whole line and counts as success. *outcome (if given) tells how
+    // far it got.
+    struct ArtificialOutcome {
+        long long lines = 0;    // lines written
+        double lastTime = 0.0;  // the time of the last of them
+        bool cancelled = false;
+    };
     CMyString WriteArtificialData(const CMyString& name, double start, double end, double* step, double margin,
-                                  int append) const;
+                                  int append, ArtificialOutcome* outcome = nullptr) const;
+    static constexpr int kArtificialPollLines = 4096;
 
     // ---- least-squares fit (Fitter.cpp) ----
     // One fitted parameter.

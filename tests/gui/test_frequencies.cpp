@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -14,6 +15,7 @@
 #include "app/LogWindow.h"
 #include "app/panels/FrequenciesPanel.h"
 #include "core/NumText.h"
+#include "core/Progress.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
@@ -623,4 +625,53 @@ TEST_F(FrequenciesTest, ArtificialDataDefaultsNewFileAndAppend)
                   ExpectDataFile("Append artificial data to:", false, ""));
     EXPECT_EQ(LineCountOf(ReadFile(file)), 102);
     EXPECT_EQ(Count(LogText(), "artificial data"), 2);
+}
+
+namespace {
+
+// The main frame's progress services, and the window to take a picture of
+// when the first progress text has been shown.
+ProgressHandlers g_frameProgress;
+wxWindow* g_pictureOf = nullptr;
+
+void ShowTextThenTakePicture(const std::string& text)
+{
+    g_frameProgress.setBusyText(text);
+    if (!g_pictureOf) return;
+    SaveScreenshot(g_pictureOf, "artificial_data_busy");
+    g_pictureOf = nullptr;
+}
+
+}  // namespace
+
+// Writing 10^5 lines runs in busy mode; Cancel on the busy panel stops
+// it after a whole line and the log says so.
+TEST_F(FrequenciesTest, ArtificialDataStopsAtTheBusyPanelsCancel)
+{
+    StartWith(SineProject(3, 2453500.25));
+    g_frameProgress = SetProgressHandlers(ProgressHandlers());
+    ProgressHandlers picturing = g_frameProgress;
+    picturing.setBusyText = &ShowTextThenTakePicture;
+    SetProgressHandlers(picturing);
+    g_pictureOf = frame;
+    SetSlot(0, 0.5, 0.5, 1);
+    const std::string file = dir.Path("art.dat");
+    int busyWhenAsked = -1;
+    wxTEST_DIALOG(SendMenu(frame, kCmdArtificialData), AnswerArtificial("createButton", "2463500.25"),
+                  ExpectDialog<wxFileDialog>([&](wxFileDialog* dialog) {
+                      busyWhenAsked = frame->IsBusy();
+                      dialog->SetPath(wxString::FromUTF8(file));
+                      // Waits in the queue for the first poll of the write.
+                      PostClick(frame->GetCancelButton());
+                      return static_cast<int>(wxID_OK);
+                  }));
+    SetProgressHandlers(g_frameProgress);
+    EXPECT_EQ(g_pictureOf, nullptr) << "a progress text was shown";
+    EXPECT_EQ(busyWhenAsked, 0) << "busy mode begins with the writing";
+    EXPECT_EQ(frame->IsBusy(), 0);
+    const std::string text = ReadFile(file);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_LT(LineCountOf(text), 100000) << "stopped early";
+    EXPECT_EQ(Count(LogText(), "Interrupted by the user after " + std::to_string(LineCountOf(text)) + " lines"), 1);
 }
