@@ -190,6 +190,52 @@ TEST_F(FrequenciesTest, AComposedLineFollowsItsBaseOff)
     EXPECT_FALSE(ActiveBox(1)->GetValue());
 }
 
+// F1 off with F3 = f1 + f2 and F4 = 2 f1 on, as a project may bring them:
+// "Calculate" with no line edited leaves F3 and F4 out, and so does a
+// menu command that uses the model.
+TEST_F(FrequenciesTest, CombinationsOfAnInactiveBaseStayOutWithNoLineEdited)
+{
+    StartWith(SineProject(40));
+    auto prepare = [this] {
+        SetSlot(0, 1.0, 0.5, 0);
+        SetSlot(1, 2.3, 0.01, 1);
+        project().SetFrequencyText(2, CMyString("=f1+f2"));
+        project().SetFrequencyText(3, CMyString("=2f1"));
+        SetSlot(2, Slot(2)->frequency, 0.2, 1);
+        SetSlot(3, Slot(3)->frequency, 0.2, 1);
+        frame->RefreshPanels();
+        ASSERT_TRUE(ActiveBox(2)->GetValue());
+    };
+    prepare();
+    Press("calculateButton");
+    EXPECT_EQ(Slot(2)->active, 0);
+    EXPECT_EQ(Slot(3)->active, 0);
+    EXPECT_FALSE(ActiveBox(2)->GetValue());
+    EXPECT_FALSE(ActiveBox(3)->GetValue());
+    const std::string log = LogText();
+    EXPECT_EQ(Count(log, "Period calculation"), 1);
+    EXPECT_EQ(Count(log, "\nF3 "), 0) << log;
+    EXPECT_EQ(Count(log, "\nF4 "), 0) << log;
+
+    // Predict amplitude: the model at time 0 is the zero point and F2 only.
+    prepare();
+    const CPeriod& period = project().GetPeriod();
+    const double expected = period.zeroPoint + Slot(1)->amplitude * std::sin(2.0 * kPi * Slot(1)->phase);
+    std::string result;
+    wxTEST_DIALOG(SendMenu(frame, kCmdPredictAmplitude), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+                      Find<wxTextCtrl>(dialog, "predictTime")->SetValue("0");
+                      Click(Find<wxButton>(dialog, "calculateButton"));
+                      result = Find<wxStaticText>(dialog, "predictResult")->GetLabel().utf8_string();
+                      Click(Find<wxButton>(dialog, "quitButton"));
+                      return static_cast<int>(wxID_OK);
+                  }));
+    EXPECT_EQ(Slot(2)->active, 0);
+    EXPECT_EQ(Slot(3)->active, 0);
+    double value = 0.0;
+    ASSERT_TRUE(ScanDouble(result.c_str(), &value)) << result;
+    EXPECT_NEAR(value, expected, 1e-8);
+}
+
 TEST_F(FrequenciesTest, ScrollingKeepsEditsAndStopsAtTheEnds)
 {
     StartWith(SineProject(10));
