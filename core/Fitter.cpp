@@ -241,18 +241,33 @@ void CPeriod::SetUpParameters(CTimeString& ts)
 {
     CheckInterrupt();
     timeString = &ts;
-    AllocateParameters(ChooseParameters(ts));
+    std::vector<ParameterChoice> chosen;
+    ChooseParameters(ts, &chosen);
+    AllocateParameters(chosen);
     IndexParameters();
 }
 
-std::vector<CPeriod::ParameterChoice> CPeriod::ChooseParameters(CTimeString& ts)
+long long CPeriod::ChooseParameters(CTimeString& ts, std::vector<ParameterChoice>* chosen)
 {
     CNameTable& names = ts.GetNameTable(variationColumn);
     std::vector<int> ids;  // names with parameters, in the table's order
     names.ForEach([&](const CNameEntry& e) {
         if (NameGetsParameters(e, useWeights)) ids.push_back(e.GetId());
     });
-    std::vector<ParameterChoice> chosen;
+    const long long perName = static_cast<long long>(ids.size());
+    long long count = 0;
+    // Only counted without a table to fill: the count may be far too large
+    // to be built.
+    auto add = [&](int j, int kind, bool varies) {
+        if (!varies) {
+            if (chosen) chosen->push_back({j, kind, -1});
+            ++count;
+            return;
+        }
+        if (chosen)
+            for (int id : ids) chosen->push_back({j, kind, id});
+        count += perName;
+    };
     for (int j = 0; j < used; ++j) {
         const CFrequency& r = *Get(j);
         if (!r.active) continue;
@@ -260,27 +275,15 @@ std::vector<CPeriod::ParameterChoice> CPeriod::ChooseParameters(CTimeString& ts)
         if (r.Improves(FitFrequency)) {
             if (r.IsDependent()) {
                 // A composed frequency follows its bases; it is no parameter.
-                std::cerr << "Tried to get a reference on a composition !!!" << std::endl;
+                if (chosen) std::cerr << "Tried to get a reference on a composition !!!" << std::endl;
             } else {
-                chosen.push_back({j, FitFrequency, -1});
+                add(j, FitFrequency, false);
             }
         }
-        if (r.Improves(FitAmplitude)) {
-            if (VariesAmplitude(mode)) {
-                for (int id : ids) chosen.push_back({j, FitAmplitude, id});
-            } else if (KnownVariation(mode)) {
-                chosen.push_back({j, FitAmplitude, -1});
-            }
-        }
-        if (r.Improves(FitPhase)) {
-            if (VariesPhase(mode)) {
-                for (int id : ids) chosen.push_back({j, FitPhase, id});
-            } else if (KnownVariation(mode)) {
-                chosen.push_back({j, FitPhase, -1});
-            }
-        }
+        if (r.Improves(FitAmplitude) && KnownVariation(mode)) add(j, FitAmplitude, VariesAmplitude(mode));
+        if (r.Improves(FitPhase) && KnownVariation(mode)) add(j, FitPhase, VariesPhase(mode));
     }
-    return chosen;
+    return count;
 }
 
 void CPeriod::AllocateParameters(const std::vector<ParameterChoice>& chosen)
@@ -470,7 +473,9 @@ void CPeriod::AccumulateNormalEquations()
     RunOrdered(job, workers, slots);
 }
 
-void CPeriod::ScaleMatrix()
+void CPeriod::ScaleMatrix() { ScaleMatrix(lambda); }
+
+void CPeriod::ScaleMatrix(double damping)
 {
     for (int i = 0; i < parameterCount; ++i) {
         const double aii = normal[i][i];
@@ -479,7 +484,7 @@ void CPeriod::ScaleMatrix()
         // The roots apart: the product of two small diagonal elements
         // (small weights) would underflow.
         for (int j = 0; j < parameterCount; ++j) b[j] = a[j] / (std::sqrt(aii) * std::sqrt(normal[j][j]));
-        b[i] = 1.0 + lambda;
+        b[i] = 1.0 + damping;
     }
 }
 
@@ -648,6 +653,16 @@ void CPeriod::NormalizeVariations()
     }
 }
 
+int CPeriod::CheckConditioning()
+{
+    // The scaled matrix is free after the last step; undamped, it shows
+    // what the damping of the steps hid.
+    ScaleMatrix(0.0);
+    const double pivot = scaled.SmallestCholeskyPivot([this] { return PollInterrupt() != 0; });
+    if (scaled.WasInterrupted()) return FitCancelled;
+    return pivot < NearSingularPivot(parameterCount) ? FitNearSingular : FitDone;
+}
+
 int CPeriod::Iterate(CTimeString& ts)
 {
     SetUpParameters(ts);
@@ -669,6 +684,7 @@ int CPeriod::Iterate(CTimeString& ts)
         if (iterations >= iterationLimit) break;
         if (improvement < kConvergence) break;
     }
+    if (result == FitDone) result = CheckConditioning();
     ReleaseParameters();
     NormalizeVariations();
     NormalizeAll();
@@ -702,6 +718,8 @@ bool CPeriod::FitInputUsable(CTimeString& ts)
 int CPeriod::Fit(CTimeString& ts)
 {
     CTimeString::CheckColumn(variationColumn);
+    // Before anything of the fit's size is allocated.
+    if (!FitProblem(ts).empty()) return FitRefused;
     if (!FitInputUsable(ts)) return FitRefused;
     return Iterate(ts);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include <emmintrin.h>
@@ -233,4 +234,50 @@ double CMatrix::Invert(const std::function<bool()>& interrupted)
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) rowArray[r][c] = copy[r][c];
     return det;
+}
+
+double CMatrix::SmallestCholeskyPivot(const std::function<bool()>& interrupted)
+{
+    singular = false;
+    interruptedFlag = false;
+    if (rows != cols || rows == 0) return 0.0;
+    const int n = rows;
+    std::vector<double*> A(n);
+    for (int r = 0; r < n; ++r) A[r] = rowArray[r].Data();
+    double largest = 0.0;
+    for (int k = 0; k < n; ++k)
+        if (A[k][k] > largest) largest = A[k][k];
+    if (!(largest > 0.0) || !std::isfinite(largest)) return 0.0;
+    double smallest = 1.0;
+    for (int k = 0; k < n; ++k) {
+        if (interrupted && k % 16 == 15 && interrupted()) {
+            interruptedFlag = true;
+            return 0.0;
+        }
+        // The largest diagonal element left is the pivot. Exchanging index
+        // k with p in the upper triangle of what is left: the diagonal
+        // elements, row k's elements before column p with column p's
+        // below row k, and the two rows after column p.
+        int p = k;
+        for (int r = k + 1; r < n; ++r)
+            if (A[r][r] > A[p][p]) p = r;
+        if (p != k) {
+            std::swap(A[k][k], A[p][p]);
+            for (int i = k + 1; i < p; ++i) std::swap(A[k][i], A[i][p]);
+            for (int j = p + 1; j < n; ++j) std::swap(A[k][j], A[p][j]);
+        }
+        const double d = A[k][k];
+        const double relative = d / largest;
+        if (!(relative > 0.0)) return std::isnan(relative) ? 0.0 : relative;
+        if (relative < smallest) smallest = relative;
+        // What is left after index k, upper triangle only.
+        const double* __restrict rowk = A[k];
+        for (int i = k + 1; i < n; ++i) {
+            const double f = rowk[i] / d;
+            if (f == 0.0) continue;
+            double* __restrict row = A[i];
+            for (int j = i; j < n; ++j) row[j] -= f * rowk[j];
+        }
+    }
+    return smallest;
 }

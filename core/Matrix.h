@@ -48,6 +48,16 @@ public:
     double Invert(const std::function<bool()>& interrupted);
     bool WasInterrupted() const { return interruptedFlag; }
 
+    // Factorises the symmetric matrix in place by Cholesky with diagonal
+    // pivoting (it reads only the elements on and above the diagonal) and
+    // returns its smallest pivot over its largest diagonal element: 1 for a
+    // diagonal matrix, about 0 (or below) when its columns are linearly
+    // dependent. The factorisation stops at the first pivot that is not
+    // positive and returns it. 0.0 for an empty or non-square matrix.
+    // interrupted as in Invert (then 0.0 and WasInterrupted()). The content
+    // is of no use afterwards.
+    double SmallestCholeskyPivot(const std::function<bool()>& interrupted = std::function<bool()>());
+
     int Rows() const { return rows; }
     int Cols() const { return cols; }
     CVector& operator[](int r) { return rowArray[r]; }

@@ -9,6 +9,7 @@
 #include "core/Files.h"
 #include "core/NumText.h"
 #include "core/PointChunks.h"
+#include "core/Progress.h"
 #include "core/TextFields.h"
 #include "core/TimeString.h"
 
@@ -131,6 +132,19 @@ void CPeriod::UpdatePointers(int i)
         if (k < 0 || k >= used) FatalExit(term == 0 ? -1 : -2, "Bad pointer requested !!!");
         r.SetBase(term, k, &records[k]);
     }
+}
+
+int CPeriod::CheckBasesActive()
+{
+    UpdatePointers(-1);
+    int switched = 0;
+    for (int i = 0; i < used; ++i) {
+        CFrequency& r = records[i];
+        const int was = r.active;
+        r.CheckBaseActive();
+        if (was && !r.active) ++switched;
+    }
+    return switched;
 }
 
 void CPeriod::UpdateDependentFrequencies()
@@ -414,8 +428,10 @@ bool CPeriod::Save(const CMyString& name) const
 }
 
 CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, double end, double* step, double margin,
-                                       int append) const
+                                       int append, ArtificialOutcome* outcome) const
 {
+    ArtificialOutcome done;
+    if (outcome) *outcome = done;
     const double maxLines = 1e7;
     if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(*step) || !std::isfinite(margin))
         return "Start, end, step and margin of the artificial data must be numbers.";
@@ -442,18 +458,28 @@ CMyString CPeriod::WriteArtificialData(const CMyString& name, double start, doub
     const bool written = WriteToFile(
         name.GetText(),
         [&](std::ostream& out) {
-            double lines = 0;
+            int shown = -1;
             for (double t = start; t <= end; t += dt) {
                 // Repeated addition can gain a step or two over the estimate above.
-                if (++lines > maxLines + 2) {
+                if (done.lines + 1 > maxLines + 2) {
                     stopped = "Stopped the artificial data after " + FormatG(maxLines, 12) + " lines.";
                     return false;
                 }
                 out << FormatG(t, 15) << '\t' << FormatG(ModelValue(t), 15) << '\n';
+                ++done.lines;
+                done.lastTime = t;
+                if (done.lines % kArtificialPollLines != 0) continue;
+                const int percent = static_cast<int>(100.0 * ((t - start) / (end - start)));
+                if (percent != shown) ShowProgress(shown = percent);
+                if (CheckInterrupt()) {
+                    done.cancelled = true;
+                    break;
+                }
             }
             return bool(out);
         },
         append != 0, nullptr, &opened);
+    if (outcome) *outcome = done;
     if (!opened) return "Cannot open the file " + name.Str() + " for writing.";
     if (stopped.Length() > 0) return stopped;
     if (!written) return "Could not write the file " + name.Str() + " completely.";

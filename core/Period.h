@@ -74,9 +74,19 @@ public:
 
     // Writes "t\tvalue" lines from start - margin to end + margin. A step
     // not above 0 becomes 1 (*step is updated). Returns "" on success,
-    // else a message (nothing or only part of the file written).
+    // else a message (nothing or only part of the file written). Every
+    // kArtificialPollLines lines it shows the share of the time range done
+    // (ShowProgress) and asks CheckInterrupt; a cancel ends the file after
+    // that whole line and counts as success. *outcome (if given) tells how
+    // far it got.
+    struct ArtificialOutcome {
+        long long lines = 0;    // lines written
+        double lastTime = 0.0;  // the time of the last of them
+        bool cancelled = false;
+    };
     CMyString WriteArtificialData(const CMyString& name, double start, double end, double* step, double margin,
-                                  int append) const;
+                                  int append, ArtificialOutcome* outcome = nullptr) const;
+    static constexpr int kArtificialPollLines = 4096;
 
     // ---- least-squares fit (Fitter.cpp) ----
     // One fitted parameter.
@@ -92,12 +102,29 @@ public:
 
     // Results of Fit, Iterate and MarquardtStep. FitRefused: a selected
     // point's time, data value or (with weights) weight, the weight sum or a
-    // start value of the model is not a finite number, or nothing is
-    // selected; the fit did not start and nothing was changed.
-    enum { FitDone = 0, FitSingular = 1, FitCancelled = 2, FitRefused = 3 };
+    // start value of the model is not a finite number, nothing is selected,
+    // or FitProblem has an objection; the fit did not start and nothing was
+    // changed. FitNearSingular (Fit and Iterate only): the fit ran to its
+    // end, but its normal equations were singular but for rounding, so some
+    // of the parameters are not determined by the data.
+    enum { FitDone = 0, FitSingular = 1, FitCancelled = 2, FitRefused = 3, FitNearSingular = 4 };
     // The damping factor always stays inside these bounds.
     static constexpr double kLambdaMin = 1e-15;
     static constexpr double kLambdaMax = 1e15;
+
+    // The number of parameters a fit on ts would have with the improve
+    // flags, variation modes and variation column as they stand, the zero
+    // point included; counted without building anything.
+    long long CountFitParameters(CTimeString& ts);
+    // Why a fit on ts cannot run, or "": more parameters than
+    // FitParameterLimit (MachineMemoryBytes ()) allows, or fewer selected
+    // points (of non-zero weight, with weights) than parameters. Changes
+    // nothing and allocates nothing of the size it refuses.
+    std::string FitProblem(CTimeString& ts);
+    // CFrequency::CheckBaseActive on every used record: a composed
+    // frequency with an inactive base becomes inactive. Returns the number
+    // of records it switched off.
+    int CheckBasesActive();
 
     int Fit(CTimeString& ts);
     int Iterate(CTimeString& ts);
@@ -138,7 +165,13 @@ private:
         int kind;  // FitKind
         int name;  // -1 overall
     };
-    std::vector<ParameterChoice> ChooseParameters(CTimeString& ts);
+    // Appends the choice to *chosen (when given) and returns its size.
+    long long ChooseParameters(CTimeString& ts, std::vector<ParameterChoice>* chosen);
+    // After a completed fit: whether the unit-diagonal normal matrix of its
+    // last iteration has a pivot below NearSingularPivot; FitCancelled when
+    // the user cancelled while that was found out.
+    int CheckConditioning();
+    void ScaleMatrix(double damping);
     void AllocateParameters(const std::vector<ParameterChoice>& chosen);
     void IndexParameters();
 
@@ -209,6 +242,27 @@ private:
 };
 
 using FitParameter = CPeriod::FitParameter;
+
+// The most parameters a fit may have whatever the memory: one inversion of
+// a larger normal matrix takes many minutes.
+constexpr long long kMaxFitParameters = 10000;
+// The memory a fit of P parameters takes for its normal equations: the
+// normal and the scaled matrix, the copy an inversion makes and one
+// partial matrix of the sums over the points, P x P doubles each.
+double FitMemoryBytes(long long parameters);
+// The most parameters whose normal equations take at most half of
+// memoryBytes (the rest is left to the data and the system), and never more
+// than kMaxFitParameters.
+long long FitParameterLimit(double memoryBytes);
+// The physical memory of the machine in bytes; 0 when it cannot be told.
+double MachineMemoryBytes();
+// A pivot of the unit-diagonal normal matrix of P parameters below this
+// means a parameter that the data do not determine: the pivot is the
+// squared sine of the angle between its derivatives and the span of those
+// of the others, and the rounding of sums over the points and of the
+// factorisation leaves a pivot of a few P epsilon where that angle is 0:
+// a thousand times that is the margin.
+double NearSingularPivot(int parameters);
 
 // One frequency line per used record that is active or has a non-zero
 // frequency.

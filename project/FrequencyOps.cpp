@@ -237,6 +237,7 @@ CMyString CProjectBase::CalculateEpochs(CMyString time, int intensity)
 void CProjectBase::CreateArtificialData(CMyString file, CMyString start, CMyString end, CMyString step,
                                         CMyString margin, int append)
 {
+    if (RefuseWhileBusy()) return;
     // A text without a number stands for 0.
     double t0 = 0.0, t1 = 0.0, dt = 0.0, m = 0.0;
     if (ReadTyped(start, "start time", &t0, false) == TypedNumber::Unusable ||
@@ -249,14 +250,24 @@ void CProjectBase::CreateArtificialData(CMyString file, CMyString start, CMyStri
         return;
     }
     CMyString why;
+    CPeriod::ArtificialOutcome outcome;
     auto write = [&](const CMyString& path) {
-        why = period.WriteArtificialData(path, t0, t1, &dt, m, append);
+        why = period.WriteArtificialData(path, t0, t1, &dt, m, append, &outcome);
         return why.Length() == 0;
     };
-    if (!WriteNamedFileSafely(file, write, append, &why)) return;
-    BeginProtocolEntry() << (append ? "Appending artificial data\nto file " : "Creating artificial data\nin file ")
-                         << file << "\nfrom: " << G(t0, 12) << "\nto: " << G(t1, 12) << "\nStepsize: " << G(dt, 12)
-                         << "\nLeading/trailing: " << G(m, 12) << '\n';
+    // Millions of lines take a while: with progress and Cancel.
+    SwitchBusy(1, 1);
+    const int written = WriteNamedFileSafely(file, write, append, &why);
+    SwitchBusy(0, 0);
+    if (!written) return;
+    std::ostream& log = BeginProtocolEntry();
+    log << (append ? "Appending artificial data\nto file " : "Creating artificial data\nin file ") << file
+        << "\nfrom: " << G(t0, 12) << "\nto: " << G(t1, 12) << "\nStepsize: " << G(dt, 12)
+        << "\nLeading/trailing: " << G(m, 12) << '\n';
+    // The file ends with the last whole line written before the cancel.
+    if (outcome.cancelled)
+        log << "Interrupted by the user after " << std::to_string(outcome.lines)
+            << " lines;\nthe file ends with the line of time " << G(outcome.lastTime, 12) << ".\n";
 }
 
 void CProjectBase::ListFrequencies(std::ostream& out, int marks)

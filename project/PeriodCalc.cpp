@@ -15,6 +15,11 @@ namespace {
 const char* const kIterationLimitWarning =
     "The maximum number of iterations\nhas been reached during calculations.\n"
     "The result may not be reliable.\nPlease retry the calculations.";
+// After the result of a fit whose normal equations were nearly singular,
+// in the log and as a warning.
+const char* const kNearSingular =
+    "The normal equations were singular but for rounding:\n"
+    "the data do not determine every parameter.\nThe result is not reliable.";
 
 // The warning of a fit that did not run to its end.
 const char* FitFailure(int result)
@@ -26,6 +31,24 @@ const char* FitFailure(int result)
         return "The selected data or the start values\nare not all valid numbers.\n"
                "The calculation has not been started.";
     }
+}
+
+// The fit ran to its end: its values are the result.
+bool FitCompleted(int result) { return result == CPeriod::FitDone || result == CPeriod::FitNearSingular; }
+
+// What the log says after the result of a completed fit on its normal
+// equations (with a line end), or "".
+std::string Conditioning(int result)
+{
+    return result == CPeriod::FitNearSingular ? kNearSingular + std::string("\n") : "";
+}
+
+// The warnings after a completed fit, once its log entry is written.
+void WarnAfterFit(CProjectBase& project, int result)
+{
+    const CPeriod& period = project.GetPeriod();
+    if (period.iterations >= period.iterationLimit) project.Warning(kIterationLimitWarning);
+    if (result == CPeriod::FitNearSingular) project.Warning(kNearSingular);
 }
 
 // "Zeropoint:  ...\nResiduals:  ...\nIterations: ..." without a line end.
@@ -76,6 +99,9 @@ void FitWithImproveFlags(CProjectBase& project, void (CPeriod::*select)(), int m
 // the fit cannot run.
 static int PrepareFitInput(CProjectBase& project)
 {
+    // A composed frequency whose base is off is off too, however its
+    // flags were last set.
+    project.GetPeriod().CheckBasesActive();
     CTimeString& ts = project.GetTimeString();
     CPeriod& period = project.GetPeriod();
     if (calcinput::Refuse(project, calcinput::SelectionProblem(ts, 0))) return 1;
@@ -90,9 +116,12 @@ void CProjectBase::RunPeriodCalculation(int mode)
     lastFitResult = -1;
     if (BadFitMode(mode) || RefuseWhileBusy()) return;
     DataInUseGuard dataInUse(timeString);
-    period.dataMode = mode;
     timeString.SetDataInUse(mode);
-    if (PrepareFitInput(*this)) return;
+    if (PrepareFitInput(*this) || calcinput::Refuse(*this, period.FitProblem(timeString))) {
+        lastFitResult = CPeriod::FitRefused;
+        return;
+    }
+    period.dataMode = mode;
 
     SwitchBusy(1, 1);
     std::string input = "Period calculation\nInput:\n";
@@ -102,12 +131,12 @@ void CProjectBase::RunPeriodCalculation(int mode)
 
     int result = period.Fit(timeString);
     lastFitResult = result;
-    if (result == CPeriod::FitDone) {
+    if (FitCompleted(result)) {
         std::ostream& log = BeginProtocolEntry();
         log << input << "Output:\n";
         ListFrequencies(log, 1);
-        log << FitSummary(period) << '\n';
-        if (period.iterations >= period.iterationLimit) Warning(kIterationLimitWarning);
+        log << FitSummary(period) << '\n' << Conditioning(result);
+        WarnAfterFit(*this, result);
     } else {
         Warning(FitFailure(result));
     }
@@ -122,12 +151,15 @@ void CProjectBase::CalculatePeriod(int mode)
     if (BadFitMode(mode) || RefuseWhileBusy() ||
         calcinput::Refuse(*this, calcinput::SelectionProblem(timeString, period.useWeights)))
         return;
+    const double zeroPoint = period.zeroPoint;
     {
         DataInUseGuard dataInUse(timeString);
         timeString.SetDataInUse(mode);
         period.zeroPoint = timeString.MeanValue(period.useWeights);
     }
     FitWithImproveFlags(*this, &CPeriod::SelectAmplitudesAndPhases, mode);
+    // A fit that did not start leaves the period as it was.
+    if (lastFitResult == CPeriod::FitRefused) period.zeroPoint = zeroPoint;
 }
 
 void CProjectBase::ImproveAll(int mode)
@@ -143,6 +175,8 @@ void CProjectBase::ImproveAll(int mode)
 void CProjectBase::ImproveSpecial(int mode)
 {
     if (RefuseWhileBusy() || calcinput::Refuse(*this, calcinput::SelectionProblem(timeString, 0))) return;
+    // The dialogs list the frequencies that take part.
+    period.CheckBasesActive();
     if (period.CountActive() == 0) {
         Warning("There are no active frequencies");
         return;
@@ -211,8 +245,17 @@ void CProjectBase::CalculateVariations(int count, int* frequencies, int column, 
     if (PrepareFitInput(*this)) return;
     if (count < 0 || !frequencies) count = 0;
     CTimeString::CheckColumn(column);
-    for (int k = 0; k < count; k++) period.Get(frequencies[k])->SetVariationMode(variationMode);
+    const int previousColumn = period.variationColumn;
+    auto setModes = [&](int m) {
+        for (int k = 0; k < count; k++) period.Get(frequencies[k])->SetVariationMode(m);
+    };
+    setModes(variationMode);
     period.variationColumn = column;
+    if (calcinput::Refuse(*this, period.FitProblem(timeString))) {
+        setModes(0);
+        period.variationColumn = previousColumn;
+        return;
+    }
 
     std::string input = "Period amplitude/phase calculation\nInput:\n";
     if (period.useWeights) input += "Using weighted data.\n";
@@ -221,19 +264,20 @@ void CProjectBase::CalculateVariations(int count, int* frequencies, int column, 
 
     SwitchBusy(1, 1);
     int result = period.Fit(timeString);
-    if (result == CPeriod::FitDone) {
+    if (FitCompleted(result)) {
         std::string output;
         CNameTable& names = timeString.GetNameTable(column);
         for (int i = 0; i < period.GetUsed(); i++) {
             if (period.Get(i)->active) output += VariationBlock(*this, i, names);
         }
         output += FitSummary(period);
+        if (result == CPeriod::FitNearSingular) output += "\n" + std::string(kNearSingular);
         BeginProtocolEntry() << input << "Output:\n" << output;
-        if (period.iterations >= period.iterationLimit) Warning(kIterationLimitWarning);
+        WarnAfterFit(*this, result);
         ShowVariationsResult(output.c_str());
     } else {
         Warning(FitFailure(result));
     }
     SwitchBusy(0, 0);
-    for (int k = 0; k < count; k++) period.Get(frequencies[k])->SetVariationMode(0);
+    setModes(0);
 }

@@ -1230,3 +1230,133 @@ TEST(FitterThreads, CalculateIsIndependentOfTheStartValues)
         for (int j = 0; j < 3; ++j) EXPECT_LT(std::fabs(PhaseGap(phases[j], firstPhases[j])), 1e-12) << j;
     }
 }
+
+// ------------------------------------------------------------ what a fit can take
+
+TEST(FitSize, MemoryAndParameterLimit)
+{
+    EXPECT_EQ(FitMemoryBytes(1000), 4.0 * 8.0 * 1e6) << "four P x P matrices of doubles";
+    struct Case {
+        double memory;
+        long long limit;
+    };
+    const Case cases[] = {
+        {0.0, kMaxFitParameters},   // unknown memory: the fixed bound
+        {1073741824.0, 4096},       // 1 GiB: half of it takes 4096^2 * 32 bytes
+        {1073741823.0, 4095},       // one byte less
+        {1e15, kMaxFitParameters},  // past the fixed bound
+        {64.0, 1},                  // the zero point alone
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitParameterLimit(c.memory), c.limit) << c.memory;
+    EXPECT_GT(MachineMemoryBytes(), 0.0);
+}
+
+// A variation fit by a column of 10^5 names, one name per point: 2 * 10^5
+// parameters whose normal equations would take terabytes. The check comes
+// before anything of that size is allocated, and the refusal changes
+// nothing.
+TEST(FitSize, AVariationFitTooLargeIsRefusedBeforeItAllocates)
+{
+    const int points = 100000;
+    CTimeString ts;
+    for (int k = 0; k < points; ++k) {
+        const int id = ts.GetNameTable(kColumn).FindOrAdd(CMyString("N" + std::to_string(k)));
+        const double t = 0.01 * k;
+        ts.GetPoints().addsorted(CDataPoint(t, std::sin(kTau * 1.3 * t), 0.0, 0.0, 0, 0, id, 0));
+    }
+    ts.SelectAll();
+    CPeriod period(20);
+    SetTerm(period, 0, 1.3, 0.5, 0.25);
+    period.SelectAmplitudesAndPhases();
+    period.Get(0)->SetVariationMode(VaryAmplitudeAndPhase);
+    period.variationColumn = kColumn;
+    period.iterations = 7;
+    const double lambda = period.lambda;
+
+    EXPECT_EQ(period.CountFitParameters(ts), 1 + 2LL * points);
+    const std::string problem = period.FitProblem(ts);
+    const long long limit = FitParameterLimit(MachineMemoryBytes());
+    EXPECT_EQ(
+        problem.rfind(
+            "The fit would have 200001 parameters,\nmore than the " + std::to_string(limit) + " that can be fitted", 0),
+        0u)
+        << problem;
+    EXPECT_NE(problem.find("MB of memory."), std::string::npos) << problem;
+
+    EXPECT_EQ(period.Fit(ts), CPeriod::FitRefused);
+    EXPECT_EQ(period.normal.Rows(), 0) << "no matrix was made";
+    EXPECT_EQ(period.parameters, nullptr);
+    EXPECT_EQ(period.Get(0)->nameCount, 0) << "no per-name arrays";
+    EXPECT_EQ(period.Get(0)->amplitude, 0.5);
+    EXPECT_EQ(period.Get(0)->phase, 0.25);
+    EXPECT_EQ(period.iterations, 7);
+    EXPECT_EQ(period.lambda, lambda);
+    EXPECT_EQ(ts.GetSelected(0)->calculated, 0.0) << "no values were computed";
+}
+
+TEST(FitSize, FewerPointsThanParametersAreRefused)
+{
+    struct Case {
+        const char* what;
+        int points;
+        int zeroWeights;  // of them, weights in use
+        int frequencies;  // amplitude and phase each
+        std::string problem;
+    };
+    const std::string needs = ":\nit needs at least as many points as parameters.";
+    const Case cases[] = {
+        {"5 parameters, 3 points", 3, -1, 2,
+         "The fit has 5 free parameters (with the zero point)\nbut only 3 selected points" + needs},
+        {"7 parameters, 6 points of which 3 weigh nothing", 6, 3, 3,
+         "The fit has 7 free parameters (with the zero point)\nbut only 3 selected points of non-zero weight" + needs},
+        {"as many points as parameters", 5, -1, 2, ""},
+        {"weights not in use: every point counts", 7, -1, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sample> data;
+        for (int k = 0; k < c.points; ++k)
+            data.push_back({0.37 * k, 1.0 + std::sin(1.1 * k), 0, k < c.zeroWeights ? 0.0 : 1.0});
+        CTimeString ts;
+        Load(ts, data);
+        CPeriod period(20);
+        for (int j = 0; j < c.frequencies; ++j) SetTerm(period, j, 0.3 + 0.41 * j, 0.2, 0.1);
+        period.zeroPoint = 1.0;
+        period.useWeights = c.zeroWeights >= 0 ? 1 : 0;
+        period.SelectAmplitudesAndPhases();
+        EXPECT_EQ(period.FitProblem(ts), c.problem);
+        if (c.problem.empty()) continue;
+        EXPECT_EQ(period.Fit(ts), CPeriod::FitRefused);
+        EXPECT_EQ(period.Get(0)->amplitude, 0.2);
+        EXPECT_EQ(period.zeroPoint, 1.0);
+    }
+}
+
+// Normal equations that are singular but for rounding: the damping keeps
+// the inversion going, and the fit would look perfect or arbitrary.
+TEST(FitSize, NearlySingularNormalEquationsAreReported)
+{
+    struct Case {
+        const char* what;
+        double second;  // the second frequency; the first is 1.37
+        int result;
+    };
+    const Case cases[] = {
+        {"the same frequency twice", 1.37, CPeriod::FitNearSingular},
+        {"1e-9 apart over 100 days", 1.37 + 1e-9, CPeriod::FitNearSingular},
+        {"two separate frequencies", 3.11, CPeriod::FitDone},
+    };
+    std::vector<Sample> data = TwoSines(1, 41);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTimeString ts;
+        Load(ts, data);
+        CPeriod period(20);
+        SetTerm(period, 0, 1.37, 0.3, 0.1);
+        SetTerm(period, 1, c.second, 0.12, 0.6);
+        period.zeroPoint = 5.0;
+        period.SelectAmplitudesAndPhases();
+        EXPECT_EQ(period.Fit(ts), c.result);
+        EXPECT_EQ(period.parameterCount, 0) << "released after the fit";
+    }
+}

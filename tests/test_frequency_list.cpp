@@ -200,3 +200,24 @@ TEST_F(ApplyEditsTest, NothingIsWrittenWhileBusy)
     EXPECT_EQ(period().Get(0)->active, 1);
     EXPECT_TRUE(project.warnings.empty());
 }
+
+TEST_F(ApplyEditsTest, ComposedLinesOfAnInactiveBaseGoOffWithNoLineEdited)
+{
+    // F1 off, F3 = f1 + f2 and F4 = 2 f1 on, as a loaded project may hold
+    // them; the lines show them as they are and nothing was typed.
+    project.SetFrequencyText(2, CMyString("=f1+f2"));
+    project.SetFrequencyText(3, CMyString("=2f1"));
+    period().Get(0)->active = 0;
+    period().Get(2)->active = period().Get(3)->active = 1;
+    project.SetChanged(0);
+    std::vector<FrequencyLineEdit> lines;
+    for (int i = 0; i < 4; ++i) lines.push_back(Filled(project, i));
+    EXPECT_EQ(ApplyFrequencyEdits(project, lines), 0) << "no line was applied";
+    EXPECT_EQ(period().Get(2)->active, 0);
+    EXPECT_EQ(period().Get(3)->active, 0);
+    EXPECT_EQ(period().Get(1)->active, 1);
+    EXPECT_EQ(project.GetChanged(), 1) << "switching them off is a change";
+    // Nothing left to switch: no change.
+    ApplyFrequencyEdits(project, lines);
+    EXPECT_EQ(project.GetChanged(), 1);
+}

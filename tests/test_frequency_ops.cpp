@@ -3,10 +3,15 @@
 // data, the frequency listing and the [Period] section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/NumText.h"
+#include "tests/support/ProgressRecorder.h"
 #include "tests/support/ProjectHarness.h"
 
 namespace {
@@ -444,6 +449,57 @@ TEST_F(FrequencyOps, ArtificialData)
     EXPECT_NE(text.find("\n12\t"), std::string::npos);
     EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nAppending artificial data\nto file " + file +
                                      "\nfrom: 10\nto: 12\nStepsize: 1\nLeading/trailing: 0\n");
+}
+
+// Writing runs in busy mode with Cancel; a cancel after the first progress
+// step keeps the lines written so far, every one whole, and the log says
+// where the file ends.
+TEST_F(FrequencyOps, ArtificialDataCanBeCancelled)
+{
+    Set(0, "0.5", "2", "0.25");
+    const std::string file = dir.File("art.dat");
+    const int lines = 10 * CPeriod::kArtificialPollLines;
+    {
+        // Not cancelled: busy mode with progress texts that grow, every line.
+        CProgressRecorder progress;
+        p.CreateArtificialData(CMyString(file), CMyString("0"), CMyString(std::to_string(lines - 1)), CMyString("1"),
+                               CMyString("0"), 0);
+        EXPECT_EQ(p.busyCalls, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
+        ASSERT_EQ(progress.texts.size(), 10u);
+        EXPECT_EQ(progress.texts.front(), "9 % done...");
+        EXPECT_EQ(progress.texts.back(), "100 % done...");
+        EXPECT_EQ(CProgressRecorder::polls, 10);
+        const std::string text = CTempDir::Read(file);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), lines);
+        EXPECT_EQ(p.Log().find("Interrupted"), std::string::npos);
+    }
+    p.ClearRecords();
+    CProgressRecorder progress(1);
+    p.CreateArtificialData(CMyString(file), CMyString("0"), CMyString(std::to_string(lines - 1)), CMyString("1"),
+                           CMyString("0"), 0);
+    EXPECT_EQ(progress.texts, std::vector<std::string>{"9 % done..."});
+    EXPECT_EQ(p.busyCalls, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
+    EXPECT_EQ(p.IsBusy(), 0);
+    EXPECT_TRUE(p.warnings.empty());
+    const std::string text = CTempDir::Read(file);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the file ends on a whole line";
+    std::istringstream in(text);
+    int count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        std::istringstream fields(line);
+        double t = 0.0, v = 0.0;
+        ASSERT_TRUE(fields >> t >> v) << line;
+        EXPECT_EQ(t, count);
+        EXPECT_NEAR(v, Term(2.0, 0.5, 0.25, t), 1e-12);
+    }
+    EXPECT_EQ(count, CPeriod::kArtificialPollLines);
+    const std::string last = std::to_string(CPeriod::kArtificialPollLines - 1);
+    EXPECT_EQ(p.NormalizedLog(), "\nOn: <date>\nCreating artificial data\nin file " + file +
+                                     "\nfrom: 0\nto: " + std::to_string(lines - 1) +
+                                     "\nStepsize: 1\nLeading/trailing: 0\nInterrupted by the user after " +
+                                     std::to_string(CPeriod::kArtificialPollLines) +
+                                     " lines;\nthe file ends with the line of time " + last + ".\n");
 }
 
 TEST_F(FrequencyOps, ArtificialDataThatCannotBeWrittenKeepsTheOldFile)

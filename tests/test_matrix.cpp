@@ -2,6 +2,7 @@
 // written out literally, singular and interrupted inversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -202,4 +203,116 @@ TEST(Matrix, InversionCanBeInterrupted)
     EXPECT_EQ(m.Invert([] { return false; }), std::pow(2.0, n));
     EXPECT_FALSE(m.WasInterrupted());
     EXPECT_EQ(m[5][5], 0.5);
+}
+
+namespace {
+
+using Real = long double;
+
+// The smallest pivot of a Cholesky factorisation with diagonal pivoting of
+// the Gram matrix of the columns, relative to its largest diagonal: by
+// Gram-Schmidt with column pivoting, the smallest squared norm of the
+// column chosen at each step (what is left of it after the earlier ones
+// are projected out) over the largest squared column norm.
+double GramSchmidtPivot(std::vector<std::vector<Real>> columns)
+{
+    Real largest = 0.0L, smallest = 1.0L;
+    auto norm2 = [](const std::vector<Real>& v) {
+        Real s = 0.0L;
+        for (Real x : v) s += x * x;
+        return s;
+    };
+    for (const auto& c : columns) largest = std::max(largest, norm2(c));
+    while (!columns.empty()) {
+        size_t best = 0;
+        for (size_t k = 1; k < columns.size(); ++k)
+            if (norm2(columns[k]) > norm2(columns[best])) best = k;
+        std::vector<Real> q = columns[best];
+        const Real qq = norm2(q);
+        smallest = std::min(smallest, qq / largest);
+        columns.erase(columns.begin() + static_cast<long>(best));
+        for (auto& c : columns) {
+            Real dot = 0.0L;
+            for (size_t i = 0; i < c.size(); ++i) dot += c[i] * q[i];
+            for (size_t i = 0; i < c.size(); ++i) c[i] -= dot / qq * q[i];
+        }
+    }
+    return static_cast<double>(smallest);
+}
+
+void FillGram(CMatrix& m, const std::vector<std::vector<Real>>& columns)
+{
+    const int n = static_cast<int>(columns.size());
+    m.Create(n, n, 0.0);
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            Real s = 0.0L;
+            for (size_t i = 0; i < columns[a].size(); ++i) s += columns[a][i] * columns[b][i];
+            m[a][b] = static_cast<double>(s);
+        }
+}
+
+}  // namespace
+
+TEST(Matrix, SmallestCholeskyPivotOfKnownMatrices)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> rows;
+        double pivot;
+    };
+    const Case cases[] = {
+        {"diagonal: the smallest over the largest element", {{4, 0, 0}, {0, 1, 0}, {0, 0, 9}}, 1.0 / 9.0},
+        {"correlation 0.6: 1 - 0.36", {{1, 0.6}, {0.6, 1}}, 0.64},
+        {"indefinite: stops at the negative pivot", {{1, 2}, {2, 1}}, -3.0},
+        {"a zero row", {{1, 0}, {0, 0}}, 0.0},
+        {"one element", {{5}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.rows.size());
+        CMatrix m(n, n, 0.0);
+        for (int r = 0; r < n; ++r)
+            for (int k = 0; k < n; ++k) m[r][k] = c.rows[r][k];
+        EXPECT_NEAR(m.SmallestCholeskyPivot(), c.pivot, 1e-15) << c.what;
+        EXPECT_FALSE(m.WasInterrupted());
+    }
+    CMatrix empty;
+    EXPECT_EQ(empty.SmallestCholeskyPivot(), 0.0);
+    CMatrix wide(2, 3, 1.0);
+    EXPECT_EQ(wide.SmallestCholeskyPivot(), 0.0);
+}
+
+TEST(Matrix, SmallestCholeskyPivotAgainstGramSchmidt)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 30; ++trial) {
+        const int n = 2 + trial % 7, rows = 12;
+        std::vector<std::vector<Real>> columns(n, std::vector<Real>(rows));
+        for (auto& c : columns)
+            for (Real& x : c) x = u(rng) * (1 + trial % 3);
+        // Every third trial: the last column almost the sum of the first two.
+        if (trial % 3 == 0)
+            for (int i = 0; i < rows; ++i) columns[n - 1][i] = columns[0][i] + columns[1][i] + 1e-5 * u(rng);
+        CMatrix m;
+        FillGram(m, columns);
+        const double want = GramSchmidtPivot(columns);
+        EXPECT_NEAR(m.SmallestCholeskyPivot(), want, 1e-12 + 1e-9 * want) << "trial " << trial;
+    }
+    // Exactly dependent columns: nothing but rounding is left.
+    std::vector<std::vector<Real>> columns = {{1, 2, 3, 4}, {0.5, -1, 2, 0.25}, {1.5, 1, 5, 4.25}};
+    CMatrix m;
+    FillGram(m, columns);
+    EXPECT_LT(m.SmallestCholeskyPivot(), 1e-14);
+}
+
+TEST(Matrix, CholeskyPivotCanBeInterrupted)
+{
+    const int n = 64;
+    CMatrix m(n, n, 0.0);
+    for (int i = 0; i < n; ++i) m[i][i] = 2.0;
+    int polls = 0;
+    EXPECT_EQ(m.SmallestCholeskyPivot([&] { return ++polls == 2; }), 0.0);
+    EXPECT_TRUE(m.WasInterrupted());
+    EXPECT_EQ(polls, 2);
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/LogText.h"
@@ -560,4 +562,126 @@ TEST_F(VariationFit, CancelWarnsAndSetsTheVariationModeBack)
     EXPECT_EQ(p.Log(), "");
     EXPECT_EQ(Period().Get(0)->VariationMode(), 0);
     EXPECT_EQ(p.busyCalls, kOneBusyPair);
+}
+
+namespace {
+
+const char* const kNearSingular =
+    "The normal equations were singular but for rounding:\n"
+    "the data do not determine every parameter.\nThe result is not reliable.";
+
+}  // namespace
+
+// Three points cannot determine the zero point and two amplitudes and
+// phases: refused with both counts before the zero point, the data mode or
+// any value changes.
+TEST_F(PeriodCalc, FewerPointsThanParametersAreRefusedBeforeAnythingChanges)
+{
+    Load(SineRows(3));
+    SetFrequency(1, 2.1, 0.2, 0.3);
+    Period().zeroPoint = 7.0;
+    Period().dataMode = 0;
+    const std::string refusal =
+        "The fit has 5 free parameters (with the zero point)\nbut only 3 selected points:\n"
+        "it needs at least as many points as parameters.";
+    Period().Get(0)->improve = Period().Get(1)->improve = 6;  // Improve Special as the dialog left them
+    p.specialSelections = {1};
+    p.CalculatePeriod(1);
+    p.ImproveAll(1);
+    p.ImproveSpecial(1);
+    EXPECT_EQ(p.warnings, std::vector<std::string>(3, refusal));
+    EXPECT_TRUE(p.busyCalls.empty());
+    EXPECT_EQ(p.Log(), "");
+    EXPECT_EQ(Period().zeroPoint, 7.0);
+    EXPECT_EQ(Period().dataMode, 0);
+    EXPECT_EQ(Period().Get(0)->amplitude, 0.5);
+    EXPECT_EQ(Period().Get(1)->phase, 0.3);
+    EXPECT_EQ(Ts().GetDataInUse(), DataObserved);
+}
+
+// Improve Special with amplitude and phase variations by a column of
+// 10^4 names, one per point: 20001 parameters, past what a fit may have.
+TEST_F(PeriodCalc, AVariationFitTooLargeIsRefusedAndChangesNothing)
+{
+    std::vector<std::string> names;
+    std::vector<Row> rows;
+    for (int i = 0; i < 10000; i++) names.push_back("n" + std::to_string(i) + " x o1 p");
+    for (int i = 0; i < 10000; i++) rows.push_back({0.01 * i, std::sin(0.3 * i), names[i].c_str()});
+    Load(rows);
+    SetFrequency(0, 1.3, 0.5, 0.1);
+    Period().variationColumn = 2;
+    Period().Get(0)->improve = 6;
+    p.specialSelections = {2};
+    p.variations.push_back({{0}, 0, VaryAmplitudeAndPhase, false});
+    p.ImproveSpecial(0);
+    ASSERT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(p.warnings[0].rfind("The fit would have 20001 parameters,\nmore than the ", 0), 0u) << p.warnings[0];
+    EXPECT_TRUE(p.busyCalls.empty());
+    EXPECT_TRUE(p.variationResults.empty());
+    EXPECT_EQ(p.Log(), "");
+    const CFrequency& f = *Period().Get(0);
+    EXPECT_EQ(f.VariationMode(), 0);
+    EXPECT_EQ(f.nameCount, 0) << "no per-name arrays";
+    EXPECT_EQ(f.amplitude, 0.5);
+    EXPECT_EQ(Period().variationColumn, 2);
+}
+
+// The same frequency twice: its two amplitudes and phases are one sine
+// and cosine pair. The fit says so in the log after its result.
+TEST_F(PeriodCalc, NearlySingularFitSaysSoInTheLog)
+{
+    SetFrequency(1, 1.3, 0.2, 0.3);
+    p.CalculatePeriod(0);
+    const std::string log = p.NormalizedLog();
+    const std::string tail = "\nIterations: " + I(Period().iterations) + "\n" + kNearSingular + "\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+    EXPECT_EQ(Entries(log).size(), 1u);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{kNearSingular});
+    EXPECT_EQ(p.busyCalls, kOneBusyPair);
+
+    // The variation fit writes the same line at the end of its result.
+    p.ClearRecords();
+    Period().Get(0)->improve = Period().Get(1)->improve = 6;
+    p.specialSelections = {2};
+    p.variations.push_back({{}, 0, VaryAmplitude, false});
+    p.ImproveSpecial(0);
+    ASSERT_EQ(p.variationResults.size(), 1u);
+    const std::string& result = p.variationResults[0];
+    EXPECT_EQ(result.substr(result.size() - std::string(kNearSingular).size()), kNearSingular);
+    EXPECT_EQ(p.warnings, std::vector<std::string>{kNearSingular});
+}
+
+// F1 off, F3 = f1 + f2 and F4 = 2 f1 on: the composed ones go off before
+// the fit, whatever the list was last told.
+TEST_F(PeriodCalc, CombinationsOfAnInactiveBaseGoOffBeforeEveryFit)
+{
+    auto prepare = [this] {
+        SetFrequency(0, 1.3, 0.5, 0.1, 0);
+        SetFrequency(1, 2.1, 0.05, 0.3);
+        p.SetFrequencyText(2, CMyString("=f1+f2"));
+        p.SetFrequencyText(3, CMyString("=2f1"));
+        Period().Get(2)->active = Period().Get(3)->active = 1;
+        p.ClearRecords();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> fits = {
+        {"Calculate", [this] { p.CalculatePeriod(0); }},
+        {"Improve all", [this] { p.ImproveAll(0); }},
+        {"Improve Special",
+         [this] {
+             p.specialSelections = {1};
+             p.ImproveSpecial(0);
+         }},
+    };
+    for (const auto& fit : fits) {
+        SCOPED_TRACE(fit.first);
+        prepare();
+        fit.second();
+        EXPECT_EQ(Period().Get(2)->active, 0);
+        EXPECT_EQ(Period().Get(3)->active, 0);
+        const std::string log = p.Log();
+        EXPECT_NE(log.find("\nF2 "), std::string::npos) << log;
+        EXPECT_EQ(log.find("\nF3 "), std::string::npos) << log;
+        EXPECT_EQ(log.find("\nF4 "), std::string::npos) << log;
+    }
 }

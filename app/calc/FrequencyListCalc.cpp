@@ -54,7 +54,6 @@ int ApplyFrequencyEdits(CProjectBase& project, const std::vector<FrequencyLineEd
         if (line.phaseEdited && line.phase != kUnedited) project.SetPhaseText(line.index, CMyString(line.phase));
         ++applied;
     }
-    if (applied == 0) return 0;
     CPeriod& period = project.GetPeriod();
     for (const FrequencyLineEdit& line : lines) {
         if (!line.Changed()) continue;
@@ -63,7 +62,9 @@ int ApplyFrequencyEdits(CProjectBase& project, const std::vector<FrequencyLineEd
         if (f->Frequency() == 0.0) f->active = 0;
         project.AddChange();
     }
-    for (int i = 0; i < period.GetUsed(); ++i) period.Get(i)->CheckBaseActive();
-    project.AddChange();
+    // With no line edited too: a base may have gone off by other ways (a
+    // file, a project) than the list.
+    const int switched = period.CheckBasesActive();
+    if (applied > 0 || switched > 0) project.AddChange();
     return applied;
 }

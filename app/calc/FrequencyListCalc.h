@@ -47,9 +47,9 @@ struct FrequencyLineEdit {
 // through the project's setters (a text that reads exactly "Default"
 // counts as unedited), then, for each changed line, its active flag from
 // the box (off for a frequency of exactly 0), one change each; then a
-// composed frequency whose base is off goes off, and one change more.
-// Lines not changed since their fill leave their slot alone, so a list
-// filled before a newer result cannot undo it. Nothing happens while the
-// project is busy. Returns the number of lines applied; the caller marks
-// them as filled with what they now show.
+// composed frequency whose base is off goes off (also when no line was
+// changed), and one change more when anything changed. Lines not changed
+// since their fill leave their slot alone, so a list filled before a newer
+// result cannot undo it. Nothing happens while the project is busy. Returns the number of lines applied; the caller
+// marks them as filled with what they now show.
 int ApplyFrequencyEdits(CProjectBase& project, const std::vector<FrequencyLineEdit>& lines);

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 #include "app/Project.h"
 #include "app/calc/FrequencyListCalc.h"
@@ -82,7 +81,7 @@ void ArtificialDataDialog(CProject& project)
         appending ? project.ChooseFile(0, "Append artificial data to:", CMyString(""), "dat", "*.dat", false)
                   : project.ChooseFile(0, "Save artificial data as:", CMyString(""), "dat", "*.dat", true);
     if (path.Length() == 0) return;
-    wxBusyCursor busy;
+    // The document shows busy mode with progress and Cancel.
     project.CreateArtificialData(path, CMyString(Typed(fields[0])), CMyString(Typed(fields[1])),
                                  CMyString(Typed(fields[2])), CMyString(Typed(fields[3])), appending ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -14,6 +15,7 @@
 #include "app/LogWindow.h"
 #include "app/panels/FrequenciesPanel.h"
 #include "core/NumText.h"
+#include "core/Progress.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
@@ -186,6 +188,52 @@ TEST_F(FrequenciesTest, AComposedLineFollowsItsBaseOff)
     EXPECT_EQ(Slot(1)->active, 0);
     frame->SelectTab(kTabFrequencies);
     EXPECT_FALSE(ActiveBox(1)->GetValue());
+}
+
+// F1 off with F3 = f1 + f2 and F4 = 2 f1 on, as a project may bring them:
+// "Calculate" with no line edited leaves F3 and F4 out, and so does a
+// menu command that uses the model.
+TEST_F(FrequenciesTest, CombinationsOfAnInactiveBaseStayOutWithNoLineEdited)
+{
+    StartWith(SineProject(40));
+    auto prepare = [this] {
+        SetSlot(0, 1.0, 0.5, 0);
+        SetSlot(1, 2.3, 0.01, 1);
+        project().SetFrequencyText(2, CMyString("=f1+f2"));
+        project().SetFrequencyText(3, CMyString("=2f1"));
+        SetSlot(2, Slot(2)->frequency, 0.2, 1);
+        SetSlot(3, Slot(3)->frequency, 0.2, 1);
+        frame->RefreshPanels();
+        ASSERT_TRUE(ActiveBox(2)->GetValue());
+    };
+    prepare();
+    Press("calculateButton");
+    EXPECT_EQ(Slot(2)->active, 0);
+    EXPECT_EQ(Slot(3)->active, 0);
+    EXPECT_FALSE(ActiveBox(2)->GetValue());
+    EXPECT_FALSE(ActiveBox(3)->GetValue());
+    const std::string log = LogText();
+    EXPECT_EQ(Count(log, "Period calculation"), 1);
+    EXPECT_EQ(Count(log, "\nF3 "), 0) << log;
+    EXPECT_EQ(Count(log, "\nF4 "), 0) << log;
+
+    // Predict amplitude: the model at time 0 is the zero point and F2 only.
+    prepare();
+    const CPeriod& period = project().GetPeriod();
+    const double expected = period.zeroPoint + Slot(1)->amplitude * std::sin(2.0 * kPi * Slot(1)->phase);
+    std::string result;
+    wxTEST_DIALOG(SendMenu(frame, kCmdPredictAmplitude), ExpectDialog<CMyDialog>([&](CMyDialog* dialog) {
+                      Find<wxTextCtrl>(dialog, "predictTime")->SetValue("0");
+                      Click(Find<wxButton>(dialog, "calculateButton"));
+                      result = Find<wxStaticText>(dialog, "predictResult")->GetLabel().utf8_string();
+                      Click(Find<wxButton>(dialog, "quitButton"));
+                      return static_cast<int>(wxID_OK);
+                  }));
+    EXPECT_EQ(Slot(2)->active, 0);
+    EXPECT_EQ(Slot(3)->active, 0);
+    double value = 0.0;
+    ASSERT_TRUE(ScanDouble(result.c_str(), &value)) << result;
+    EXPECT_NEAR(value, expected, 1e-8);
 }
 
 TEST_F(FrequenciesTest, ScrollingKeepsEditsAndStopsAtTheEnds)
@@ -623,4 +671,53 @@ TEST_F(FrequenciesTest, ArtificialDataDefaultsNewFileAndAppend)
                   ExpectDataFile("Append artificial data to:", false, ""));
     EXPECT_EQ(LineCountOf(ReadFile(file)), 102);
     EXPECT_EQ(Count(LogText(), "artificial data"), 2);
+}
+
+namespace {
+
+// The main frame's progress services, and the window to take a picture of
+// when the first progress text has been shown.
+ProgressHandlers g_frameProgress;
+wxWindow* g_pictureOf = nullptr;
+
+void ShowTextThenTakePicture(const std::string& text)
+{
+    g_frameProgress.setBusyText(text);
+    if (!g_pictureOf) return;
+    SaveScreenshot(g_pictureOf, "artificial_data_busy");
+    g_pictureOf = nullptr;
+}
+
+}  // namespace
+
+// Writing 10^5 lines runs in busy mode; Cancel on the busy panel stops
+// it after a whole line and the log says so.
+TEST_F(FrequenciesTest, ArtificialDataStopsAtTheBusyPanelsCancel)
+{
+    StartWith(SineProject(3, 2453500.25));
+    g_frameProgress = SetProgressHandlers(ProgressHandlers());
+    ProgressHandlers picturing = g_frameProgress;
+    picturing.setBusyText = &ShowTextThenTakePicture;
+    SetProgressHandlers(picturing);
+    g_pictureOf = frame;
+    SetSlot(0, 0.5, 0.5, 1);
+    const std::string file = dir.Path("art.dat");
+    int busyWhenAsked = -1;
+    wxTEST_DIALOG(SendMenu(frame, kCmdArtificialData), AnswerArtificial("createButton", "2463500.25"),
+                  ExpectDialog<wxFileDialog>([&](wxFileDialog* dialog) {
+                      busyWhenAsked = frame->IsBusy();
+                      dialog->SetPath(wxString::FromUTF8(file));
+                      // Waits in the queue for the first poll of the write.
+                      PostClick(frame->GetCancelButton());
+                      return static_cast<int>(wxID_OK);
+                  }));
+    SetProgressHandlers(g_frameProgress);
+    EXPECT_EQ(g_pictureOf, nullptr) << "a progress text was shown";
+    EXPECT_EQ(busyWhenAsked, 0) << "busy mode begins with the writing";
+    EXPECT_EQ(frame->IsBusy(), 0);
+    const std::string text = ReadFile(file);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_LT(LineCountOf(text), 100000) << "stopped early";
+    EXPECT_EQ(Count(LogText(), "Interrupted by the user after " + std::to_string(LineCountOf(text)) + " lines"), 1);
 }
