@@ -161,14 +161,17 @@ void CProjectBase::SaveProject()
         Warning("The project has not been changed,\nso no need to save it...");
         return;
     }
-    if (fileName.Length() == 0) {
-        CMyString name = FileDialog(0, "Save project", CMyString(""), "pro", kProjectFilter);
+    if (fileName.Length() == 0 || confirmFileName) {
+        // The chooser asks before it overwrites a file that exists.
+        CMyString name =
+            FileDialog(0, "Save project", confirmFileName ? fileName : CMyString(""), "pro", kProjectFilter);
         if (name.Length() == 0) return;
         if (!FileWritable(name)) {
             WarnCannotWrite(name);
             return;
         }
         fileName = name;
+        confirmFileName = false;
     } else if (!FileWritable(fileName)) {
         // The file is replaced by a new one, which its folder would allow
         // even when the file itself is write-protected.
@@ -284,6 +287,7 @@ void CProjectBase::LoadProject(CMyString name)
         fileName = name;
     else
         fileName = "";
+    confirmFileName = false;
     current = spectra.count() > 0 ? *spectra.entry(0) : &placeholder;
     changed = whole ? 0 : 1;
     SwitchBusy(0, 0);
@@ -470,4 +474,6 @@ void CProjectBase::NewProject()
     }
     Reset();
     ClearLog();
+    // The name stays to be proposed; a Save asks before it writes there.
+    confirmFileName = fileName.Length() > 0;
 }
