@@ -173,6 +173,37 @@ bool CTextFileLines::Next(std::string& line)
     return true;
 }
 
+CTextFileBuffer::int_type CTextFileBuffer::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const char* b;
+    const char* e;
+    // At the end the last line stays, so that a put-back still reaches it.
+    if (!lines_.Next(&b, &e)) return traits_type::eof();
+    lineStart_ += static_cast<std::streamoff>(line_.size());
+    line_.assign(b, e);
+    line_ += '\n';
+    char* p = &line_[0];
+    setg(p, p, p + line_.size());
+    return traits_type::to_int_type(*p);
+}
+
+CTextFileBuffer::pos_type CTextFileBuffer::seekoff(off_type off, std::ios_base::seekdir dir,
+                                                   std::ios_base::openmode which)
+{
+    if (!(which & std::ios_base::in) || dir == std::ios_base::end) return pos_type(off_type(-1));
+    const off_type at = lineStart_ + (gptr() - eback());
+    const off_type to = dir == std::ios_base::beg ? off : at + off;
+    if (to < lineStart_ || to > lineStart_ + static_cast<off_type>(line_.size())) return pos_type(off_type(-1));
+    setg(eback(), eback() + (to - lineStart_), egptr());
+    return pos_type(to);
+}
+
+CTextFileBuffer::pos_type CTextFileBuffer::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+}
+
 bool ReadLine(std::istream& in, std::string& line)
 {
     line.clear();

@@ -171,6 +171,30 @@ private:
     CLineSplitter* lines_;
 };
 
+// A regular file as a stream of its lines, for readers that take a
+// stream: each line as CLineSplitter gives it, followed by a LF, so the
+// stream holds the text that NormalizeLineEnds makes of the file (a last
+// line without a line end gets one). Memory: the splitter's piece and the
+// longest line, however large the file. Seeks and put-backs reach inside
+// the current line only.
+class CTextFileBuffer : public std::streambuf {
+public:
+    // Reads the open file f, which stays the caller's.
+    explicit CTextFileBuffer(std::FILE* f) : lines_(f) {}
+    // A read error ended the stream early.
+    bool Failed() const { return lines_.Failed(); }
+
+protected:
+    int_type underflow() override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+    CLineSplitter lines_;
+    std::string line_;              // the current line and its LF
+    std::streamoff lineStart_ = 0;  // where it starts in the stream
+};
+
 // Reads one whole line of any length from a stream, dropping the line end
 // and a trailing '\r'. False at the end of the stream with nothing read.
 bool ReadLine(std::istream& in, std::string& line);

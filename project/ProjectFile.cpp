@@ -2,16 +2,18 @@
 // the [TimeString] and [Log] sections.
 //
 // A project is written through a temporary file beside the target, so a
-// failed save never harms the previous file. A project is read into memory
-// first and only then replaces the current one, so a file that cannot be
-// read changes nothing. Reading is line-based: a line that cannot be used
-// is skipped and counted, and one warning after the load gives the count.
+// failed save never harms the previous file. A project is read line by
+// line, and replaces the current one only once the file is known to be a
+// project file that can be opened, so any other file changes nothing. A
+// line that cannot be used is skipped and counted, and one warning after
+// the load gives the count.
 #include "project/ProjectBase.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <istream>
@@ -25,6 +27,7 @@
 
 #include "core/Fatal.h"
 #include "core/Files.h"
+#include "core/Memory.h"
 #include "core/NumText.h"
 #include "core/TextFields.h"
 
@@ -34,34 +37,6 @@ const char* const kProjectFilter = "Project files(*.pro)|*.pro|All files(*.*)|*.
 const char* const kDropQuestion = "Are you sure you want to delete\nthe old Project?";
 // Longest word quoted in a warning; the rest is cut.
 const size_t kShownWordLength = 255;
-
-// An input stream buffer over text held in memory; it can seek anywhere
-// inside the text and put back as far as it has read.
-class CTextBuffer : public std::streambuf {
-public:
-    explicit CTextBuffer(std::string& text)
-    {
-        char* b = text.empty() ? nullptr : &text[0];
-        setg(b, b, b + text.size());
-    }
-
-protected:
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
-    {
-        if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
-        off_type base = dir == std::ios_base::beg   ? 0
-                        : dir == std::ios_base::cur ? gptr() - eback()
-                                                    : egptr() - eback();
-        off_type to = base + off;
-        if (to < 0 || to > egptr() - eback()) return pos_type(off_type(-1));
-        setg(eback(), eback() + to, egptr());
-        return pos_type(to);
-    }
-    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
-    {
-        return seekoff(off_type(pos), std::ios_base::beg, which);
-    }
-};
 
 bool IsControl(char c)
 {
@@ -112,6 +87,30 @@ bool ReadKeyword(std::istream& in, std::string& word)
         return false;
     }
     return true;
+}
+
+// Looks through the lines of the file for a section keyword, up to the
+// first one (the first line of a project file): true when one is found.
+// *content tells whether a line before it held anything but white space.
+// A read error sets *error to its errno. The file is rewound.
+bool FindSection(std::FILE* file, bool* content, int* error)
+{
+    bool found = false;
+    errno = 0;
+    {
+        CLineSplitter lines(file);
+        const char* b;
+        const char* e;
+        std::string line;
+        while (!found && lines.Next(&b, &e)) {
+            line.assign(b, e);
+            if (!*content) *content = HasContent(line);
+            found = HoldsSection(line);
+        }
+        if (lines.Failed()) *error = errno ? errno : EIO;
+    }
+    std::rewind(file);
+    return found;
 }
 
 std::string Shown(const std::string& word)
@@ -247,18 +246,24 @@ void CProjectBase::LoadProject(CMyString name)
         return;
     }
     SwitchBusy(1, 0);
-    std::string text;
-    int error = 0;
-    if (!ReadWholeFile(name.Str(), text, &error)) {
+    // The file is read line by line, never held whole: a project of a large
+    // spectrum takes the memory of its points only.
+    int error = kNotRegularFile;
+    std::FILE* file = IsRegularFile(name.GetText()) ? OpenForReading(name.GetText()) : nullptr;
+    if (!file && IsRegularFile(name.GetText())) error = errno;
+    bool content = false;
+    const bool sections = file && FindSection(file, &content, &error);
+    if (!file || error != kNotRegularFile) {
+        if (file) std::fclose(file);
         SwitchBusy(0, 0);
         std::string why = "Can not read from file " + name.Str();
         if (error != kNotRegularFile) why += "\n" + ReadErrorText(error) + ": the project stays as it was.";
         Warning(why.c_str());
         return;
     }
-    NormalizeLineEnds(text);
-    if (HasContent(text) && !HoldsSection(text)) {
+    if (content && !sections) {
         // Refused before anything changes: the project stays as it was.
+        std::fclose(file);
         SwitchBusy(0, 0);
         Warning(("The file " + name.Str() +
                  " is not a project file:\nit holds none of the sections [Period], [TimeString], [Fourier] and "
@@ -268,32 +273,37 @@ void CProjectBase::LoadProject(CMyString name)
     }
     Reset();
     unreadLines = 0;
-    int sections = 0;
-    bool whole = true;
+    int read = 0;
+    bool whole = true, readToEnd = true;
     try {
-        CTextBuffer buffer(text);
+        CTextFileBuffer buffer(file);
         std::istream in(&buffer);
         UseClassicLocale(in);
-        sections = ReadSections(in);
+        read = ReadSections(in);
         // The stream turns a failed allocation into its bad state.
         if (in.bad()) whole = false;
+        readToEnd = !buffer.Failed();
     } catch (const std::bad_alloc&) {
         whole = false;
     }
+    std::fclose(file);
+    // The old project and the reader's buffers go back to the system.
+    ReturnFreedMemory();
     // A file without any section is not a project: it does not become the
     // project file, so that a later Save cannot overwrite it unasked. Nor
     // does one that was read only in part.
-    if (whole && (sections > 0 || !HasContent(text)))
+    if (whole && readToEnd && (read > 0 || !content))
         fileName = name;
     else
         fileName = "";
     confirmFileName = false;
     current = spectra.count() > 0 ? *spectra.entry(0) : &placeholder;
-    changed = whole ? 0 : 1;
+    changed = whole && readToEnd ? 0 : 1;
     SwitchBusy(0, 0);
-    if (!whole) {
-        Warning(("The memory ran out while the project file " + name.Str() +
-                 "\nwas read: only a part of it has been loaded.")
+    if (!whole || !readToEnd) {
+        Warning(((whole ? "The project file " + name.Str() + "\ncould not be read to its end"
+                        : "The memory ran out while the project file " + name.Str() + "\nwas read") +
+                 ": only a part of it has been loaded.")
                     .c_str());
         return;
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,44 @@ TEST(LineEnds, EveryLineEndAndTheByteOrderMark)
         // The last line may lack its end in the file.
         if (!text.empty() && text.back() != '\n') text += '\n';
         EXPECT_EQ(text, joined);
+        // The file as a stream holds the same text.
+        std::FILE* f = OpenForReading(dir.File("t.txt").c_str());
+        ASSERT_NE(f, nullptr);
+        CTextFileBuffer buffer(f);
+        std::istream in(&buffer);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), joined);
+        std::fclose(f);
     }
+}
+
+// The stream of a file seeks and puts back inside the line it is reading,
+// as the section readers of a project file do; not into an earlier line.
+TEST(LineEnds, FileStreamSeeksInsideTheCurrentLine)
+{
+    CTempDir dir;
+    std::FILE* f = OpenForReading(dir.Write("s.txt", "first line\r\nData 1 2 [Log]\nlast").c_str());
+    ASSERT_NE(f, nullptr);
+    CTextFileBuffer buffer(f);
+    std::istream in(&buffer);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "Data 1 2 [Log]");
+    EXPECT_EQ(in.tellg(), 26);         // in the text with LF line ends
+    in.seekg(-6, std::ios_base::cur);  // back to the '['
+    std::string word;
+    in >> word;
+    EXPECT_EQ(word, "[Log]");
+    in.seekg(-20, std::ios_base::cur);  // into the first line: refused
+    EXPECT_TRUE(in.fail());
+    in.clear();
+    EXPECT_EQ(in.get(), '\n');
+    EXPECT_EQ(in.get(), 'l');
+    in.unget();
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(in.get(), EOF);
+    std::fclose(f);
 }
 
 // A CR that ends the first piece of the file (1 MiB) and the LF that
