@@ -171,18 +171,16 @@ private:
     CLineSplitter* lines_;
 };
 
-// A regular file as a stream of its lines, for readers that take a
-// stream: each line as CLineSplitter gives it, followed by a LF, so the
-// stream holds the text that NormalizeLineEnds makes of the file (a last
-// line without a line end gets one). Memory: the splitter's piece and the
-// longest line, however large the file. Seeks and put-backs reach inside
-// the current line only.
+// A regular file as a stream for the readers that take one, read piece by
+// piece: line ends and the byte-order mark as above, so the stream holds
+// the text that NormalizeLineEnds makes of the file, however large the
+// file (memory: one piece). Seeks and put-backs reach back 64 KiB at least.
 class CTextFileBuffer : public std::streambuf {
 public:
-    // Reads the open file f, which stays the caller's.
-    explicit CTextFileBuffer(std::FILE* f) : lines_(f) {}
+    // Reads the open file f from where it stands; f stays the caller's.
+    explicit CTextFileBuffer(std::FILE* f);
     // A read error ended the stream early.
-    bool Failed() const { return lines_.Failed(); }
+    bool Failed() const { return failed_; }
 
 protected:
     int_type underflow() override;
@@ -190,9 +188,15 @@ protected:
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
 private:
-    CLineSplitter lines_;
-    std::string line_;              // the current line and its LF
-    std::streamoff lineStart_ = 0;  // where it starts in the stream
+    // Line ends of n bytes read at p made LF in place; the new length.
+    size_t Normalize(char* p, size_t n);
+
+    std::FILE* file_;
+    std::vector<char> buf_;    // what is kept of the last piece, then the new one
+    std::streamoff base_ = 0;  // where buf_[0] is in the stream
+    bool started_ = false;     // the first piece was read (and its mark dropped)
+    bool skipLF_ = false;      // the last piece ended in a CR
+    bool failed_ = false;
 };
 
 // Reads one whole line of any length from a stream, dropping the line end

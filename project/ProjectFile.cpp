@@ -44,29 +44,6 @@ bool IsControl(char c)
     return u < 32 || u == 127;
 }
 
-bool HasContent(const std::string& text)
-{
-    for (char c : text)
-        if (!IsWhiteSpace(c)) return true;
-    return false;
-}
-
-// Whether the text holds a section keyword as a word of its own: a file
-// without one is no project (a binary file, UTF-16, a data file).
-bool HoldsSection(const std::string& text)
-{
-    static const char* const keywords[] = {"[timestring]", "[period]", "[fourier]", "[log]"};
-    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
-        if (at > 0 && !IsWhiteSpace(text[at - 1])) continue;
-        size_t end = at;
-        while (end < text.size() && !IsWhiteSpace(text[end])) ++end;
-        const std::string word = text.substr(at, std::min<size_t>(end - at, 16));
-        for (const char* k : keywords)
-            if (end - at == std::strlen(k) && EqualsIgnoringCase(word, k)) return true;
-    }
-    return false;
-}
-
 // The next word of the stream (white space skipped), at most
 // kShownWordLength + 1 bytes of it kept: a word is compared with the
 // keywords and shown cut, so a huge one costs no memory. False at the end.
@@ -89,28 +66,48 @@ bool ReadKeyword(std::istream& in, std::string& word)
     return true;
 }
 
-// Looks through the lines of the file for a section keyword, up to the
-// first one (the first line of a project file): true when one is found.
-// *content tells whether a line before it held anything but white space.
+// Looks through the file for a section keyword as a word of its own, up
+// to the first one (the first line of a project file): true when one is
+// found. *content tells whether anything but white space came before it.
 // A read error sets *error to its errno. The file is rewound.
 bool FindSection(std::FILE* file, bool* content, int* error)
 {
+    typedef std::char_traits<char> Traits;
+    static const char* const keywords[] = {"[timestring]", "[period]", "[fourier]", "[log]"};
     bool found = false;
     errno = 0;
     {
-        CLineSplitter lines(file);
-        const char* b;
-        const char* e;
-        std::string line;
-        while (!found && lines.Next(&b, &e)) {
-            line.assign(b, e);
-            if (!*content) *content = HasContent(line);
-            found = HoldsSection(line);
+        CTextFileBuffer buffer(file);
+        std::string word;  // the start of the word being read
+        size_t length = 0;
+        for (Traits::int_type c = buffer.sbumpc();; c = buffer.sbumpc()) {
+            const bool end = c == Traits::eof();
+            if (end || IsWhiteSpace(Traits::to_char_type(c))) {
+                for (const char* k : keywords)
+                    if (length > 0 && word[0] == '[' && length == std::strlen(k) && EqualsIgnoringCase(word, k))
+                        found = true;
+                length = 0;
+                word.clear();
+                if (found || end) break;
+                continue;
+            }
+            *content = true;
+            if (length++ < 16) word += Traits::to_char_type(c);
         }
-        if (lines.Failed()) *error = errno ? errno : EIO;
+        if (buffer.Failed()) *error = errno ? errno : EIO;
     }
     std::rewind(file);
     return found;
+}
+
+// Whether the memory could take as much as the file holds: a project is
+// refused before anything changes when it could not. The file is rewound.
+bool RoomFor(std::FILE* file)
+{
+    long size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::rewind(file);
+    return size <= 0 || MemoryCouldHold(static_cast<unsigned long long>(size));
 }
 
 std::string Shown(const std::string& word)
@@ -253,6 +250,7 @@ void CProjectBase::LoadProject(CMyString name)
     if (!file && IsRegularFile(name.GetText())) error = errno;
     bool content = false;
     const bool sections = file && FindSection(file, &content, &error);
+    if (file && error == kNotRegularFile && !RoomFor(file)) error = 0;
     if (!file || error != kNotRegularFile) {
         if (file) std::fclose(file);
         SwitchBusy(0, 0);
