@@ -100,15 +100,18 @@ bool FindSection(std::FILE* file, bool* content, int* error)
     return found;
 }
 
-// Whether the memory could take as much as the file holds: a project is
-// refused before anything changes when it could not. The file is rewound.
-bool RoomFor(std::FILE* file)
+// The size of the file in bytes (0 when unknown). The file is rewound.
+long long SizeOf(std::FILE* file)
 {
     long size = 0;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);
-    return size <= 0 || MemoryCouldHold(static_cast<unsigned long long>(size));
+    return size > 0 ? size : 0;
 }
+
+// A load that takes or frees less than this leaves the heap alone: giving
+// it back costs a walk over the whole heap.
+const long long kTrimBytes = 8LL << 20;
 
 std::string Shown(const std::string& word)
 {
@@ -250,7 +253,10 @@ void CProjectBase::LoadProject(CMyString name)
     if (!file && IsRegularFile(name.GetText())) error = errno;
     bool content = false;
     const bool sections = file && FindSection(file, &content, &error);
-    if (file && error == kNotRegularFile && !RoomFor(file)) error = 0;
+    const long long size = file ? SizeOf(file) : 0;
+    // Refused before anything changes when the memory could not take as
+    // much as the file holds.
+    if (file && error == kNotRegularFile && !MemoryCouldHold(static_cast<unsigned long long>(size))) error = 0;
     if (!file || error != kNotRegularFile) {
         if (file) std::fclose(file);
         SwitchBusy(0, 0);
@@ -269,6 +275,10 @@ void CProjectBase::LoadProject(CMyString name)
                     .c_str());
         return;
     }
+    // Roughly what the old project gives back (a point and a spectrum
+    // point take some tens of bytes).
+    long long held = 64LL * timeString.GetPointCount();
+    spectra.forEach([&held](CFourier* f) { held += 16LL * f->GetPointCount(); });
     Reset();
     unreadLines = 0;
     int read = 0;
@@ -286,7 +296,7 @@ void CProjectBase::LoadProject(CMyString name)
     }
     std::fclose(file);
     // The old project and the reader's buffers go back to the system.
-    ReturnFreedMemory();
+    if (size + held >= kTrimBytes) ReturnFreedMemory();
     // A file without any section is not a project: it does not become the
     // project file, so that a later Save cannot overwrite it unasked. Nor
     // does one that was read only in part.
