@@ -1,8 +1,19 @@
 // Saving and loading a large project: 10^6 points, a spectrum of 10^6
-// points and a log of 1 MB, together and each part alone.
+// points and a log of 1 MB, together and each part alone. And the memory
+// that a project with a spectrum of 10^7 points takes when loaded, beside
+// what the same spectrum takes when computed.
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/ProjectHarness.h"
 
@@ -84,7 +95,84 @@ void LoadProject(benchmark::State& state)
     state.counters["points"] = p.GetTimeString().GetPointCount();
 }
 
+// Resident and peak resident memory of the process, in MB.
+double StatusMB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
+    return 0.0;
+}
+double ResidentMB() { return StatusMB("VmRSS"); }
+double PeakMB() { return StatusMB("VmHWM"); }
+// The peak starts again from the resident memory of now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// The measurement's own baseline: what the process freed goes back first.
+void SettleHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// A spectrum of 10^7 points computed in the program, saved as a project and
+// loaded back: what each holds (resident after, less resident before), the
+// load's peak above its start, and the file's size.
+void LoadedSpectrumMemory(benchmark::State& state)
+{
+    const int n = 10000000;
+    CTempDir dir;
+    const std::string file = dir.File("spectrum.pro");
+    double computed = 0.0, held = 0.0, peak = 0.0, fileMB = 0.0, seconds = 0.0;
+    for (auto _ : state) {
+        SettleHeap();
+        double before = ResidentMB();
+        {
+            auto source = std::make_unique<CScriptedProject>();
+            std::vector<double> times, values, weights;
+            for (int i = 0; i < 16; ++i) {
+                times.push_back(0.37 * i * i);
+                values.push_back(0.01 * ((i * 7) % 5));
+                weights.push_back(1.0);
+            }
+            DftPoints points = MakeDftPoints(times.data(), values.data(), weights.data(), 16, 0.0, 0, 0, 16.0);
+            CFourier* s = new CFourier(CMyString("Big"), 0.0, 50.0, 0, 50.0 / (n - 1), 0, 0, 0);
+            s->ComputeSpectrum(points);
+            source->GetSpectra().addtail(s);
+            source->SetCurrentSpectrum(s);
+            computed = ResidentMB() - before;
+            if (s->GetPointCount() < n) state.SkipWithError("the spectrum is short");
+            source->fileNames.push_back(file);
+            source->SetChanged(1);
+            source->SaveProject();
+        }
+        fileMB = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
+        SettleHeap();
+        before = ResidentMB();
+        ResetPeak();
+        auto loaded = std::make_unique<CScriptedProject>();
+        const auto start = std::chrono::steady_clock::now();
+        loaded->LoadProject(CMyString(file));
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        held = ResidentMB() - before;
+        peak = PeakMB() - before;
+        if (!loaded->warnings.empty() || loaded->GetSpectra().count() != 1 ||
+            (*loaded->GetSpectra().entry(0))->GetPointCount() < n)
+            state.SkipWithError("the load failed");
+    }
+    state.counters["computed_MB"] = computed;
+    state.counters["loaded_MB"] = held;
+    state.counters["peak_MB"] = peak;
+    state.counters["file_MB"] = fileMB;
+    state.counters["load_s"] = seconds;
+    state.counters["held_ratio"] = held / computed;
+    state.counters["peak_limit_MB"] = fileMB + 2.0 * computed;
+}
+
 }  // namespace
 
+BENCHMARK(LoadedSpectrumMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Arg(All)->Arg(PointsOnly)->Arg(SpectrumOnly)->Arg(LogOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadProject)->Arg(All)->Arg(PointsOnly)->Arg(SpectrumOnly)->Arg(LogOnly)->Unit(benchmark::kMillisecond);

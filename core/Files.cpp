@@ -173,6 +173,82 @@ bool CTextFileLines::Next(std::string& line)
     return true;
 }
 
+namespace {
+const size_t kStreamKeep = 1 << 16;   // bytes kept before a new piece
+const size_t kStreamPiece = 1 << 20;  // bytes read at a time
+}  // namespace
+
+CTextFileBuffer::CTextFileBuffer(std::FILE* f) : file_(f), buf_(kStreamKeep + kStreamPiece) {}
+
+size_t CTextFileBuffer::Normalize(char* p, size_t n)
+{
+    size_t r = 0;
+    if (!started_) {
+        started_ = true;
+        if (StartsWithMark(p, n)) r = 3;
+    }
+    if (skipLF_ && r < n) {
+        skipLF_ = false;
+        if (p[r] == '\n') ++r;
+    }
+    if (r == 0 && !std::memchr(p, '\r', n)) return n;
+    size_t w = 0;
+    for (; r < n; ++r) {
+        char c = p[r];
+        if (c == '\r') {
+            c = '\n';
+            if (r + 1 == n)
+                skipLF_ = true;  // a LF that starts the next piece belongs to it
+            else if (p[r + 1] == '\n')
+                ++r;
+        }
+        p[w++] = c;
+    }
+    return w;
+}
+
+CTextFileBuffer::int_type CTextFileBuffer::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    // The end of what was read stays before the new piece, for seeks and
+    // put-backs; at the end of the file it stays as the get area.
+    const size_t have = static_cast<size_t>(egptr() - eback());
+    const size_t keep = std::min(have, kStreamKeep);
+    char* b = buf_.data();
+    if (keep > 0) std::memmove(b, egptr() - keep, keep);
+    base_ += static_cast<std::streamoff>(have - keep);
+    setg(b, b + keep, b + keep);
+    for (;;) {
+        if (failed_ || !file_) return traits_type::eof();
+        const size_t got = std::fread(b + keep, 1, kStreamPiece, file_);
+        if (got == 0) {
+            failed_ = std::ferror(file_) != 0;
+            return traits_type::eof();
+        }
+        // A piece can be nothing but the LF of a CR LF.
+        const size_t n = Normalize(b + keep, got);
+        if (n == 0) continue;
+        setg(b, b + keep, b + keep + n);
+        return traits_type::to_int_type(*gptr());
+    }
+}
+
+CTextFileBuffer::pos_type CTextFileBuffer::seekoff(off_type off, std::ios_base::seekdir dir,
+                                                   std::ios_base::openmode which)
+{
+    if (!(which & std::ios_base::in) || dir == std::ios_base::end) return pos_type(off_type(-1));
+    const off_type at = base_ + (gptr() - eback());
+    const off_type to = dir == std::ios_base::beg ? off : at + off;
+    if (to < base_ || to > base_ + (egptr() - eback())) return pos_type(off_type(-1));
+    setg(eback(), eback() + (to - base_), egptr());
+    return pos_type(to);
+}
+
+CTextFileBuffer::pos_type CTextFileBuffer::seekpos(pos_type pos, std::ios_base::openmode which)
+{
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+}
+
 bool ReadLine(std::istream& in, std::string& line)
 {
     line.clear();

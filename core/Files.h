@@ -171,6 +171,34 @@ private:
     CLineSplitter* lines_;
 };
 
+// A regular file as a stream for the readers that take one, read piece by
+// piece: line ends and the byte-order mark as above, so the stream holds
+// the text that NormalizeLineEnds makes of the file, however large the
+// file (memory: one piece). Seeks and put-backs reach back 64 KiB at least.
+class CTextFileBuffer : public std::streambuf {
+public:
+    // Reads the open file f from where it stands; f stays the caller's.
+    explicit CTextFileBuffer(std::FILE* f);
+    // A read error ended the stream early.
+    bool Failed() const { return failed_; }
+
+protected:
+    int_type underflow() override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+    // Line ends of n bytes read at p made LF in place; the new length.
+    size_t Normalize(char* p, size_t n);
+
+    std::FILE* file_;
+    std::vector<char> buf_;    // what is kept of the last piece, then the new one
+    std::streamoff base_ = 0;  // where buf_[0] is in the stream
+    bool started_ = false;     // the first piece was read (and its mark dropped)
+    bool skipLF_ = false;      // the last piece ended in a CR
+    bool failed_ = false;
+};
+
 // Reads one whole line of any length from a stream, dropping the line end
 // and a trailing '\r'. False at the end of the stream with nothing read.
 bool ReadLine(std::istream& in, std::string& line);

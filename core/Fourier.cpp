@@ -1,5 +1,6 @@
 #include "core/Fourier.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -89,18 +90,36 @@ void CFourier::AppendComputed(const CFourierPoint& point)
     UpdatePeak(point);
 }
 
+void CFourier::AddReadPoint(const CFourierPoint& point)
+{
+    if (frozen_ || count() > 0) {
+        AddPoint(point);
+        return;
+    }
+    if (!points_.empty() && !PointFrequencyLess(points_.back(), point)) readOutOfOrder_ = true;
+    points_.push_back(point);
+    UpdatePeak(point);
+}
+
 void CFourier::Compact()
 {
     if (frozen_) return;
     if (count() > 0) {
-        // Points computed into the buffer join the list first, so that the
-        // array is the one ordered sequence of both.
+        // Points computed (or read) into the buffer join the list first, in
+        // the order they came, so that the array is the one ordered
+        // sequence of both.
         for (const CFourierPoint& p : points_) addsorted(p);
         points_.clear();
         points_.reserve(count());
         forEach([this](const CFourierPoint& p) { points_.push_back(p); });
         removeall();
+    } else if (readOutOfOrder_) {
+        // The order the list gives: ascending, and points of equal
+        // frequency in the reverse order of their reading.
+        std::reverse(points_.begin(), points_.end());
+        std::stable_sort(points_.begin(), points_.end(), PointFrequencyLess);
     }
+    readOutOfOrder_ = false;
     if (points_.capacity() > points_.size() + points_.size() / 4) points_.shrink_to_fit();
     frozen_ = true;
 }
@@ -213,7 +232,7 @@ bool CFourier::ApplyBodyLine(const std::string& line)
     } else if (EqualsIgnoringCase(word, "Point")) {
         CFourierPoint p;
         if (!ParseFourierPoint(rest, p)) return false;
-        AddPoint(p);
+        AddReadPoint(p);
     } else {
         return false;  // no keyword of a spectrum: counted, not dropped unseen
     }

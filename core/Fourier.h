@@ -106,6 +106,9 @@ private:
     // computed (the list is bypassed; Compact takes the buffer as it is).
     void AppendComputed(const CFourierPoint& point);
     bool ApplyBodyLine(const std::string& line);
+    // A point of a [Fourier] section: straight into the array while the
+    // spectrum holds no list points (Compact puts the array in order).
+    void AddReadPoint(const CFourierPoint& point);
 
     CMyString title_;
     double from_ = 0.0;
@@ -120,6 +123,7 @@ private:
     CFourierTable* table_ = nullptr;
     int useWeights_ = 0;
     bool frozen_ = false;
+    bool readOutOfOrder_ = false;  // a point read went below the one before
     // The frozen points; while computing, the points emitted so far.
     std::vector<CFourierPoint> points_;
 };

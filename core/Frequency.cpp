@@ -201,15 +201,15 @@ CComposition ParseComposition(const CMyString& text, int ownIndex)
     return c;
 }
 
-const char* ReadFrequencyWord(const char* body, bool* inactive, std::string* word)
+const char* ReadFrequencyWord(const char* body, const char* end, bool* inactive, std::string* word)
 {
     const char* p = body;
-    while (IsBlank(*p)) ++p;
-    *inactive = *p == '(';
+    while (p < end && IsBlank(*p)) ++p;
+    *inactive = p < end && *p == '(';
     if (*inactive) ++p;
-    while (IsBlank(*p)) ++p;
+    while (p < end && IsBlank(*p)) ++p;
     const char* start = p;
-    while (*p && !IsBlank(*p)) ++p;
+    while (p < end && !IsBlank(*p)) ++p;
     word->assign(start, p);
     return p;
 }
@@ -500,7 +500,7 @@ std::istream& CFrequency::Read(std::istream& in)
     bool inactive;
     LineBody(rest, &inactive);
     std::string word;
-    const char* after = ReadFrequencyWord(rest.c_str(), &inactive, &word);
+    const char* after = ReadFrequencyWord(rest.c_str(), rest.data() + rest.size(), &inactive, &word);
     // Amplitude and phase first: a value there that is not a finite
     // number, or not a whole field, makes the line unusable, and the
     // record stays as it was.
@@ -514,8 +514,9 @@ std::istream& CFrequency::Read(std::istream& in)
     }
     bool hasNumber = false;
     if (!word.empty() && word[0] == '=') {
-        // A number that does not fit: unchanged, and the reader is told.
-        if (SetDependency(word) != 0) {
+        // A number that does not fit, or a NUL byte (no text of a
+        // composition): unchanged, and the reader is told.
+        if (word.find('\0') != std::string::npos || SetDependency(word) != 0) {
             in.setstate(std::ios::failbit);
             return in;
         }

@@ -53,10 +53,10 @@ struct CComposition {
 // '*' allowed before each f) for the record with index ownIndex.
 CComposition ParseComposition(const CMyString& text, int ownIndex);
 
-// The start of a frequency line's body: an optional "(" (an inactive
-// line) and the first run of non-blank characters. Returns the text after
-// the word.
-const char* ReadFrequencyWord(const char* body, bool* inactive, std::string* word);
+// The start of a frequency line's body [body, end): an optional "(" (an
+// inactive line) and the first run of non-blank characters, NUL bytes
+// among them. Returns the text after the word.
+const char* ReadFrequencyWord(const char* body, const char* end, bool* inactive, std::string* word);
 
 // Variation modes of a term: which of its amplitude and phase have a value
 // of their own for each name of the period's variation column. The numbers

@@ -276,34 +276,78 @@ int CPeriod::SetComposition(int i, const CMyString& text, CMyString* message)
     return 0;
 }
 
-int CPeriod::RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>* before)
+CPeriod::CLineState CPeriod::StateOf(const CFrequency& r)
+{
+    CLineState s;
+    s.frequency = r.frequency;
+    s.amplitude = r.Amplitude(0);
+    s.phase = r.Phase(0);
+    s.active = r.active;
+    s.improve = r.improve;
+    s.dependent = r.dependent;
+    s.term1 = CDependency(r.term1.index, r.term1.factor);
+    s.term2 = CDependency(r.term2.index, r.term2.factor);
+    return s;
+}
+
+void CPeriod::PutBack(CFrequency& r, const CLineState& s)
+{
+    r.ClearDependency();
+    r.frequency = s.frequency;
+    (r.nameAmplitude && r.nameCount > 0 ? r.nameAmplitude[0] : r.amplitude) = s.amplitude;
+    (r.namePhase && r.nameCount > 0 ? r.namePhase[0] : r.phase) = s.phase;
+    r.active = s.active;
+    r.improve = s.improve;
+    if (s.dependent) {
+        r.dependent = 1;
+        r.term1 = CDependency(s.term1.index, s.term1.factor);
+        r.term2 = CDependency(s.term2.index, s.term2.factor);
+    }
+}
+
+int CPeriod::RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>& before)
 {
     int refused = 0;
-    for (int i = 0; i < used; ++i) {
-        CFrequency& r = records[i];
-        if (!r.dependent) continue;
-        // Only the bases matter here: the records composed from this one
-        // are checked (and dropped) in their turn.
-        std::string why;
-        for (const CDependency* d : {&r.term1, &r.term2})
-            if (why.empty() && d->index != -1) why = BaseProblem(i, d->index);
-        if (why.empty() && !std::isfinite(ComposedValue(r.term1, r.term2, -1, 0.0))) why = kBeyondNumbers;
-        if (why.empty()) continue;
-        Report(messages, "The composition " + r.DependencyText().Str() + " of F" + std::to_string(i + 1) +
-                             " was dropped: " + why + ".");
-        r.ClearDependency();
-        const auto was = before ? before->find(i) : std::map<int, CLineState>::const_iterator();
-        if (before && was != before->end()) {
-            // The record stays as it was before the line composed it.
-            r.frequency = was->second.frequency;
-            (r.nameAmplitude && r.nameCount > 0 ? r.nameAmplitude[0] : r.amplitude) = was->second.amplitude;
-            (r.namePhase && r.nameCount > 0 ? r.namePhase[0] : r.phase) = was->second.phase;
-            r.active = was->second.active;
-        } else {
-            r.frequency = 0.0;
-            r.active = 0;
+    // Records given back a composition of their own, which is checked again.
+    std::map<int, bool> givenBack;
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 0; i < used; ++i) {
+            CFrequency& r = records[i];
+            if (!r.dependent) continue;
+            // Only the bases matter here: the records composed from this one
+            // are checked (and refused) in their turn.
+            std::string why;
+            for (const CDependency* d : {&r.term1, &r.term2})
+                if (why.empty() && d->index != -1) why = BaseProblem(i, d->index);
+            if (why.empty() && !std::isfinite(ComposedValue(r.term1, r.term2, -1, 0.0))) why = kBeyondNumbers;
+            const auto was = before.find(i);
+            const bool composedByFile = was != before.end() && !givenBack.count(i);
+            for (int j = 0; why.empty() && composedByFile && j < used; ++j) {
+                const CFrequency& other = records[j];
+                const bool older = !before.count(j) || givenBack.count(j);
+                if (j != i && other.dependent && older && (other.term1.index == i || other.term2.index == i))
+                    why = "F" + std::to_string(j + 1) + " is composed from it";
+            }
+            if (why.empty()) continue;
+            if (composedByFile) {
+                Report(messages, "The composition " + r.DependencyText().Str() + " of F" + std::to_string(i + 1) +
+                                     " was refused: " + why + ". F" + std::to_string(i + 1) + " stays as it was.");
+                PutBack(r, was->second);
+                givenBack[i] = true;
+                ++refused;
+                again = again || r.dependent;
+                continue;
+            }
+            // A composition from before the file that the file's values
+            // broke: the record keeps its value as a plain frequency.
+            Report(messages, "The composition " + r.DependencyText().Str() + " of F" + std::to_string(i + 1) +
+                                 " was dropped: " + why + ".");
+            const double value = r.frequency;
+            r.ClearDependency();
+            r.frequency = value;
+            if (was == before.end()) ++refused;
         }
-        ++refused;
     }
     return refused;
 }
@@ -354,8 +398,8 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
         int n;
         const char* body;
         // The slot number is part of the "F" word: "F 7" or "F7.34" has none.
-        const bool slotWord =
-            !rest.empty() && !IsBlank(rest[0]) && ScanInt(rest.c_str(), &n, &body) && (*body == '\0' || IsBlank(*body));
+        const bool slotWord = !rest.empty() && !IsBlank(rest[0]) && ScanInt(rest.c_str(), &n, &body) &&
+                              (body == rest.data() + rest.size() || IsBlank(*body));
         if (!slotWord || n < 1) {
             Report(messages,
                    kUnknownLine + VisibleText(rest) + "\nafter the F a number is missing or lower than zero !!!");
@@ -371,7 +415,7 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
         // A composition that can never be resolved leaves its slot as it was.
         bool inactive;
         std::string word;
-        ReadFrequencyWord(body, &inactive, &word);
+        ReadFrequencyWord(body, rest.data() + rest.size(), &inactive, &word);
         if (!word.empty() && word[0] == '=') {
             CComposition comp = ParseComposition(word, n - 1);
             std::string why = VisibleText(comp.message.Str());
@@ -390,9 +434,9 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
         }
         period.EnsureSlots(n - 1);
         CFrequency* record = period.Get(n - 1);
-        if (!word.empty() && word[0] == '=' && !record->IsDependent() && !before.count(n - 1))
-            before[n - 1] = {record->frequency, record->Amplitude(0), record->Phase(0), record->active};
-        std::istringstream line(body);
+        if (!word.empty() && word[0] == '=' && !before.count(n - 1)) before[n - 1] = CPeriod::StateOf(*record);
+        // The whole rest of the line: a NUL in it is no end of the text.
+        std::istringstream line(std::string(body, static_cast<const char*>(rest.data() + rest.size())));
         record->Read(line);
         if (line.fail()) {
             Report(messages, kUnknownLine + VisibleText(rest) + "\nthe frequency cannot be read");
@@ -401,8 +445,9 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
             ++read;
         }
     }
-    if (linesRead) *linesRead = read;
-    bad += period.RefuseBadCompositions(messages, &before);
+    const int refused = period.RefuseBadCompositions(messages, before);
+    bad += refused;
+    if (linesRead) *linesRead = read > refused ? read - refused : 0;
     period.UpdateDependentFrequencies();
     return bad;
 }

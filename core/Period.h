@@ -221,19 +221,26 @@ public:
 private:
     friend int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* linesRead);
 
-    // What a frequency line sets in a record that was not composed before
-    // the line composed it: put back when the composition is refused.
+    // A record as it was before a line of a file composed it: put back
+    // whole when the composition is refused.
     struct CLineState {
         double frequency = 0.0, amplitude = 0.0, phase = 0.0;
-        int active = 0;
+        int active = 0, improve = 0, dependent = 0;
+        CDependency term1, term2;  // index and factor
     };
+    static CLineState StateOf(const CFrequency& r);
+    // Gives record r the state s; its base pointers are resolved later.
+    static void PutBack(CFrequency& r, const CLineState& s);
 
     // Why record i cannot be composed from record base, or "".
     std::string BaseProblem(int i, int base) const;
-    // Drops compositions that a file left pointing at unusable bases, or
-    // whose value is not a finite number. A record found in before gets its
-    // state from there; any other is emptied.
-    int RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>* before = nullptr);
+    // Refuses the compositions that a file left pointing at unusable bases,
+    // whose value is not a finite number, or (for a record that a line of
+    // the file composed) that would take the base of a record composed
+    // before the file. A record in before gets its whole state back from
+    // there; any other keeps its value without the composition. Returns the
+    // number of compositions refused.
+    int RefuseBadCompositions(std::string* messages, const std::map<int, CLineState>& before);
     double ComposedValue(const CDependency& t1, const CDependency& t2, int replaced, double value) const;
 
     CFrequency* records;  // capacity records, owned

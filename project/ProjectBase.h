@@ -278,4 +278,7 @@ protected:
     // Outcome of the last RunPeriodCalculation: the result of CPeriod::Fit,
     // or -1 when no fit ran (the input was refused before it).
     int lastFitResult = -1;
+    // New keeps the file name, but the next Save asks for one (proposing
+    // it): the file holds the previous project.
+    bool confirmFileName = false;
 };

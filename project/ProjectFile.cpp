@@ -2,10 +2,11 @@
 // the [TimeString] and [Log] sections.
 //
 // A project is written through a temporary file beside the target, so a
-// failed save never harms the previous file. A project is read into memory
-// first and only then replaces the current one, so a file that cannot be
-// read changes nothing. Reading is line-based: a line that cannot be used
-// is skipped and counted, and one warning after the load gives the count.
+// failed save never harms the previous file. A project is read line by
+// line, and replaces the current one only once the file is known to be a
+// project file that can be opened, so any other file changes nothing. A
+// line that cannot be used is skipped and counted, and one warning after
+// the load gives the count.
 #include "project/ProjectBase.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <istream>
@@ -26,6 +28,7 @@
 
 #include "core/Fatal.h"
 #include "core/Files.h"
+#include "core/Memory.h"
 #include "core/NumText.h"
 #include "core/Progress.h"
 #include "core/TextFields.h"
@@ -37,76 +40,36 @@ const char* const kDropQuestion = "Are you sure you want to delete\nthe old Proj
 // Longest word quoted in a warning; the rest is cut.
 const size_t kShownWordLength = 255;
 
-// An input stream buffer over text held in memory; it can seek anywhere
-// inside the text and put back as far as it has read.
-class CTextBuffer : public std::streambuf {
+// The project file read in pieces, knowing its size, so that the busy
+// line can show how much of it has been read.
+class CProjectFileBuffer : public CTextFileBuffer {
 public:
-    explicit CTextBuffer(std::string& text)
+    CProjectFileBuffer(std::FILE* f, long long size) : CTextFileBuffer(f), size_(size) {}
+
+    // The share of the file read so far, in whole percent.
+    int PercentRead()
     {
-        char* b = text.empty() ? nullptr : &text[0];
-        setg(b, b, b + text.size());
+        if (size_ <= 0) return 100;
+        const long long at = static_cast<long long>(seekoff(0, std::ios_base::cur, std::ios_base::in));
+        if (at < 0) return 0;
+        return static_cast<int>(std::min<long long>(at, size_) * 100 / size_);
     }
 
-protected:
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
-    {
-        if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
-        off_type base = dir == std::ios_base::beg   ? 0
-                        : dir == std::ios_base::cur ? gptr() - eback()
-                                                    : egptr() - eback();
-        off_type to = base + off;
-        if (to < 0 || to > egptr() - eback()) return pos_type(off_type(-1));
-        setg(eback(), eback() + to, egptr());
-        return pos_type(to);
-    }
-    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
-    {
-        return seekoff(off_type(pos), std::ios_base::beg, which);
-    }
-
-public:
-    // The share of the text read so far, in whole percent.
-    int PercentRead() const
-    {
-        const std::ptrdiff_t size = egptr() - eback();
-        return size > 0 ? static_cast<int>((gptr() - eback()) * 100 / size) : 100;
-    }
+private:
+    long long size_;
 };
 
 // Shows how much of the project file has been read; the busy line shows
 // it as every long operation shows its progress.
 void ShowReadProgress(std::istream& in)
 {
-    if (const CTextBuffer* buffer = dynamic_cast<const CTextBuffer*>(in.rdbuf())) ShowProgress(buffer->PercentRead());
+    if (CProjectFileBuffer* buffer = dynamic_cast<CProjectFileBuffer*>(in.rdbuf())) ShowProgress(buffer->PercentRead());
 }
 
 bool IsControl(char c)
 {
     unsigned char u = static_cast<unsigned char>(c);
     return u < 32 || u == 127;
-}
-
-bool HasContent(const std::string& text)
-{
-    for (char c : text)
-        if (!IsWhiteSpace(c)) return true;
-    return false;
-}
-
-// Whether the text holds a section keyword as a word of its own: a file
-// without one is no project (a binary file, UTF-16, a data file).
-bool HoldsSection(const std::string& text)
-{
-    static const char* const keywords[] = {"[timestring]", "[period]", "[fourier]", "[log]"};
-    for (size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
-        if (at > 0 && !IsWhiteSpace(text[at - 1])) continue;
-        size_t end = at;
-        while (end < text.size() && !IsWhiteSpace(text[end])) ++end;
-        const std::string word = text.substr(at, std::min<size_t>(end - at, 16));
-        for (const char* k : keywords)
-            if (end - at == std::strlen(k) && EqualsIgnoringCase(word, k)) return true;
-    }
-    return false;
 }
 
 // The next word of the stream (white space skipped), at most
@@ -130,6 +93,53 @@ bool ReadKeyword(std::istream& in, std::string& word)
     }
     return true;
 }
+
+// Looks through the file for a section keyword as a word of its own, up
+// to the first one (the first line of a project file): true when one is
+// found. *content tells whether anything but white space came before it.
+// A read error sets *error to its errno. The file is rewound.
+bool FindSection(std::FILE* file, bool* content, int* error)
+{
+    typedef std::char_traits<char> Traits;
+    static const char* const keywords[] = {"[timestring]", "[period]", "[fourier]", "[log]"};
+    bool found = false;
+    errno = 0;
+    {
+        CTextFileBuffer buffer(file);
+        std::string word;  // the start of the word being read
+        size_t length = 0;
+        for (Traits::int_type c = buffer.sbumpc();; c = buffer.sbumpc()) {
+            const bool end = c == Traits::eof();
+            if (end || IsWhiteSpace(Traits::to_char_type(c))) {
+                for (const char* k : keywords)
+                    if (length > 0 && word[0] == '[' && length == std::strlen(k) && EqualsIgnoringCase(word, k))
+                        found = true;
+                length = 0;
+                word.clear();
+                if (found || end) break;
+                continue;
+            }
+            *content = true;
+            if (length++ < 16) word += Traits::to_char_type(c);
+        }
+        if (buffer.Failed()) *error = errno ? errno : EIO;
+    }
+    std::rewind(file);
+    return found;
+}
+
+// The size of the file in bytes (0 when unknown). The file is rewound.
+long long SizeOf(std::FILE* file)
+{
+    long size = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::rewind(file);
+    return size > 0 ? size : 0;
+}
+
+// A load that takes or frees less than this leaves the heap alone: giving
+// it back costs a walk over the whole heap.
+const long long kTrimBytes = 8LL << 20;
 
 std::string Shown(const std::string& word)
 {
@@ -178,14 +188,17 @@ void CProjectBase::SaveProject()
         Warning("The project has not been changed,\nso no need to save it...");
         return;
     }
-    if (fileName.Length() == 0) {
-        CMyString name = FileDialog(0, "Save project", CMyString(""), "pro", kProjectFilter);
+    if (fileName.Length() == 0 || confirmFileName) {
+        // The chooser asks before it overwrites a file that exists.
+        CMyString name =
+            FileDialog(0, "Save project", confirmFileName ? fileName : CMyString(""), "pro", kProjectFilter);
         if (name.Length() == 0) return;
         if (!FileWritable(name)) {
             WarnCannotWrite(name);
             return;
         }
         fileName = name;
+        confirmFileName = false;
     } else if (!FileWritable(fileName)) {
         // The file is replaced by a new one, which its folder would allow
         // even when the file itself is write-protected.
@@ -262,18 +275,28 @@ void CProjectBase::LoadProject(CMyString name)
     }
     SwitchBusy(1, 0);
     ShowProgress(0);
-    std::string text;
-    int error = 0;
-    if (!ReadWholeFile(name.Str(), text, &error)) {
+    // The file is read line by line, never held whole: a project of a large
+    // spectrum takes the memory of its points only.
+    int error = kNotRegularFile;
+    std::FILE* file = IsRegularFile(name.GetText()) ? OpenForReading(name.GetText()) : nullptr;
+    if (!file && IsRegularFile(name.GetText())) error = errno;
+    bool content = false;
+    const bool sections = file && FindSection(file, &content, &error);
+    const long long size = file ? SizeOf(file) : 0;
+    // Refused before anything changes when the memory could not take as
+    // much as the file holds.
+    if (file && error == kNotRegularFile && !MemoryCouldHold(static_cast<unsigned long long>(size))) error = 0;
+    if (!file || error != kNotRegularFile) {
+        if (file) std::fclose(file);
         SwitchBusy(0, 0);
         std::string why = "Can not read from file " + name.Str();
         if (error != kNotRegularFile) why += "\n" + ReadErrorText(error) + ": the project stays as it was.";
         Warning(why.c_str());
         return;
     }
-    NormalizeLineEnds(text);
-    if (HasContent(text) && !HoldsSection(text)) {
+    if (content && !sections) {
         // Refused before anything changes: the project stays as it was.
+        std::fclose(file);
         SwitchBusy(0, 0);
         Warning(("The file " + name.Str() +
                  " is not a project file:\nit holds none of the sections [Period], [TimeString], [Fourier] and "
@@ -281,33 +304,43 @@ void CProjectBase::LoadProject(CMyString name)
                     .c_str());
         return;
     }
+    // Roughly what the old project gives back (a point and a spectrum
+    // point take some tens of bytes).
+    long long held = 64LL * timeString.GetPointCount();
+    spectra.forEach([&held](CFourier* f) { held += 16LL * f->GetPointCount(); });
     Reset();
     unreadLines = 0;
-    int sections = 0;
-    bool whole = true;
+    int read = 0;
+    bool whole = true, readToEnd = true;
     try {
-        CTextBuffer buffer(text);
+        CProjectFileBuffer buffer(file, size);
         std::istream in(&buffer);
         UseClassicLocale(in);
-        sections = ReadSections(in);
+        read = ReadSections(in);
         // The stream turns a failed allocation into its bad state.
         if (in.bad()) whole = false;
+        readToEnd = !buffer.Failed();
     } catch (const std::bad_alloc&) {
         whole = false;
     }
+    std::fclose(file);
+    // The old project and the reader's buffers go back to the system.
+    if (size + held >= kTrimBytes) ReturnFreedMemory();
     // A file without any section is not a project: it does not become the
     // project file, so that a later Save cannot overwrite it unasked. Nor
     // does one that was read only in part.
-    if (whole && (sections > 0 || !HasContent(text)))
+    if (whole && readToEnd && (read > 0 || !content))
         fileName = name;
     else
         fileName = "";
+    confirmFileName = false;
     current = spectra.count() > 0 ? *spectra.entry(0) : &placeholder;
-    changed = whole ? 0 : 1;
+    changed = whole && readToEnd ? 0 : 1;
     SwitchBusy(0, 0);
-    if (!whole) {
-        Warning(("The memory ran out while the project file " + name.Str() +
-                 "\nwas read: only a part of it has been loaded.")
+    if (!whole || !readToEnd) {
+        Warning(((whole ? "The project file " + name.Str() + "\ncould not be read to its end"
+                        : "The memory ran out while the project file " + name.Str() + "\nwas read") +
+                 ": only a part of it has been loaded.")
                     .c_str());
         return;
     }
@@ -491,4 +524,6 @@ void CProjectBase::NewProject()
     }
     Reset();
     ClearLog();
+    // The name stays to be proposed; a Save asks before it writes there.
+    confirmFileName = fileName.Length() > 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,57 @@ TEST(LineEnds, EveryLineEndAndTheByteOrderMark)
         EXPECT_EQ(LinesOf(dir.File("t.txt")), c.lines);
         std::string text = c.text;
         NormalizeLineEnds(text);
+        const std::string normalized = text;
         std::string joined;
         for (const std::string& l : c.lines) joined += l + "\n";
         // The last line may lack its end in the file.
         if (!text.empty() && text.back() != '\n') text += '\n';
         EXPECT_EQ(text, joined);
+        // The file as a stream holds the same text.
+        std::FILE* f = OpenForReading(dir.File("t.txt").c_str());
+        ASSERT_NE(f, nullptr);
+        CTextFileBuffer buffer(f);
+        std::istream in(&buffer);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), normalized);
+        std::fclose(f);
     }
+}
+
+// The stream of a file seeks and puts back over the last 64 KiB it read at
+// least (the section readers of a project file go back inside a line),
+// also across the pieces it reads; not further.
+TEST(LineEnds, FileStreamSeeksBackOverWhatItJustRead)
+{
+    CTempDir dir;
+    const size_t piece = 1 << 20;
+    const std::string first(piece + 100, 'a');
+    std::FILE* f = OpenForReading(dir.Write("s.txt", first + "\r\nData 1 2 [Log]\nlast").c_str());
+    ASSERT_NE(f, nullptr);
+    CTextFileBuffer buffer(f);
+    std::istream in(&buffer);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, first);
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "Data 1 2 [Log]");
+    const std::streamoff end = static_cast<std::streamoff>(first.size()) + 16;
+    EXPECT_EQ(in.tellg(), end);        // in the text with LF line ends
+    in.seekg(-6, std::ios_base::cur);  // back to the '['
+    std::string word;
+    in >> word;
+    EXPECT_EQ(word, "[Log]");
+    in.seekg(-(60 << 10), std::ios_base::cur);  // into the piece before
+    EXPECT_EQ(in.get(), 'a');
+    in.seekg(end - (200 << 10));  // further than the stream keeps
+    EXPECT_TRUE(in.fail());
+    in.clear();
+    in.seekg(end);
+    EXPECT_EQ(in.get(), 'l');
+    in.unget();
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(in.get(), EOF);
+    std::fclose(f);
 }
 
 // A CR that ends the first piece of the file (1 MiB) and the LF that
@@ -87,6 +133,14 @@ TEST(LineEnds, LineEndAcrossThePiecesOfTheFile)
     EXPECT_EQ(lines[1], "b");
     EXPECT_EQ(lines[2], std::string(piece + 10, 'c'));
     EXPECT_EQ(lines[3], "d");
+    // The stream of the file takes the CR LF across its pieces as one too.
+    std::FILE* f = OpenForReading(dir.File("big.txt").c_str());
+    ASSERT_NE(f, nullptr);
+    CTextFileBuffer buffer(f);
+    std::istream in(&buffer);
+    NormalizeLineEnds(text);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == text);
+    std::fclose(f);
 }
 
 TEST(LineEnds, OnlyRegularFilesAreOpened)

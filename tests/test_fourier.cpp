@@ -242,6 +242,40 @@ TEST(Fourier, ReaderRules)
     EXPECT_EQ(s.GetPoint(1).frequency, 3.0);
 }
 
+// Points of a section in any order end as the list keeps them: ascending,
+// equal frequencies in the reverse order of reading; the peak is the first
+// highest point read.
+TEST(Fourier, ReadPointsEndInTheListOrder)
+{
+    struct Case {
+        const char* body;
+        std::vector<double> frequencies, amplitudes;
+        double peak;
+    } cases[] = {
+        {"Point 1 0.1\nPoint 2 0.3\nPoint 5 0.2\n", {1, 2, 5}, {0.1, 0.3, 0.2}, 2},
+        {"Point 3 0.1\nPoint 1 0.2\nPoint 2 0.3\nPoint 2 0.4\nPoint 5 0.5\nPoint 2 0.6\nPoint 1 0.7\n",
+         {1, 1, 2, 2, 2, 3, 5},
+         {0.7, 0.2, 0.6, 0.4, 0.3, 0.1, 0.5},
+         1},
+        {"Point 1 0.9\nPoint 1 0.9\nPoint 2 0.3\n", {1, 1, 2}, {0.9, 0.9, 0.3}, 1},
+        {"Point 4 0.5\nPoint 4 0.25\n", {4, 4}, {0.25, 0.5}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CFourier s = Empty();
+        ReadFrom(s, c.body);
+        EXPECT_TRUE(s.IsCompact());
+        std::vector<double> f, a;
+        for (const CFourierPoint& p : Points(s)) {
+            f.push_back(p.frequency);
+            a.push_back(p.amplitude);
+        }
+        EXPECT_EQ(f, c.frequencies);
+        EXPECT_EQ(a, c.amplitudes);
+        EXPECT_EQ(s.GetPeak().frequency, c.peak);
+    }
+}
+
 TEST(Fourier, UnreadableNumbersSkipTheirLineOnly)
 {
     const char* bad[] = {"From=\tnan", "From=\tinf",    "From=\tabc",    "Stepping=\t20\tnan", "Stepping=\tx\t0.1",

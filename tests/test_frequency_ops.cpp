@@ -246,6 +246,9 @@ TEST_F(FrequencyOps, DamagedFrequencyFiles)
         {"slot number after a tab", "F\t7.34\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
         {"slot number with a fraction", "F7.34\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
         {"decimal comma", "F1\t7,341\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 1, 1},
+        {"a NUL in the frequency", std::string("F1\t7.34\0 113896891933\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\n", 45), 1, 1},
+        {"a NUL in the phase", std::string("F1\t7.34\t0.1\t0.2\0 5\nF2\t2.5\t0.1\t0.2\n", 34), 1, 1},
+        {"an overflowing composition", "F1\t1e300\t0.1\t0.2\nF2\t2.5\t0.1\t0.2\nF3\t=2147483647f1\t0.01\t0.2\n", 2, 1},
         {"a project picked by mistake", kProjectText, 0, -1},
         {"only comments", "# nothing\n; here\n", 0, -1},
     };
@@ -271,6 +274,26 @@ TEST_F(FrequencyOps, DamagedFrequencyFiles)
             EXPECT_EQ(q.GetPeriod().Get(1)->frequency, 2.5);
         }
     }
+}
+
+// A NUL byte in a frequency line of a project file: the line is counted
+// for the warning after the load, its record not filled.
+TEST_F(FrequencyOps, NulByteInThePeriodSection)
+{
+    const std::string text(
+        "[Period]\nZeropoint=\t0\nResiduals=\t0\nF1\t7.34\0 113896891933\t0.1\t0.2\n"
+        "F2\t2.5\t0.1\t0.2\n\n[Log]\n",
+        87);
+    ASSERT_EQ(text.back(), '\n');
+    const std::string file = dir.Write("nul.pro", text);
+    testing::internal::CaptureStderr();
+    p.LoadProject(CMyString(file));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p.warnings,
+              std::vector<std::string>{"1 line of the project file " + file + "\ncould not be read and was skipped."});
+    EXPECT_EQ(F(0)->active, 0);
+    EXPECT_EQ(F(0)->frequency, 0.0);
+    EXPECT_EQ(F(1)->frequency, 2.5);
 }
 
 // A composition of a file that cannot be resolved leaves its record as it

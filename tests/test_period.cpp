@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Period.h"
+#include "core/TextFields.h"
 #include "core/TimeString.h"
 #include "tests/support/TempDir.h"
 
@@ -439,6 +440,91 @@ TEST(PeriodFile, CompositionsInFiles)
     EXPECT_EQ(Read(small, "F1 =2f6 0.01 0.3\nF2 1 1 0\n"), 1);
     EXPECT_EQ(small.Get(0)->IsDependent(), 0);
     EXPECT_EQ(small.Get(0)->active, 0);
+}
+
+namespace {
+// Everything a frequency line can set in a record.
+std::string State(const CFrequency* r)
+{
+    std::ostringstream out;
+    out << r->DependencyText().Str() << " f=" << r->frequency << " a=" << r->amplitude << " ph=" << r->phase
+        << " active=" << r->active << " improve=" << r->improve;
+    return out.str();
+}
+}  // namespace
+
+// A field holding a NUL byte is no number and no composition: the line is
+// unreadable and counted, its record stays, and the next line is read.
+TEST(PeriodFile, NulByteMakesTheLineUnreadable)
+{
+    using namespace std::string_literals;
+    const std::string lines[] = {
+        "F1\t7.34\0 113896891933\t0.1\t0.2\n"s,
+        "F1\t7.34\0\t0.1\t0.2\n"s,
+        "F1\t7.34\t0.1\0 5\t0.2\n"s,
+        "F1\t7.34\t0.1\t0.2\0 7\n"s,
+        "F1\t(7.34\t0.1\t0.2\0)\n"s,
+        "F1\t=2f2\0 9\t0.1\t0.2\n"s,
+        "F1\0\t7.34\t0.1\t0.2\n"s,
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(VisibleText(line));
+        ProjectTable t;
+        Set(t.p.Get(0), 1.5, 0.25, 0.375);
+        Set(t.p.Get(1), 3.0, 0.5, 0.125);
+        const std::string before = State(t.p.Get(0));
+        std::string messages;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(t.p, line + "F3\t2.5\t0.1\t0.2\n", &messages), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(State(t.p.Get(0)), before);
+        EXPECT_NE(messages.find("\\x00"), std::string::npos) << "the NUL is shown: " << messages;
+        EXPECT_DOUBLE_EQ(t.p.Get(2)->frequency, 2.5);
+    }
+}
+
+// Every composition that a file cannot have (a value beyond the numbers, a
+// base composed itself, a chain closing a cycle, a base of a record
+// composed before) leaves its record exactly as it was, and is counted.
+TEST(PeriodFile, RefusedCompositionsLeaveTheirRecordWhole)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        int refused;
+        std::vector<int> kept;  // records that must be as before the file
+    } cases[] = {
+        {"factor overflows", "F1\t1e300\t0.1\t0.1\nF3\t=2147483647f1\t0.01\t0.2\n", 1, {2, 3}},
+        {"sum of two terms overflows", "F1\t1e308\t0.1\t0.1\nF3\t=f1+f1\t0.01\t0.2\n", 1, {2, 3}},
+        {"a chain that overflows",
+         "F3\t=2f4\t0.01\t0.2\nF4\t=2f5\t0.01\t0.2\nF5\t=2f6\t0.01\t0.2\nF6\t1.7e308\t0 0\n",
+         3,
+         {2, 3, 4}},
+        {"a cycle of six",
+         "F1\t=2f2 0 0\nF2\t=2f3 0 0\nF3\t=2f4 0 0\nF4\t=2f5 0 0\nF5\t=2f6 0 0\nF6\t=2f1 0 0\n",
+         5,
+         {0, 1, 2, 3, 4}},
+        {"the base of an older composition", "F2\t=3f5\t0.01\t0.2\n", 1, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectTable t;
+        CPeriod& p = t.p;
+        for (int i = 0; i < 8; ++i) {
+            Set(p.Get(i), 1.25 * (i + 1), 0.01 * (i + 1), 0.0625 * i, i % 3 != 2);
+            p.Get(i)->improve = i;
+        }
+        ASSERT_EQ(p.SetComposition(3, "=2f2"), 0);  // F4 = 2 F2, from before the file
+        std::vector<std::string> before;
+        for (int i = 0; i < 8; ++i) before.push_back(State(p.Get(i)));
+        std::string messages;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(p, c.file, &messages), c.refused) << messages;
+        testing::internal::GetCapturedStderr();
+        for (int i : c.kept) EXPECT_EQ(State(p.Get(i)), before[i]) << "F" << i + 1 << "\n" << messages;
+        EXPECT_NE(messages.find("stays as it was"), std::string::npos) << messages;
+        for (int i = 0; i < 8; ++i) EXPECT_TRUE(std::isfinite(p.Get(i)->Frequency())) << i;
+    }
 }
 
 TEST(PeriodFile, SaveAndLoadRoundTrip)

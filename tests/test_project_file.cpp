@@ -754,7 +754,7 @@ TEST(ProjectFile, NewProjectEmptiesTheProjectAndTheLog)
         EXPECT_EQ(p.GetPeriod().zeroPoint, 3.5);  // kept, as the alias gap
         EXPECT_EQ(p.Log(), "");
         EXPECT_EQ(p.clearLogCalls, 1);
-        EXPECT_EQ(p.GetFileName().Str(), file);  // a later Save writes there
+        EXPECT_EQ(p.GetFileName().Str(), file);  // proposed by the next Save
     }
     {
         // Changed, "no": nothing happens.
@@ -779,6 +779,66 @@ TEST(ProjectFile, NewProjectEmptiesTheProjectAndTheLog)
         EXPECT_EQ(CTempDir::Read(file).substr(0, 21), "[Period]\nZeropoint=\t7");
         EXPECT_EQ(p.GetChanged(), 0);
         EXPECT_EQ(p.GetTimeString().GetPointCount(), 0);
+    }
+}
+
+// After New the file still holds the previous project: the first Save asks
+// for a name, proposing the old one (the chooser asks before it overwrites
+// a file); a load or a Save As gives a name that is used without asking.
+TEST(ProjectFile, SaveAfterNewAsksForTheName)
+{
+    CTempDir dir;
+    const std::string old = dir.File("old.pro"), other = dir.File("other.pro");
+    const CScriptedProject::FileDialogCall ask{0, "Save project", old, "pro", kFilter};
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;  // of the file chooser, one per Save
+        std::string writtenTo;             // "" when no file was written
+    } cases[] = {
+        {"cancelled", {""}, ""},
+        {"another name", {other}, other},
+        {"the old name, overwrite confirmed", {old}, old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedProject p;
+        BuildFixture(p);
+        const std::string previous = SaveAs(p, old);
+        p.fileDialogs.clear();
+        p.NewProject();
+        ASSERT_TRUE(LoadData(p, dir, SmallData()));
+        for (const std::string& a : c.answers) p.fileNames.push_back(a);
+        p.SaveProject();
+        EXPECT_EQ(p.fileDialogs, CScriptedProject::FileDialogCalls{ask});
+        EXPECT_TRUE(p.warnings.empty());
+        if (c.writtenTo != old) {
+            EXPECT_EQ(CTempDir::Read(old), previous) << "the previous project stays";
+        }
+        if (c.writtenTo.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(other));
+            EXPECT_EQ(p.GetChanged(), 1);
+            continue;
+        }
+        EXPECT_NE(CTempDir::Read(c.writtenTo).find("\t4.25\t13\t"), std::string::npos);
+        EXPECT_EQ(p.GetFileName().Str(), c.writtenTo);
+        // The name is the project's now: the next Save writes there.
+        p.AddChange();
+        p.SaveProject();
+        EXPECT_EQ(p.fileDialogs.size(), 1u);
+        EXPECT_EQ(p.GetChanged(), 0);
+    }
+    {
+        // A project loaded after New is saved to its own file without asking.
+        CScriptedProject p;
+        BuildFixture(p);
+        SaveAs(p, old);
+        p.fileDialogs.clear();
+        p.NewProject();
+        p.LoadProject(CMyString(old));
+        p.AddChange();
+        p.SaveProject();
+        EXPECT_TRUE(p.fileDialogs.empty());
+        EXPECT_EQ(p.GetChanged(), 0);
     }
 }
 
