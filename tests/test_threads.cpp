@@ -76,13 +76,19 @@ TEST(Threads, TasksComeBackInOrderWhateverTheWorkers)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.workers) + " workers, " + std::to_string(c.slots) + " slots");
         CSquares job(200, c.slots);
+        TakeWorkerTasks();
         RunOrdered(job, c.workers, c.slots);
+        const std::vector<long long> counted = TakeWorkerTasks();
         EXPECT_EQ(job.taken_, 200);
         EXPECT_EQ(job.workers_.size(), 200u);
+        std::vector<long long> ran(counted.size(), 0);
         for (int w : job.workers_) {
             EXPECT_GE(w, 0);
             EXPECT_LT(w, c.workers);
+            // The count of the workers' own tasks, none of the calling thread's.
+            if (c.workers > 1 && w >= 0 && w < static_cast<int>(ran.size())) ++ran[w];
         }
+        EXPECT_EQ(counted, ran);
         EXPECT_EQ(job.offCaller_, c.workers > 1);
     }
     // No task at all.
@@ -214,3 +220,4 @@ TEST(ThreadsDeathTest, AForkedChildRunsItsJobsOnItsOwnThread)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
