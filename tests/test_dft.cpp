@@ -99,7 +99,7 @@ struct TuningScope {
     int oldThreads_;
 };
 
-const int kThreadCounts[] = {1, 2, 7};
+const int kThreadCounts[] = {1, 2, 7, 15};
 
 // The same points with the same bits.
 void ExpectSameBits(const CFourier& a, const CFourier& b)
@@ -393,6 +393,52 @@ TEST(DftBlockSize, FollowsTheNumberOfPoints)
     const int cases[][2] = {{1, 3000},   {99, 3000},  {100, 3000}, {101, 1981}, {199, 1006},
                             {2000, 101}, {100000, 3}, {199999, 2}, {200000, 2}, {5000000, 2}};
     for (const auto& c : cases) EXPECT_EQ(DftBlockSize(c[0]), c[1]) << c[0];
+}
+
+// Every thread takes part while the workers' arrays fit into an eighth of
+// the machine's memory (at least 128 MB) and there is a tile for each;
+// tasks hold a few short tiles, but at least four tasks go to each worker.
+TEST(DftPlan, EveryThreadWorksWhileTheArraysFit)
+{
+    const DftTuning old = SetDftTuning(DftTuning());
+    const double GiB = 1073741824.0;
+    const struct {
+        int threads, points, tile;
+        double frequencies, memory;
+        int workers, taskTiles;
+    } cases[] = {
+        // 10^6 points take 16 MB a worker: 8 of them in 128 MB.
+        {15, 1000000, 256, 1e5, 24 * GiB, 15, 1},
+        {15, 1000000, 256, 1e5, 0.0, 8, 1},
+        {15, 1000000, 256, 1e5, 1 * GiB, 8, 1},
+        {15, 1000000, 256, 1e5, 2 * GiB, 15, 1},
+        {64, 10000000, 256, 1e5, 24 * GiB, 20, 1},
+        {1, 1000000, 256, 1e5, 24 * GiB, 1, 1},
+        // Too few tiles or too little work for every thread.
+        {15, 1000000, 256, 1000, 24 * GiB, 4, 1},
+        {15, 1000000, 256, 256, 24 * GiB, 1, 1},
+        {15, 10000, 2048, 3, 24 * GiB, 1, 1},
+        {15, 10000, 2048, std::nan(""), 24 * GiB, 1, 1},
+        // Short tiles go out several to a task.
+        {15, 10000, 2048, 1e6, 24 * GiB, 15, 1},
+        {15, 100, 2048, 1e6, 24 * GiB, 15, 8},
+        {15, 100, 2048, 1e5, 24 * GiB, 15, 1},
+        {15, 300, 2048, 1e5, 24 * GiB, 15, 1},
+        {2, 100, 2048, 1e7, 24 * GiB, 2, 8},
+        {2, 10, 2048, 1e8, 24 * GiB, 2, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.points) + " points, " +
+                     std::to_string(c.frequencies) + " frequencies, " + std::to_string(c.memory / GiB) + " GiB");
+        const SweepPlan plan = PlanSweep(c.threads, c.points, c.tile, c.frequencies, c.memory);
+        EXPECT_EQ(plan.workers, c.workers);
+        EXPECT_EQ(plan.taskTiles, c.taskTiles);
+        EXPECT_EQ(plan.slots, c.workers > 1 ? 2 * c.workers : 1);
+        EXPECT_LE(plan.workers * SweepWorkerBytes(c.points, c.tile), std::max(134217728.0, c.memory / 8));
+    }
+    EXPECT_EQ(SweepWorkerBytes(1000000, 256), 16.0 * 1000000 + 64.0 * 256);
+    EXPECT_EQ(SweepWorkerBytes(101, 2048), 16.0 * 120 + 64.0 * 2048);
+    SetDftTuning(old);
 }
 
 TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesPathOrThreads)
