@@ -627,6 +627,34 @@ TEST(DftEdges, SinglePointGivesTwoEverywhere)
     for (int i = 0; i < s.GetPointCount(); ++i) ASSERT_DOUBLE_EQ(s.GetPoint(i).amplitude, 2.0) << i;
 }
 
+// Sums prepared again for fewer points of the same padded length: the
+// points that are gone add nothing.
+TEST(DftEdges, SumsPreparedAgainForgetTheEarlierPoints)
+{
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<double> t, a;
+    for (int k = 0; k < 19; ++k) {
+        t.push_back(2450000.0 + 30.0 * u(rng));
+        a.push_back(u(rng) - 0.5);
+    }
+    CDftSums sums;
+    std::vector<double> ss(40), sc(40), amp(40);
+    for (int n : {19, 15, 19, 1}) {
+        SCOPED_TRACE(n);
+        sums.Prepare(t.data(), a.data(), n);
+        sums.Accumulate(0.5, 0.07, 40, ss.data(), sc.data(), amp.data());
+        std::vector<RefPoint> ref;
+        long double size = 0;
+        for (int k = 0; k < n; ++k) {
+            ref.push_back({t[k], a[k]});
+            size += std::fabs(a[k]);
+        }
+        for (int j = 0; j < 40; ++j)
+            EXPECT_NEAR(amp[j], static_cast<double>(ReferenceAmplitude(ref, 0.5 + 0.07 * j)), 1e-12 * size) << j;
+    }
+}
+
 // Times whose span is no number: the epoch between them still is. Every
 // product t * f is a whole number of cycles here.
 TEST(DftEdges, TimesAtBothEndsOfTheNumbers)
