@@ -3,7 +3,9 @@
 // (0: all, as the program uses them). Spectra in point-frequency updates
 // per second, the noise spectrum of 100 boxes, "Improve all" of 20
 // frequencies, the cost of the exact model argument, and how soon a cancel
-// ends a spectrum on every core.
+// ends a spectrum on every core. The counters workers, tasks_min and
+// tasks_max tell how many worker threads ran tasks and the fewest and most
+// tasks one of them ran.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +41,32 @@ private:
     int old_;
 };
 
+// How the tasks of the timed loop spread over the workers (see the file's
+// head): made before the timed loop, counted when it goes.
+class CWorkerBalance {
+public:
+    explicit CWorkerBalance(benchmark::State& state) : state_(state) { TakeWorkerTasks(); }
+    ~CWorkerBalance()
+    {
+        std::vector<long long> tasks = TakeWorkerTasks();
+        tasks.resize(std::min<size_t>(tasks.size(), CalculationThreads()));
+        long long low = 0, high = 0;
+        int busy = 0;
+        for (long long n : tasks) {
+            if (n == 0) continue;
+            low = busy ? std::min(low, n) : n;
+            high = std::max(high, n);
+            ++busy;
+        }
+        state_.counters["workers"] = busy;
+        state_.counters["tasks_min"] = static_cast<double>(busy ? low : 0);
+        state_.counters["tasks_max"] = static_cast<double>(high);
+    }
+
+private:
+    benchmark::State& state_;
+};
+
 // n points at Julian dates of a campaign with two sines and noise, as
 // kernel coefficients (observed data, zero point 0, no weights).
 DftPoints CampaignPoints(int n)
@@ -66,11 +94,32 @@ void BM_Spectrum(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     DftPoints pts = CampaignPoints(n);
     const double step = 1e-5, top = 1e6 * step - step / 2;
-    const double frequencies = TimeSpectra(state, pts, top, step);
+    double frequencies = 0;
+    {
+        CWorkerBalance balance(state);
+        frequencies = TimeSpectra(state, pts, top, step);
+    }
     state.counters["frequencies"] = frequencies;
     UpdatesRate(state, frequencies * n);
 }
 BENCHMARK(BM_Spectrum)->ArgsProduct({{100, 10000}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// A spectrum of 10^6 points by 10^5 frequencies (step 1e-4 from 0 to 10),
+// the shortest tiles. Argument: threads.
+void BM_SpectrumMillionPoints(benchmark::State& state)
+{
+    CThreads threads(state, 0);
+    DftPoints pts = CampaignPoints(1000000);
+    const double step = 1e-4, top = 1e5 * step - step / 2;
+    double frequencies = 0;
+    {
+        CWorkerBalance balance(state);
+        frequencies = TimeSpectra(state, pts, top, step);
+    }
+    state.counters["frequencies"] = frequencies;
+    UpdatesRate(state, frequencies * 1e6);
+}
+BENCHMARK(BM_SpectrumMillionPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A noise spectrum of 100 boxes of width 1 (step 2e-4: 5000 frequencies a
 // box) over 10^4 points, as the noise operation sweeps them.
@@ -124,6 +173,7 @@ void BM_ImproveAll20Frequencies(benchmark::State& state)
     MakeFitData(ts, static_cast<int>(state.range(0)));
     CPeriod period(64);
     int iterations = 0;
+    CWorkerBalance balance(state);
     for (auto _ : state) {
         period.EnsureSlots(19);
         for (int j = 0; j < 20; ++j) {
@@ -174,7 +224,7 @@ BENCHMARK(BM_ModelArgumentExact)->Unit(benchmark::kMillisecond);
 
 // From the moment a cancel is asked for to the end of a spectrum on every
 // core; the request comes at another moment every time. Argument: points
-// (10^5 points make the longest tiles).
+// (10^5 points and more make the longest tiles).
 void BM_SpectrumCancelLatency(benchmark::State& state)
 {
     const int old = SetCalculationThreads(0);
@@ -189,6 +239,7 @@ void BM_SpectrumCancelLatency(benchmark::State& state)
 BENCHMARK(BM_SpectrumCancelLatency)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

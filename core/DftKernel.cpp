@@ -149,11 +149,13 @@ void CDftData::Rotation(double d, double* sd, double* cd) const
 
 void CDftWorkspace::Fit(const CDftData& data, int frequencies)
 {
-    // Padding points have no amplitude.
-    if (static_cast<int>(s0.size()) != data.Padded()) {
-        s0.assign(data.Padded(), 0.0);
-        c0.assign(data.Padded(), 0.0);
-    }
+    // Each run writes the sines and cosines of the points before it reads
+    // them; the padding points have no amplitude (whatever points the
+    // arrays held before).
+    s0.resize(data.Padded());
+    c0.resize(data.Padded());
+    std::fill(s0.begin() + data.Count(), s0.end(), 0.0);
+    std::fill(c0.begin() + data.Count(), c0.end(), 0.0);
     const size_t need = static_cast<size_t>(frequencies > 0 ? frequencies : 0) * 8 + 4;
     if (scratch.size() < need) scratch.resize(need);
 }

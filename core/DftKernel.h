@@ -5,6 +5,9 @@
 // frequency. The inner loop has an AVX2+FMA version, chosen at run time, and
 // a portable one.
 #pragma once
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 enum class DftPath { Automatic, Portable, Avx2 };
@@ -66,12 +69,40 @@ private:
     bool haveBase_ = false;
 };
 
+// An allocator whose new elements are left uninitialised (a workspace is
+// written by each run before it is read), so that sizing the arrays of
+// many workers costs no pass over their memory on the calling thread, and
+// each page is first touched by the worker that uses it.
+template <class T>
+struct CUninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = CUninitialisedAllocator<U>;
+    };
+    CUninitialisedAllocator() = default;
+    template <class U>
+    CUninitialisedAllocator(const CUninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using CWorkArray = std::vector<double, CUninitialisedAllocator<double>>;
+
 // The working arrays of one thread: a * sin and a * cos of each point at
 // the start of a run, and the partial sums of the inner loop.
 struct CDftWorkspace {
     // Sizes the arrays for runs of up to `frequencies` frequencies.
     void Fit(const CDftData& data, int frequencies);
-    std::vector<double> s0, c0, scratch;
+    CWorkArray s0, c0, scratch;
 };
 
 // For k = 0..count-1:

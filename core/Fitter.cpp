@@ -27,6 +27,9 @@ const int kPollPoints = 64;
 
 // ... and ask for a cancel when this much time has passed since the last ask.
 const std::chrono::milliseconds kPollInterval(40);
+// The cost of a term's sine or cosine in multiply-adds, for the choice of
+// the chunks (PointChunks.h).
+const double kTrigCost = 20.0;
 
 // row[b] += s * d[b] for b < n; the two never overlap.
 void AddScaled(double* __restrict row, const double* __restrict d, double s, int n)
@@ -61,18 +64,38 @@ struct CPeriod::FitWork {
     bool interrupted = false;
 };
 
+namespace {
+
+// Doubles of a cache line: arrays that different threads write keep this
+// much room on either side, so that no line holds the data of two threads.
+constexpr size_t kLineDoubles = 8;
+
+// Room for n doubles in `buffer`, with a cache line free on either side;
+// returns where they start.
+double* PaddedArray(std::vector<double>& buffer, size_t n)
+{
+    buffer.assign(n + 2 * kLineDoubles, 0.0);
+    return buffer.data() + kLineDoubles;
+}
+
+}  // namespace
+
 // One thread's view of one point: each term's amplitude and the sine and
 // cosine of its argument, and the derivatives of the point's rows.
-struct CPeriod::PointTerms {
+struct alignas(64) CPeriod::PointTerms {
     double t = 0.0;
-    std::vector<double> amplitude, sine, cosine, d;
+    double *amplitude = nullptr, *sine = nullptr, *cosine = nullptr, *d = nullptr;
     void Fit(int terms, int parameters)
     {
-        amplitude.resize(terms);
-        sine.resize(terms);
-        cosine.resize(terms);
-        d.resize(parameters);
+        const size_t n = static_cast<size_t>(terms), p = static_cast<size_t>(parameters);
+        amplitude = PaddedArray(buffer_, 3 * n + p);
+        sine = amplitude + n;
+        cosine = sine + n;
+        d = cosine + n;
     }
+
+private:
+    std::vector<double> buffer_;
 };
 
 namespace {
@@ -186,7 +209,7 @@ void CPeriod::Derivatives(double t, int name)
     PointTerms pt;
     pt.Fit(static_cast<int>(fitWork->terms.size()), parameterCount);
     PrepareTerms(pt, t, name);
-    FillDerivatives(pt, name, all.data(), parameterCount, pt.d.data());
+    FillDerivatives(pt, name, all.data(), parameterCount, pt.d);
     for (int i = 0; i < parameterCount; ++i) parameters[i].derivative = pt.d[i];
 }
 
@@ -407,12 +430,18 @@ void CPeriod::AccumulateNormalEquations()
     // `stride` doubles, whole cache lines) and its gradient.
     const size_t stride = (static_cast<size_t>(P) + 7) / 8 * 8;
     const size_t triangle = stride * P;
+    // A point costs its terms and at least the rows of the overall
+    // parameters; adding a chunk costs its triangle.
+    const double rows = static_cast<double>(fitWork->overall.size());
+    const double terms = static_cast<double>(fitWork->terms.size());
+    const int chunk = ChunkPoints(count, 0.5 * rows * (rows + 1.0) + 2.0 * kTrigCost * terms, 0.5 * P * (P + 1.0));
     int workers = 1, slots = 1;
-    PlanChunks(count, 8.0 * (triangle + P), &workers, &slots);
-    std::vector<std::vector<double>> matrix(slots), gradient(slots);
+    PlanChunks(count, chunk, 8.0 * (triangle + P), &workers, &slots);
+    std::vector<std::vector<double>> buffer(slots);
+    std::vector<double*> matrix(slots), gradient(slots);
     for (int s = 0; s < slots; ++s) {
-        matrix[s].resize(triangle);
-        gradient[s].resize(P);
+        matrix[s] = PaddedArray(buffer[s], triangle + P);
+        gradient[s] = matrix[s] + triangle;
     }
     std::vector<PointTerms> scratch(workers);
     for (PointTerms& pt : scratch) pt.Fit(static_cast<int>(fitWork->terms.size()), P);
@@ -420,12 +449,12 @@ void CPeriod::AccumulateNormalEquations()
     const bool weighted = useWeights != 0;
 
     auto run = [&](int first, int end, int slot, int worker, const COrderedJob& job) {
-        double* m = matrix[slot].data();
-        double* g = gradient[slot].data();
+        double* m = matrix[slot];
+        double* g = gradient[slot];
         for (int i = 0; i < P; ++i) std::fill(m + stride * i, m + stride * i + i + 1, 0.0);
         std::fill(g, g + P, 0.0);
         PointTerms& pt = scratch[worker];
-        double* d = pt.d.data();
+        double* d = pt.d;
         for (int k = first; k < end; ++k) {
             if ((k - first) % kPollPoints == kPollPoints - 1) {
                 if (job.Stopping()) return;
@@ -459,8 +488,8 @@ void CPeriod::AccumulateNormalEquations()
     };
     auto take = [&](int slot) {
         if (fitWork->interrupted) return false;
-        const double* m = matrix[slot].data();
-        const double* g = gradient[slot].data();
+        const double* m = matrix[slot];
+        const double* g = gradient[slot];
         for (int i = 0; i < P; ++i) {
             parameters[i].gradient += g[i];
             AddScaled(normal[i].Data(), m + stride * i, 1.0, i + 1);
@@ -468,7 +497,7 @@ void CPeriod::AccumulateNormalEquations()
         return !PollInterrupt();
     };
     auto idle = [&] { return !PollInterrupt(); };
-    auto job = MakeChunkJob(count, run, take, idle);
+    auto job = MakeChunkJob(count, chunk, run, take, idle);
     job.Slots(slots);
     RunOrdered(job, workers, slots);
 }
@@ -511,8 +540,9 @@ double CPeriod::Variance(CTimeString& ts, bool poll)
     const int count = ts.GetSelectedCount();
     const int column = variationColumn;
     const bool weighted = useWeights != 0;
+    const int chunk = ChunkPoints(count, kTrigCost * static_cast<double>(terms.size()) + 1.0, 1.0);
     int workers = 1, slots = 1;
-    PlanChunks(count, 8.0, &workers, &slots);
+    PlanChunks(count, chunk, 8.0, &workers, &slots);
     std::vector<double> partial(slots);
     auto run = [&](int first, int end, int slot, int, const COrderedJob& job) {
         double sum = 0.0;
@@ -534,7 +564,7 @@ double CPeriod::Variance(CTimeString& ts, bool poll)
         return !(poll && PollInterrupt());
     };
     auto idle = [&] { return !(poll && PollInterrupt()); };
-    auto job = MakeChunkJob(count, run, take, idle);
+    auto job = MakeChunkJob(count, chunk, run, take, idle);
     job.Slots(slots);
     RunOrdered(job, workers, slots);
     return sum / (weighted ? ts.GetTotalWeight() : count);

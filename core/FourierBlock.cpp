@@ -165,11 +165,48 @@ SpectrumStatus CheckSweepRange(double low, double high, double step)
 
 namespace {
 
-// Memory the per-thread arrays of one sweep may take, in bytes.
+// Memory the workers' arrays of one sweep may take at least, in bytes, and
+// the share of the machine's memory they may take beyond that.
 constexpr double kWorkspaceBudget = 134217728.0;
+constexpr double kWorkspaceShare = 0.125;
 // Point-frequency updates a task should hold at least (about 0.2 ms of
 // one thread), in whole tiles.
 constexpr double kTaskUpdates = 1.5e6;
+// Tasks per worker that a sweep should have at least, so that the last
+// round of tasks leaves few workers idle.
+constexpr int kTasksPerWorker = 4;
+
+}  // namespace
+
+double SweepWorkerBytes(int points, int tileLength)
+{
+    const double padded = std::ceil(std::max(points, 0) / static_cast<double>(kDftGroup)) * kDftGroup;
+    return 16.0 * padded + 64.0 * std::max(tileLength, 1);
+}
+
+SweepPlan PlanSweep(int threads, int points, int tileLength, double frequencies, double memory)
+{
+    SweepPlan plan;
+    if (tileLength < 1) tileLength = 1;
+    const double updates = frequencies * std::max(points, 0);
+    if (threads <= 1 || !(updates >= GetDftTuning().parallelUpdates)) return plan;
+    const double budget = std::max(kWorkspaceBudget, kWorkspaceShare * memory);
+    const double fit = std::floor(budget / SweepWorkerBytes(points, tileLength));
+    const double tiles = std::max(1.0, std::ceil(frequencies / tileLength));
+    const double w = std::min({static_cast<double>(threads), fit, tiles});
+    if (w < 2.0) return plan;
+    plan.workers = static_cast<int>(w);
+    plan.slots = 2 * plan.workers;
+    // Tasks of a few tiles where tiles are short, so that handing one out
+    // costs little beside its work, but enough tasks for every worker.
+    const double tileUpdates = static_cast<double>(tileLength) * std::max(points, 1);
+    const double few = std::ceil(kTaskUpdates / tileUpdates);
+    const double enough = std::floor(tiles / (kTasksPerWorker * w));
+    plan.taskTiles = static_cast<int>(std::max(1.0, std::min({64.0, few, enough})));
+    return plan;
+}
+
+namespace {
 
 // The rotation of one grid spacing, shared by the tiles that use it.
 struct CRotation {
@@ -217,20 +254,13 @@ public:
     // Workers and task buffers for this sweep.
     void Plan(double frequencies, int* workers, int* slots)
     {
-        int w = CalculationThreads();
-        const double perThread = 16.0 * data_.Padded() + 64.0 * tileLength_;
-        const double fit = std::floor(kWorkspaceBudget / perThread);
-        if (fit < w) w = fit < 1.0 ? 1 : static_cast<int>(fit);
-        if (frequencies * data_.Count() < GetDftTuning().parallelUpdates) w = 1;
-        *workers = w;
-        *slots = w > 1 ? 2 * w : 1;
-        // Tasks of a few tiles where tiles are short, so that handing one
-        // out costs little beside its work.
-        const double tileUpdates = static_cast<double>(tileLength_) * data_.Count();
-        taskTiles_ = w > 1 ? static_cast<int>(std::min(64.0, std::ceil(kTaskUpdates / tileUpdates))) : 1;
-        if (taskTiles_ < 1) taskTiles_ = 1;
-        tiles_.resize(*slots);
-        work_.resize(w);
+        const SweepPlan plan =
+            PlanSweep(CalculationThreads(), data_.Count(), tileLength_, frequencies, PhysicalMemory());
+        *workers = plan.workers;
+        *slots = plan.slots;
+        taskTiles_ = plan.taskTiles;
+        tiles_.resize(plan.slots);
+        work_.resize(plan.workers);
         for (CDftWorkspace& ws : work_) ws.Fit(data_, tileLength_);
     }
 

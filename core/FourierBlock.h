@@ -114,13 +114,33 @@ SpectrumStatus RunBlockSweep(const DftPoints& points, double low, double high, d
 // ahead of the block loop. A range that CheckSweepRange refuses ends the
 // sweeps there: the sweeps before it run to their end and its refusal is
 // returned. frequencies estimates the number of grid frequencies of all
-// sweeps (it only decides whether the work is worth the workers). Returns
+// sweeps (it only decides how many workers the work is worth). Returns
 // Done, Cancelled or a refusal.
 using SweepSource = std::function<bool(double* low, double* high)>;
 using SweepBlockUser = std::function<void(int sweep, const CFourierBlock& block, int filled, bool marker)>;
 using SweepProgress = std::function<void(int sweep, double runningFrequency)>;
 SpectrumStatus RunBlockSweeps(const DftPoints& points, double step, const SweepSource& next, const SweepBlockUser& use,
                               const SweepProgress& progress, double frequencies);
+
+// How a sweep spreads over the calculation threads: the workers, the
+// tasks prepared ahead of the block loop, and the tiles of one task.
+struct SweepPlan {
+    int workers = 1;  // 1: every tile on the calling thread
+    int slots = 1;
+    int taskTiles = 1;
+};
+// Bytes of the working arrays of one worker: a sine and a cosine per point
+// (rounded up to whole groups of the kernel) and the partial sums of a tile.
+double SweepWorkerBytes(int points, int tileLength);
+// The plan for about `frequencies` grid frequencies over `points` points in
+// tiles of tileLength frequencies, on up to `threads` threads of a machine
+// with `memory` bytes (0: unknown). Every thread takes part as long as the
+// workers' arrays together stay within an eighth of the memory (at least
+// 128 MB) and there is a tile for each; a sweep too small for the workers
+// (DftTuning::parallelUpdates) stays on the calling thread. The plan
+// decides only who computes a tile, never its sums.
+SweepPlan PlanSweep(int threads, int points, int tileLength, double frequencies, double memory);
+
 // About how many frequencies the grid low, low + step, ... high has.
 double GridEstimate(double low, double high, double step);
 

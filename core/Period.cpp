@@ -188,10 +188,12 @@ void CPeriod::CalculateValues(CTimeString& ts)
             p.calculated = value;
         }
     };
+    const int count = ts.GetSelectedCount();
+    const int chunk = ChunkPoints(count, 1.0, 0.0);
     auto job = MakeChunkJob(
-        ts.GetSelectedCount(), run, [](int) { return true; }, [] { return true; });
+        count, chunk, run, [](int) { return true; }, [] { return true; });
     int workers = 1, slots = 1;
-    PlanChunks(ts.GetSelectedCount(), 0.0, &workers, &slots);
+    PlanChunks(count, chunk, 0.0, &workers, &slots);
     job.Slots(slots);
     RunOrdered(job, workers, slots);
 }

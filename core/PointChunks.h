@@ -9,31 +9,55 @@
 
 #include "core/Threads.h"
 
-// Points per chunk.
-constexpr int kFitChunk = 4096;
+// Points per chunk: a power of two from kLeastChunk to kMostChunk.
+constexpr int kLeastChunk = 256;
+constexpr int kMostChunk = 4096;
+// Chunks that a pass should have, so that many threads share it evenly.
+constexpr int kChunksWanted = 64;
+// The points of a chunk cost at least this many times the adding of its
+// partial result on the calling thread, which adds the chunks of every
+// worker one after another.
+constexpr double kChunkWorkRatio = 64.0;
 // Memory the per-chunk partial results of one pass may take, in bytes.
 constexpr double kSlotBudget = 67108864.0;
 
-// Work over the selected points in chunks of kFitChunk: run (first, end,
-// slot, worker) sums one chunk into its slot on a calculation thread, take
-// (slot) adds the slot into the result on the calling thread, in chunk
+// The chunk length for a pass over `points` points whose sums cost about
+// pointCost per point and takeCost per chunk for adding its partial result
+// (in the same units): kMostChunk, halved while the pass has fewer than
+// kChunksWanted chunks and the halves still cost kChunkWorkRatio times
+// their adding. It depends on these numbers alone, never on the threads.
+inline int ChunkPoints(int points, double pointCost, double takeCost)
+{
+    int chunk = kMostChunk;
+    while (chunk > kLeastChunk && static_cast<double>(points) < static_cast<double>(kChunksWanted) * chunk &&
+           (chunk / 2) * pointCost >= kChunkWorkRatio * takeCost)
+        chunk /= 2;
+    return chunk;
+}
+
+// Work over the selected points in chunks of `chunk` points: run (first,
+// end, slot, worker) sums one chunk into its slot on a calculation thread,
+// take (slot) adds the slot into the result on the calling thread, in chunk
 // order, and may stop the job (false); idle () runs while the calling
 // thread waits and may stop it too. The chunks, not the threads, fix the
 // order of every sum.
 template <class RunF, class TakeF, class IdleF>
 class CChunkJob : public COrderedJob {
 public:
-    CChunkJob(int points, RunF run, TakeF take, IdleF idle) : points_(points), run_(run), take_(take), idle_(idle) {}
+    CChunkJob(int points, int chunk, RunF run, TakeF take, IdleF idle)
+        : points_(points), chunk_(std::max(chunk, 1)), run_(run), take_(take), idle_(idle)
+    {
+    }
     bool Prepare(int task, int slot) override
     {
-        if (static_cast<long long>(task) * kFitChunk >= points_) return false;
-        first_[slot] = task * kFitChunk;
+        if (static_cast<long long>(task) * chunk_ >= points_) return false;
+        first_[slot] = task * chunk_;
         return true;
     }
     void Run(int slot, int worker) override
     {
         const int first = first_[slot];
-        const int end = points_ - first < kFitChunk ? points_ : first + kFitChunk;
+        const int end = points_ - first < chunk_ ? points_ : first + chunk_;
         run_(first, end, slot, worker, *this);
     }
     bool Take(int, int slot) override { return take_(slot); }
@@ -42,6 +66,7 @@ public:
 
 private:
     int points_;
+    int chunk_;
     RunF run_;
     TakeF take_;
     IdleF idle_;
@@ -49,18 +74,18 @@ private:
 };
 
 template <class RunF, class TakeF, class IdleF>
-CChunkJob<RunF, TakeF, IdleF> MakeChunkJob(int points, RunF run, TakeF take, IdleF idle)
+CChunkJob<RunF, TakeF, IdleF> MakeChunkJob(int points, int chunk, RunF run, TakeF take, IdleF idle)
 {
-    return CChunkJob<RunF, TakeF, IdleF>(points, run, take, idle);
+    return CChunkJob<RunF, TakeF, IdleF>(points, chunk, run, take, idle);
 }
 
-inline int ChunkCount(int points) { return points / kFitChunk + (points % kFitChunk ? 1 : 0); }
+inline int ChunkCount(int points, int chunk) { return points / chunk + (points % chunk ? 1 : 0); }
 
-// Threads and slots for a pass over `points` points whose slots take
-// slotBytes each.
-inline void PlanChunks(int points, double slotBytes, int* workers, int* slots)
+// Threads and slots for a pass over `points` points in chunks of `chunk`
+// whose slots take slotBytes each.
+inline void PlanChunks(int points, int chunk, double slotBytes, int* workers, int* slots)
 {
-    const int chunks = ChunkCount(points);
+    const int chunks = ChunkCount(points, chunk);
     int w = CalculationThreads();
     if (w > chunks) w = chunks;
     int s = w > 1 ? 2 * w : 1;

@@ -65,6 +65,11 @@ public:
         try {
             while (static_cast<int>(threads_.size()) < n) {
                 const int g = static_cast<int>(threads_.size());
+                {
+                    // The count is there before the thread that uses it.
+                    std::lock_guard<std::mutex> lock(m_);
+                    if (static_cast<int>(tasks_.size()) <= g) tasks_.resize(g + 1, 0);
+                }
                 threads_.reserve(threads_.size() + 1);
                 threads_.push_back(new std::thread([this, g] { Work(g); }));
             }
@@ -140,6 +145,14 @@ public:
         queue_.clear();
     }
 
+    std::vector<long long> TakeTasks()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        std::vector<long long> tasks = tasks_;
+        std::fill(tasks_.begin(), tasks_.end(), 0);
+        return tasks;
+    }
+
 private:
     void Work(int g)
     {
@@ -153,6 +166,7 @@ private:
             lock.unlock();
             job->Run(slot, g);
             lock.lock();
+            ++tasks_[g];
             state_[slot] = Finished;
             done_.notify_all();
         }
@@ -166,6 +180,7 @@ private:
     int workers_ = 0;
     std::vector<int> state_;
     std::deque<int> queue_;
+    std::vector<long long> tasks_;  // per worker, since TakeTasks
 };
 
 // Never destroyed: its threads wait until the process ends, and a forked
@@ -184,6 +199,14 @@ int CalculationThreads()
     const int n = g_override.load();
     return n > 0 ? n : DefaultThreads();
 }
+
+double PhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<double>(pages) * static_cast<double>(size) : 0.0;
+}
+
+std::vector<long long> TakeWorkerTasks() { return Pool().TakeTasks(); }
 
 int SetCalculationThreads(int threads)
 {

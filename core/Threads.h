@@ -10,6 +10,7 @@
 // calculation gives the same bits for any number of threads.
 #pragma once
 #include <atomic>
+#include <vector>
 
 // The number of threads the calculations use: the one set by
 // SetCalculationThreads, else the environment variable LUMIVAR7_THREADS
@@ -22,6 +23,15 @@ int SetCalculationThreads(int threads);
 // The thread count a text such as LUMIVAR7_THREADS gives: a whole number
 // from 1 to 1024 in decimal digits alone, else 0 (not given).
 int ParseThreadCount(const char* text);
+
+// The memory of the machine in bytes (0 when the system does not say).
+double PhysicalMemory();
+
+// The tasks that each worker thread has run since the last call, worker g
+// at [g] (tasks run on the calling thread are not counted); the counts
+// start again from 0. Benchmarks and tests show with it how a
+// calculation spread over the threads.
+std::vector<long long> TakeWorkerTasks();
 
 // Work that RunOrdered spreads over the workers. Tasks are numbered 0, 1,
 // ... and each runs in one of `slots` buffers that the job owns.

@@ -99,7 +99,7 @@ struct TuningScope {
     int oldThreads_;
 };
 
-const int kThreadCounts[] = {1, 2, 7};
+const int kThreadCounts[] = {1, 2, 7, 15};
 
 // The same points with the same bits.
 void ExpectSameBits(const CFourier& a, const CFourier& b)
@@ -395,6 +395,52 @@ TEST(DftBlockSize, FollowsTheNumberOfPoints)
     for (const auto& c : cases) EXPECT_EQ(DftBlockSize(c[0]), c[1]) << c[0];
 }
 
+// Every thread takes part while the workers' arrays fit into an eighth of
+// the machine's memory (at least 128 MB) and there is a tile for each;
+// tasks hold a few short tiles, but at least four tasks go to each worker.
+TEST(DftPlan, EveryThreadWorksWhileTheArraysFit)
+{
+    const DftTuning old = SetDftTuning(DftTuning());
+    const double GiB = 1073741824.0;
+    const struct {
+        int threads, points, tile;
+        double frequencies, memory;
+        int workers, taskTiles;
+    } cases[] = {
+        // 10^6 points take 16 MB a worker: 8 of them in 128 MB.
+        {15, 1000000, 256, 1e5, 24 * GiB, 15, 1},
+        {15, 1000000, 256, 1e5, 0.0, 8, 1},
+        {15, 1000000, 256, 1e5, 1 * GiB, 8, 1},
+        {15, 1000000, 256, 1e5, 2 * GiB, 15, 1},
+        {64, 10000000, 256, 1e5, 24 * GiB, 20, 1},
+        {1, 1000000, 256, 1e5, 24 * GiB, 1, 1},
+        // Too few tiles or too little work for every thread.
+        {15, 1000000, 256, 1000, 24 * GiB, 4, 1},
+        {15, 1000000, 256, 256, 24 * GiB, 1, 1},
+        {15, 10000, 2048, 3, 24 * GiB, 1, 1},
+        {15, 10000, 2048, std::nan(""), 24 * GiB, 1, 1},
+        // Short tiles go out several to a task.
+        {15, 10000, 2048, 1e6, 24 * GiB, 15, 1},
+        {15, 100, 2048, 1e6, 24 * GiB, 15, 8},
+        {15, 100, 2048, 1e5, 24 * GiB, 15, 1},
+        {15, 300, 2048, 1e5, 24 * GiB, 15, 1},
+        {2, 100, 2048, 1e7, 24 * GiB, 2, 8},
+        {2, 10, 2048, 1e8, 24 * GiB, 2, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.points) + " points, " +
+                     std::to_string(c.frequencies) + " frequencies, " + std::to_string(c.memory / GiB) + " GiB");
+        const SweepPlan plan = PlanSweep(c.threads, c.points, c.tile, c.frequencies, c.memory);
+        EXPECT_EQ(plan.workers, c.workers);
+        EXPECT_EQ(plan.taskTiles, c.taskTiles);
+        EXPECT_EQ(plan.slots, c.workers > 1 ? 2 * c.workers : 1);
+        EXPECT_LE(plan.workers * SweepWorkerBytes(c.points, c.tile), std::max(134217728.0, c.memory / 8));
+    }
+    EXPECT_EQ(SweepWorkerBytes(1000000, 256), 16.0 * 1000000 + 64.0 * 256);
+    EXPECT_EQ(SweepWorkerBytes(101, 2048), 16.0 * 120 + 64.0 * 2048);
+    SetDftTuning(old);
+}
+
 TEST_F(DftBlocks, EmissionProgressAndPollsDoNotDependOnTilesPathOrThreads)
 {
     const int k = DftBlockSize(150);
@@ -579,6 +625,34 @@ TEST(DftEdges, SinglePointGivesTwoEverywhere)
     EXPECT_EQ(s.ComputeSpectrum(ts, 0.0), SpectrumStatus::Done);
     ASSERT_EQ(s.GetPointCount(), static_cast<int>(GridWithEndMarker(0.0, 30.0, 0.01).size()) - 1);
     for (int i = 0; i < s.GetPointCount(); ++i) ASSERT_DOUBLE_EQ(s.GetPoint(i).amplitude, 2.0) << i;
+}
+
+// Sums prepared again for fewer points of the same padded length: the
+// points that are gone add nothing.
+TEST(DftEdges, SumsPreparedAgainForgetTheEarlierPoints)
+{
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<double> t, a;
+    for (int k = 0; k < 19; ++k) {
+        t.push_back(2450000.0 + 30.0 * u(rng));
+        a.push_back(u(rng) - 0.5);
+    }
+    CDftSums sums;
+    std::vector<double> ss(40), sc(40), amp(40);
+    for (int n : {19, 15, 19, 1}) {
+        SCOPED_TRACE(n);
+        sums.Prepare(t.data(), a.data(), n);
+        sums.Accumulate(0.5, 0.07, 40, ss.data(), sc.data(), amp.data());
+        std::vector<RefPoint> ref;
+        long double size = 0;
+        for (int k = 0; k < n; ++k) {
+            ref.push_back({t[k], a[k]});
+            size += std::fabs(a[k]);
+        }
+        for (int j = 0; j < 40; ++j)
+            EXPECT_NEAR(amp[j], static_cast<double>(ReferenceAmplitude(ref, 0.5 + 0.07 * j)), 1e-12 * size) << j;
+    }
 }
 
 // Times whose span is no number: the epoch between them still is. Every

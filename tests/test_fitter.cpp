@@ -1119,7 +1119,7 @@ TEST(FitterThreads, SameBitsForAnyThreadCount)
                    0.02 * std::sin(kTau * (2.71 * t + 0.4)) + rnd.Noise(0.01);
         data.push_back({t, y, g, 1.0 + 0.25 * (g % 2)});
     }
-    ASSERT_GT(data.size(), 2u * 4096u);  // three chunks
+    ASSERT_GT(data.size(), 2u * 4096u);  // three chunks of the longest kind
     CTimeString ts;
     Load(ts, data);
     struct Case {
@@ -1130,7 +1130,7 @@ TEST(FitterThreads, SameBitsForAnyThreadCount)
     for (const Case& c : {Case{"all parameters", VaryNone, 0}, Case{"per name, weighted", VaryAmplitudeAndPhase, 1}}) {
         SCOPED_TRACE(c.what);
         std::vector<double> one;
-        for (int threads : {1, 3, 8}) {
+        for (int threads : {1, 2, 3, 7, 8, 15}) {
             SCOPED_TRACE(threads);
             ThreadsScope scope(threads);
             CPeriod period(20);
@@ -1163,6 +1163,98 @@ TEST(FitterThreads, SameBitsForAnyThreadCount)
             else
                 EXPECT_EQ(calculated, firstCalculated);
         }
+    }
+}
+
+// The normal equations of 10^4 weighted points at Julian dates, summed in
+// chunks on 1, 2, 7 and 15 threads: the same bits on each, and every sum
+// within a few units in the last place of the long-double sum of the
+// derivatives formed here from the exact arguments.
+TEST(FitterThreads, NormalEquationsMatchLongDoubleSums)
+{
+    const double f[] = {1.2345678, 0.3456789, 2.71};
+    const double a[] = {0.1, 0.04, 0.02}, phase[] = {0.13, 0.71, 0.42};
+    std::vector<Sample> data;
+    CTestRandom rnd(5);
+    for (double t : NightlyTimes(2450000.0, 1300, 10, 3)) {
+        double y = 7.0 + rnd.Noise(0.01);
+        for (int j = 0; j < 3; ++j) y += a[j] * std::sin(kTau * (f[j] * t + phase[j]));
+        data.push_back({t, y, 0, 0.5 + 0.25 * (data.size() % 3)});
+    }
+    ASSERT_GT(data.size(), 9000u);
+    CTimeString ts;
+    Load(ts, data);
+
+    std::vector<double> first;
+    for (int threads : {1, 2, 7, 15}) {
+        SCOPED_TRACE(threads);
+        ThreadsScope scope(threads);
+        CPeriod period(20);
+        for (int j = 0; j < 3; ++j) SetTerm(period, j, f[j] + 1e-7, a[j] * 0.9, phase[j] + 0.01);
+        period.zeroPoint = 7.001;
+        period.useWeights = 1;
+        period.SelectAllParameters();
+        period.SetUpParameters(ts);
+        const int n = period.parameterCount;
+        ASSERT_EQ(n, 10);
+        period.UpdateDependentFrequencies();
+        period.ClearNormalEquations();
+        period.AccumulateNormalEquations();
+
+        std::vector<double> sums;
+        for (int i = 0; i < n; ++i) {
+            sums.push_back(period.parameters[i].gradient);
+            for (int j = 0; j <= i; ++j) sums.push_back(period.normal[i][j]);
+        }
+        if (first.empty())
+            first = sums;
+        else
+            EXPECT_EQ(sums, first);
+
+        if (threads != 1) {
+            period.ReleaseParameters();
+            continue;
+        }
+        // The sums in long double, with the sums of their magnitudes.
+        std::vector<Vec> m(n, Vec(n, 0.0L)), mAbs(n, Vec(n, 0.0L));
+        Vec g(n, 0.0L), gAbs(n, 0.0L), d(n);
+        for (int k = 0; k < ts.GetSelectedCount(); ++k) {
+            const CDataPoint& p = *ts.GetSelected(k);
+            Real model = period.zeroPoint;
+            for (int j = 0; j < 3; ++j) {
+                const CFrequency& r = *period.Get(j);
+                model += r.amplitude * std::sin(kTau * (ExactFrac(r.frequency, p.time) + r.phase));
+            }
+            const Real res = p.observed - model;
+            for (int i = 0; i < n; ++i) {
+                const FitParameter& q = period.parameters[i];
+                if (i == 0) {
+                    d[i] = 1.0L;
+                    continue;
+                }
+                const CFrequency& r = *period.Get(q.frequencyIndex);
+                const Real x = kTau * (ExactFrac(r.frequency, p.time) + r.phase);
+                d[i] = q.kind == FitAmplitude ? std::sin(x)
+                       : q.kind == FitPhase   ? kTau * r.amplitude * std::cos(x)
+                                              : kTau * static_cast<Real>(p.time) * r.amplitude * std::cos(x);
+            }
+            for (int i = 0; i < n; ++i) {
+                const Real dw = d[i] * p.weight;
+                g[i] += dw * res;
+                gAbs[i] += std::fabs(dw) * (std::fabs(res) + 8.0L);  // the residual of values about 7
+                for (int j = 0; j <= i; ++j) {
+                    m[i][j] += dw * d[j];
+                    mAbs[i][j] += std::fabs(dw * d[j]);
+                }
+            }
+        }
+        const Real eps = std::numeric_limits<double>::epsilon();
+        for (int i = 0; i < n; ++i) {
+            EXPECT_LE(std::fabs(period.parameters[i].gradient - g[i]), 8 * eps * gAbs[i]) << i;
+            for (int j = 0; j <= i; ++j)
+                EXPECT_LE(std::fabs(period.normal[i][j] - m[i][j]), 8 * eps * mAbs[i][j]) << i << ", " << j;
+        }
+        period.ReleaseParameters();
     }
 }
 

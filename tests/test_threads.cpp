@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/PointChunks.h"
 #include "core/Threads.h"
 
 namespace {
@@ -76,13 +77,19 @@ TEST(Threads, TasksComeBackInOrderWhateverTheWorkers)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.workers) + " workers, " + std::to_string(c.slots) + " slots");
         CSquares job(200, c.slots);
+        TakeWorkerTasks();
         RunOrdered(job, c.workers, c.slots);
+        const std::vector<long long> counted = TakeWorkerTasks();
         EXPECT_EQ(job.taken_, 200);
         EXPECT_EQ(job.workers_.size(), 200u);
+        std::vector<long long> ran(counted.size(), 0);
         for (int w : job.workers_) {
             EXPECT_GE(w, 0);
             EXPECT_LT(w, c.workers);
+            // The count of the workers' own tasks, none of the calling thread's.
+            if (c.workers > 1 && w >= 0 && w < static_cast<int>(ran.size())) ++ran[w];
         }
+        EXPECT_EQ(counted, ran);
         EXPECT_EQ(job.offCaller_, c.workers > 1);
     }
     // No task at all.
@@ -213,4 +220,49 @@ TEST(ThreadsDeathTest, AForkedChildRunsItsJobsOnItsOwnThread)
             std::exit(job.taken_ == 100 && !job.offCaller_ ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Chunks of the passes over the points: the longest ones for many points or
+// where adding a chunk's result costs as much as its points, shorter ones
+// (down to kLeastChunk) so that a pass of a few thousand points still has
+// work for many threads, never depending on the thread count.
+TEST(PointChunks, LengthFollowsThePointsAndTheCosts)
+{
+    const struct {
+        int points;
+        double pointCost, takeCost;
+        int chunk;
+    } cases[] = {
+        {0, 1.0, 1.0, 256},
+        {1, 1.0, 1.0, 256},
+        {10000, 2700.0, 1891.0, 256},
+        {16384, 1.0, 0.0, 256},
+        {32767, 1.0, 0.0, 256},
+        {32768, 1.0, 0.0, 512},
+        {65536, 1.0, 0.0, 1024},
+        {100000, 2700.0, 1891.0, 1024},
+        {262144, 1.0, 0.0, 4096},
+        {10000000, 1.0, 1.0, 4096},
+        // Per-name parameters: a point touches 41 rows of a triangle of 2021.
+        {10000, 1661.0, 2043231.0, 4096},
+        // The halving stops where a half's points would cost less than 64
+        // times the adding of its result.
+        {10000, 1.0, 1.0, 256},
+        {10000, 1.0, 16.0, 1024},
+        {10000, 1.0, 8.0, 512},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, costs " + std::to_string(c.pointCost) + " and " +
+                     std::to_string(c.takeCost));
+        EXPECT_EQ(ChunkPoints(c.points, c.pointCost, c.takeCost), c.chunk);
+    }
+    for (int threads : {1, 2, 7, 15}) {
+        const int old = SetCalculationThreads(threads);
+        EXPECT_EQ(ChunkPoints(10000, 2700.0, 1891.0), 256);
+        int workers = 0, slots = 0;
+        PlanChunks(10000, 256, 8.0, &workers, &slots);
+        EXPECT_EQ(workers, threads);
+        EXPECT_EQ(slots, threads > 1 ? 2 * threads : 1);
+        SetCalculationThreads(old);
+    }
 }
