@@ -40,4 +40,6 @@ for t in "${TSAN_TESTS[@]}"; do
     (cd "$ROOT/build-tsan" && LUMIVAR7_THREADS=4 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
         "tests/$t" --gtest_brief=1)
 done
+echo "== arm64 cross build (kernel, spectrum, fitter and thread tests under qemu-user)"
+"$ROOT/scripts/cross-test.sh"
 echo "== all tests passed"
