@@ -9,6 +9,9 @@ J="${LUMIVAR7_JOBS:-$(build_jobs)}"
 echo "== format"
 "$ROOT/scripts/check-format.sh"
 
+echo "== floors"
+"$ROOT/scripts/check-floors.sh"
+
 echo "== normal build"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_GUI=ON -DLUMIVAR7_SANITIZE=OFF >/dev/null
 cmake --build "$ROOT/build" -j "$J"
