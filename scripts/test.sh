@@ -6,6 +6,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 J="${LUMIVAR7_JOBS:-$(build_jobs)}"
 
+# The GUI tests of build-asan/ under Xvfb. The toolkit's libraries keep
+# allocations of their own until the process ends, so leaks are not
+# reported here; the headless tests report them.
+sanitized_gui_tests() {
+    echo "== GUI tests under AddressSanitizer and UBSan"
+    (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" \
+        ctest --output-on-failure -j "$J" -L gui --timeout 900)
+}
+
 echo "== format"
 "$ROOT/scripts/check-format.sh"
 
@@ -26,12 +36,13 @@ if [ -x "$ROOT/scripts/smoke.sh" ]; then
     "$ROOT/scripts/smoke.sh"
 fi
 
-echo "== sanitizer build (headless tests)"
+echo "== sanitizer build (headless and GUI tests)"
 cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_SANITIZE=ON \
-      -DLUMIVAR7_GUI=OFF -DLUMIVAR7_BENCH=OFF >/dev/null
+      -DLUMIVAR7_GUI=ON -DLUMIVAR7_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-asan" -j "$J"
 (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$J" -L headless --timeout 900)
+sanitized_gui_tests
 echo "== thread sanitizer build (the kernel, fitter and thread tests of the core)"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_TSAN=ON \
       -DLUMIVAR7_SANITIZE=OFF -DLUMIVAR7_GUI=OFF -DLUMIVAR7_BENCH=OFF >/dev/null
