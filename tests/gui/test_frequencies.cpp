@@ -1,6 +1,7 @@
 // The "Frequencies" tab: its lines, paging, fits, Import and Export, the
 // edits applied by the main frame, and the fit, epoch, prediction and
 // artificial-data dialogs.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,22 @@ TEST_F(FrequenciesTest, ThePanelShowsItsItemsAndThePeriod)
     const int lines = list().GetLineCount();
     EXPECT_GE(lines, 4);
     EXPECT_LE(lines, project().GetPeriod().GetUsed());
+    // As many lines as the screen holds: (H - 8 y - 150) / y for a screen
+    // H pixels high and the zero point y pixels from the panel's top, at
+    // least 4 and at most the used slots.
+    const int screen = wxGetDisplaySize().y, y = Find<wxWindow>(panel, "zeroPoint")->GetPosition().y;
+    ASSERT_GT(y, 0);
+    EXPECT_EQ(lines, std::min(project().GetPeriod().GetUsed(), std::max(4, (screen - 8 * y - 150) / y)));
+    // The lines stand one below the other at one spacing, each labelled
+    // with its slot, and all are shown.
+    const int spacing = FrequencyText(1)->GetPosition().y - FrequencyText(0)->GetPosition().y;
+    EXPECT_GE(spacing, FrequencyText(0)->GetSize().y);
+    for (int k = 0; k < lines; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(FrequencyText(k)->IsShown());
+        EXPECT_EQ(FrequencyText(k)->GetPosition().y, FrequencyText(0)->GetPosition().y + k * spacing);
+        EXPECT_EQ(ActiveBox(k)->GetLabelText().Trim(), wxString::Format("F%d", k + 1));
+    }
     EXPECT_EQ(Find<wxButton>(panel, "prevPageButton")->GetLabel(), wxString::Format("Prev %i", lines));
     EXPECT_EQ(Find<wxButton>(panel, "nextPageButton")->GetLabel(), wxString::Format("Next %i", lines));
     const char* headers[4] = {"Use Freq#", " Frequency", " Amplitude", " Phase"};
