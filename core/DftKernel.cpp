@@ -66,8 +66,12 @@ inline void RotateSmall(double e, double sd0, double cd0, double& sd, double& cd
 
 bool CpuHasAvx2()
 {
+#if LUMIVAR7_X86
     static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return has;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -181,16 +185,16 @@ void DftAccumulate(const CDftData& data, CDftWorkspace& work, double f0, const d
         std::fill(amp, amp + count, 0.0);
         return;
     }
-    const bool avx2 = CpuHasAvx2() && g_tuning.path != DftPath::Portable;
-    if (avx2)
+    const DftRun run{work.s0.data(), work.c0.data(), sd, cd, data.Padded(), count, ss, sc, amp, work.scratch.data()};
+#if LUMIVAR7_X86
+    if (CpuHasAvx2() && g_tuning.path != DftPath::Portable) {
         DftStartAvx2(data.Times(), data.Coeffs(), n, f0, work.s0.data(), work.c0.data());
-    else
-        DftStartPortable(data.Times(), data.Coeffs(), n, f0, work.s0.data(), work.c0.data());
-    DftRun run{work.s0.data(), work.c0.data(), sd, cd, data.Padded(), count, ss, sc, amp, work.scratch.data()};
-    if (avx2)
         DftRunAvx2(run);
-    else
-        DftRunPortable(run);
+        return;
+    }
+#endif
+    DftStartPortable(data.Times(), data.Coeffs(), n, f0, work.s0.data(), work.c0.data());
+    DftRunPortable(run);
 }
 
 void CDftSums::Prepare(const double* times, const double* coeffs, int n)

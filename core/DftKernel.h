@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/TargetCpu.h"
+
 enum class DftPath { Automatic, Portable, Avx2 };
 
 struct DftTuning {
@@ -150,12 +152,16 @@ struct DftRun {
     double* scratch;
 };
 void DftRunPortable(const DftRun& run);
+#if LUMIVAR7_X86
 void DftRunAvx2(const DftRun& run);
+#endif
 
 // Start of a run: s0[p] = a[p] * sin(2 pi t[p] f0), c0[p] the same with cos,
 // for p < n, the phase taken from the exact product t * f0.
 void DftStartPortable(const double* t, const double* a, int n, double f0, double* s0, double* c0);
+#if LUMIVAR7_X86
 void DftStartAvx2(const double* t, const double* a, int n, double f0, double* s0, double* c0);
+#endif
 
 // sin and cos of 2 pi x for x in [-1/8, 1/8] cycles by their Taylor series
 // in y = 2 pi x (|y| <= pi/4): sin = y (1 + z (s1 + z (s2 + ...))), cos =

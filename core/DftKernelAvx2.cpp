@@ -1,7 +1,11 @@
 // AVX2+FMA inner loop of the DFT sums. Only DftRunAvx2 is compiled for
 // AVX2, through its target attribute; nothing else in this file is, so no
 // shared inline code can pick up instructions that older processors lack.
-// The dispatcher calls it only when the processor has AVX2 and FMA.
+// The dispatcher calls it only when the processor has AVX2 and FMA; on
+// other processors than x86 the file is empty.
+#include "core/TargetCpu.h"
+
+#if LUMIVAR7_X86
 #include <immintrin.h>
 
 #include <cstddef>
@@ -143,3 +147,5 @@ __attribute__((target("avx2,fma"))) void DftStartAvx2(const double* t, const dou
     }
     if (p < n) DftStartPortable(t + p, a + p, n - p, f0, s0 + p, c0 + p);
 }
+
+#endif  // LUMIVAR7_X86

@@ -5,7 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/TargetCpu.h"
+
+#if LUMIVAR7_X86
 #include <emmintrin.h>
+#endif
 
 void CVector::Free()
 {
@@ -78,15 +82,19 @@ void CMatrix::Create(int r, int c)
 
 namespace {
 // Largest magnitude among row[from..n-1]; NaN never wins.
+// (SSE2 pairs on x86, where the larger of a NaN and m is m, as below.)
 inline double RowMaxAbs(const double* row, int from, int n)
 {
+    double m = 0.0;
+    int c = from;
+#if LUMIVAR7_X86
     const __m128d signMask = _mm_set1_pd(-0.0);
     __m128d m2 = _mm_setzero_pd();
-    int c = from;
     for (; c + 2 <= n; c += 2) m2 = _mm_max_pd(_mm_andnot_pd(signMask, _mm_loadu_pd(row + c)), m2);
     double lanes[2];
     _mm_storeu_pd(lanes, m2);
-    double m = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+    m = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+#endif
     for (; c < n; ++c) {
         double a = std::fabs(row[c]);
         m = a > m ? a : m;
@@ -98,10 +106,12 @@ inline double RowMaxAbs(const double* row, int from, int n)
 // magnitude of the new values (same rounding as the plain loop).
 inline double EliminateAndMax(double* row, const double* pivotRow, double f, int from, int to)
 {
+    double m = 0.0;
+    int c = from;
+#if LUMIVAR7_X86
     const __m128d signMask = _mm_set1_pd(-0.0);
     const __m128d f2 = _mm_set1_pd(f);
     __m128d m2 = _mm_setzero_pd();
-    int c = from;
     for (; c + 2 <= to; c += 2) {
         __m128d v = _mm_add_pd(_mm_loadu_pd(row + c), _mm_mul_pd(f2, _mm_loadu_pd(pivotRow + c)));
         _mm_storeu_pd(row + c, v);
@@ -109,7 +119,8 @@ inline double EliminateAndMax(double* row, const double* pivotRow, double f, int
     }
     double lanes[2];
     _mm_storeu_pd(lanes, m2);
-    double m = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+    m = lanes[0] > lanes[1] ? lanes[0] : lanes[1];
+#endif
     for (; c < to; ++c) {
         row[c] += f * pivotRow[c];
         double a = std::fabs(row[c]);

@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build (GUI tests under Xvfb), then
-# the headless tests again with AddressSanitizer and UBSan, then the tests
-# of the calculation threads with ThreadSanitizer.
+# Builds and runs every test: the format and include-floor checks, a
+# normal build (GUI tests under Xvfb at three screen sizes), the program
+# itself under Xvfb, every test again with AddressSanitizer and UBSan, the
+# tests of the calculation threads with ThreadSanitizer, and the numeric
+# core cross-built for arm64 and run under qemu-user.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 J="${LUMIVAR7_JOBS:-$(build_jobs)}"
 
+# The GUI tests of build-asan/ under Xvfb. The toolkit's libraries keep
+# allocations of their own until the process ends, so leaks are not
+# reported here; the headless tests report them.
+sanitized_gui_tests() {
+    echo "== GUI tests under AddressSanitizer and UBSan"
+    (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" \
+        ctest --output-on-failure -j "$J" -L gui --timeout 900)
+}
+
 echo "== format"
 "$ROOT/scripts/check-format.sh"
+
+echo "== floors"
+"$ROOT/scripts/check-floors.sh"
 
 echo "== normal build"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_GUI=ON -DLUMIVAR7_SANITIZE=OFF >/dev/null
@@ -30,12 +45,13 @@ if [ -x "$ROOT/scripts/smoke.sh" ]; then
     "$ROOT/scripts/smoke.sh"
 fi
 
-echo "== sanitizer build (headless tests)"
+echo "== sanitizer build (headless and GUI tests)"
 cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_SANITIZE=ON \
-      -DLUMIVAR7_GUI=OFF -DLUMIVAR7_BENCH=OFF >/dev/null
+      -DLUMIVAR7_GUI=ON -DLUMIVAR7_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-asan" -j "$J"
 (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$J" -L headless --timeout 900)
+sanitized_gui_tests
 echo "== thread sanitizer build (the kernel, fitter and thread tests of the core)"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_TSAN=ON \
       -DLUMIVAR7_SANITIZE=OFF -DLUMIVAR7_GUI=OFF -DLUMIVAR7_BENCH=OFF >/dev/null
@@ -47,4 +63,6 @@ for t in "${TSAN_TESTS[@]}"; do
     (cd "$ROOT/build-tsan" && LUMIVAR7_THREADS=4 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
         "tests/$t" --gtest_brief=1)
 done
+echo "== arm64 cross build (kernel, spectrum, fitter and thread tests under qemu-user)"
+"$ROOT/scripts/cross-test.sh"
 echo "== all tests passed"

@@ -3,6 +3,7 @@
 // columns in long double, Gauss-Newton with central-difference derivatives).
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1075,12 +1076,20 @@ TEST(FitterDeathTest, VariationColumnOutOfRange)
 
 namespace {
 
+// Quad precision: long double where it is one already (arm64), GCC's
+// __float128 on x86.
+#if LDBL_MANT_DIG >= 113
+using Quad = long double;
+#else
+using Quad = __float128;
+#endif
+
 // frac(f t) in cycles from the exact product: quad precision holds the 106
 // bits of a product of two doubles, so nothing of the fraction is lost.
 Real ExactFrac(double f, double t)
 {
-    __float128 x = static_cast<__float128>(f) * static_cast<__float128>(t);
-    __float128 whole = static_cast<__float128>(static_cast<long long>(x));
+    Quad x = static_cast<Quad>(f) * static_cast<Quad>(t);
+    Quad whole = static_cast<Quad>(static_cast<long long>(x));
     return static_cast<Real>(x - whole);
 }
 

@@ -229,6 +229,33 @@ TEST(TextLayout, TabStops)
     }
     EXPECT_DOUBLE_EQ(line.segments[1].x, 180);  // 170 + one blank
     EXPECT_DOUBLE_EQ(line.segments[2].x, 220);  // the second stop, 180, is behind "1.5"
+
+    // More lines, by hand with 10-pixel characters and stops every 90:
+    // texts within their columns, one that ends on a stop, one that runs
+    // past two stops, and empty fields (one blank wide, no segment).
+    struct Row {
+        const char* text;
+        std::vector<double> starts;
+    };
+    for (const Row& r : std::vector<Row>{{"ab\tcd\tef\n", {0, 90, 180}},
+                                         {"123456789\tx\n", {0, 100}},
+                                         {"a234567890123456789012\tb\tc\n", {0, 230, 250}},
+                                         {"a\t\tb\n", {0, 180}},
+                                         {"a2345678901234567\t\tb\n", {0, 200}},
+                                         {"\t\tx\n", {180}}}) {
+        SCOPED_TRACE(r.text);
+        Line laid;
+        LayoutLine(r.text, 0, 10000, FixedWidth(), columns, &laid);
+        ASSERT_EQ(laid.segments.size(), r.starts.size());
+        for (size_t i = 0; i < laid.segments.size(); ++i) {
+            EXPECT_DOUBLE_EQ(laid.segments[i].x, r.starts[i]) << "segment " << i;
+            if (i == 0) continue;
+            // Never over the text before, nor touching it.
+            const Segment& before = laid.segments[i - 1];
+            const double end = before.x + kCharWidth * std::max<size_t>(before.length, 1);
+            EXPECT_GE(laid.segments[i].x, end + kCharWidth) << "segment " << i;
+        }
+    }
 }
 
 TEST(TextLayout, ScaleSettingsAndPageBoxes)

@@ -42,7 +42,7 @@ CMyDialog::CMyDialog(wxWindow* parent, const wxString& title, const wxString& na
 
 void EndDialogWindow(wxWindow* window)
 {
-    wxDialog* dialog = wxDynamicCast(window, wxDialog);
+    auto* dialog = dynamic_cast<wxDialog*>(window);  // checks the type before it casts
     if (dialog && dialog->IsModal())
         dialog->EndModal(wxID_OK);
     else if (window)

@@ -23,7 +23,9 @@ bool SetFontMetricPath(const wxString& path)
 {
     g_afmPath = path;
 #if wxUSE_POSTSCRIPT
-    wxPostScriptPrintNativeData* native = wxDynamicCast(ThePrintData().GetNativeData(), wxPostScriptPrintNativeData);
+    // dynamic_cast looks at the type before it casts; wxDynamicCast casts
+    // first, and on the GTK print path the native data are another type.
+    auto* native = dynamic_cast<wxPostScriptPrintNativeData*>(ThePrintData().GetNativeData());
     if (native) {
         native->SetFontMetricPath(path);
         return true;

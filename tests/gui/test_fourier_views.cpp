@@ -7,6 +7,7 @@
 
 #include "app/panels/FourierPanel.h"
 #include "core/Fourier.h"
+#include "tests/gui/GraphPixels.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/gui/SpectrumGuiSupport.h"
 #include "ui/MenuBars.h"
@@ -204,10 +205,39 @@ TEST_F(FourierViewsTest, TheGraphShowsTheWholeCalculatedRange)
     graph->GetPoint(0, &f, &v);
     EXPECT_EQ(f, s->GetPoint(0).frequency);
     EXPECT_EQ(v, s->GetPoint(0).amplitude);
-    // The title line follows a rename; the frame title does not.
+
+    // What is drawn: a line from the lower-left corner of the plot to the
+    // first point, on through every point to the last at 47.25, and
+    // nothing inside the plot above that.
+    const wxImage before = DrawnGraph(graph);
+    const GraphTransform t = graph->Transform();
+    const auto line = [s](double x) {
+        if (x >= 0.0 && x < 3.0) return s->GetPoint(0).amplitude * x / 3.0;
+        const double k = (x - 3.0) / 0.75;
+        if (!(k >= 0.0 && k <= 59.0)) return std::nan("");
+        const int i = std::min(static_cast<int>(k), 58);
+        const double a = s->GetPoint(i).amplitude, b = s->GetPoint(i + 1).amplitude;
+        return a + (b - a) * (k - i);
+    };
+    EXPECT_GT(CurveShare(graph, line), 0.95);
+    const int top = static_cast<int>(t.DeviceY(view.yMax)) + 8, bottom = static_cast<int>(t.DeviceY(view.yMin)) - 8;
+    const int start = static_cast<int>(t.DeviceX(0.0)), end = static_cast<int>(t.DeviceX(47.25));
+    EXPECT_GT(DarkPixels(before, start + 2, end - 2, top, bottom), 0);
+    EXPECT_EQ(DarkPixels(before, end + 2, static_cast<int>(t.DeviceX(50.0)) - 8, top, bottom), 0);
+
+    // The title line follows a rename, in the picture too (above the
+    // plot); the frame title does not.
     project().RenameCurrentSpectrum(CMyString("renamed"));
     EXPECT_EQ(graph->GetPlotTitle().Str(), "renamed");
     EXPECT_EQ(graph->GetTitle(), "fourier graph: sine");
+    const wxImage after = DrawnGraph(graph);
+    const int above = static_cast<int>(t.DeviceY(view.yMax)) - 2;
+    int titleChanges = 0, plotChanges = 0;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        for (int x = 0; x < after.GetWidth(); ++x)
+            (y < above ? titleChanges : plotChanges) += IsDark(after, x, y) != IsDark(before, x, y) ? 1 : 0;
+    EXPECT_GT(titleChanges, 20);
+    EXPECT_EQ(plotChanges, 0);
 }
 
 TEST_F(FourierViewsTest, PowerTwiceKeepsTheFrequenciesShownAndTakesTheWholeValueRange)

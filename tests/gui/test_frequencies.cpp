@@ -1,6 +1,7 @@
 // The "Frequencies" tab: its lines, paging, fits, Import and Export, the
 // edits applied by the main frame, and the fit, epoch, prediction and
 // artificial-data dialogs.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,21 @@ TEST_F(FrequenciesTest, ThePanelShowsItsItemsAndThePeriod)
     const int lines = list().GetLineCount();
     EXPECT_GE(lines, 4);
     EXPECT_LE(lines, project().GetPeriod().GetUsed());
+    // The lines stand one below the other at one spacing, each labelled
+    // with its slot, and all are shown; as many as the page holds above
+    // its buttons, at most the used slots.
+    const int spacing = FrequencyText(1)->GetPosition().y - FrequencyText(0)->GetPosition().y;
+    EXPECT_GE(spacing, FrequencyText(0)->GetSize().y);
+    const int bottom = FrequencyText(lines - 1)->GetPosition().y + FrequencyText(lines - 1)->GetSize().y;
+    const int buttons = Find<wxWindow>(panel, "calculateButton")->GetPosition().y;
+    EXPECT_LE(bottom, buttons);
+    if (lines < project().GetPeriod().GetUsed()) EXPECT_GT(bottom + spacing, buttons - spacing / 2);
+    for (int k = 0; k < lines; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(FrequencyText(k)->IsShown());
+        EXPECT_EQ(FrequencyText(k)->GetPosition().y, FrequencyText(0)->GetPosition().y + k * spacing);
+        EXPECT_EQ(ActiveBox(k)->GetLabelText().Trim(), wxString::Format("F%d", k + 1));
+    }
     EXPECT_EQ(Find<wxButton>(panel, "prevPageButton")->GetLabel(), wxString::Format("Prev %i", lines));
     EXPECT_EQ(Find<wxButton>(panel, "nextPageButton")->GetLabel(), wxString::Format("Next %i", lines));
     const char* headers[4] = {"Use Freq#", " Frequency", " Amplitude", " Phase"};

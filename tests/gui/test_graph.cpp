@@ -13,6 +13,8 @@
 #include <wx/printdlg.h>
 #include <wx/textctrl.h>
 
+#include "core/Period.h"
+#include "tests/gui/GraphPixels.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
@@ -34,13 +36,7 @@ const double kLastTime = 2460006.119583;
 
 // Draws the graph as its canvas would, so that the transform is that of
 // the canvas whatever the window manager did with the window.
-void Layout(CMyGraph* graph)
-{
-    const wxSize size = graph->GetCanvas()->GetClientSize();
-    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1));
-    wxMemoryDC dc(bitmap);
-    graph->DrawGraph(dc, 0, 0, size.x, size.y, 1.0);
-}
+void Layout(CMyGraph* graph) { DrawnGraph(graph); }
 
 // Lets the window show and paint what it was asked to.
 void Settle()
@@ -299,6 +295,7 @@ TEST_F(GraphTest, ViewportDialogKeepsWhatIsNotANumber)
     EXPECT_EQ(graph->GetView().xMin, all.xMin);
     EXPECT_EQ(graph->GetView().xMax, 2460010.0);
     EXPECT_EQ(graph->GetView().yMin, all.yMin);
+    EXPECT_EQ(graph->GetView().yMax, all.yMax);
     // So are inf and nan, which no view can show.
     for (const char* typed : {"inf", "  nan"}) {
         wxTEST_DIALOG(SendMenu(graph, kCmdSelectViewport), answer({"1", typed, nullptr, nullptr}, "okButton"),
@@ -306,9 +303,24 @@ TEST_F(GraphTest, ViewportDialogKeepsWhatIsNotANumber)
         EXPECT_EQ(graph->GetView().xMin, all.xMin);
         EXPECT_EQ(graph->GetView().xMax, 2460010.0);
     }
-    // Past the last time, the curve runs on to the right border.
+    // Past the last time, the curve runs on to the right border. It is
+    // drawn over the adjusted data (the fit's own scale), in a view to the
+    // same right border: the fit is found in every pixel column past the
+    // last point; the same curve half a cycle of f1 later is not.
     Layout(graph);
     EXPECT_TRUE(graph->Transform().valid);
+    SendMenu(graph, kCmdDataAdjusted);
+    GraphView wide = graph->GetView();
+    wide.xMax = 2460010.0;
+    graph->SetView(wide);
+    Layout(graph);
+    const CPeriod& period = project().GetPeriod();
+    const double later = 0.5 / 7.34113896891933;
+    const auto past = [&](double shift) {
+        return [&period, shift](double t) { return t > kLastTime ? period.ModelValue(t + shift) : std::nan(""); };
+    };
+    EXPECT_GT(CurveShare(graph, past(0.0)), 0.95);
+    EXPECT_LT(CurveShare(graph, past(later)), 0.3);
 }
 
 TEST_F(GraphTest, RightClickEditsTheOnePointUnderThePointer)
@@ -573,6 +585,13 @@ TEST_F(GraphTest, AdjustedDataWithTheFitAndABand)
     SendMenu(graph, kCmdColorsFirst + 1);
     SaveScreenshot(graph, "timestring_graph_adjusted");
     Layout(graph);
+    // The example's fit is drawn over the adjusted points: its curve is
+    // found in the pixels, the same curve half a cycle of f1 later is not.
+    const CPeriod& period = project().GetPeriod();
+    const auto fit = [&](double t) { return period.ModelValue(t); };
+    const auto shifted = [&](double t) { return period.ModelValue(t + 0.5 / 7.34113896891933); };
+    EXPECT_GT(CurveShare(graph, fit), 0.95);
+    EXPECT_LT(CurveShare(graph, shifted), 0.6);
     const GraphTransform t = graph->Transform();
     Mouse(graph, wxEVT_LEFT_DOWN, t.xOffset + 60, t.yOffset - 200, true);
     Mouse(graph, wxEVT_MOTION, t.xOffset + 200, t.yOffset - 60, true);
@@ -581,6 +600,16 @@ TEST_F(GraphTest, AdjustedDataWithTheFitAndABand)
     SaveScreenshot(graph, "timestring_graph_band");
     Mouse(graph, wxEVT_LEFT_UP, t.xOffset + 200, t.yOffset - 60, false);
     SaveScreenshot(graph, "timestring_graph_zoomed");
+    // The band became the view, and the curve follows it there.
+    Layout(graph);
+    EXPECT_NEAR(graph->GetView().xMin, t.WorldX(t.xOffset + 60), 1e-9);
+    EXPECT_NEAR(graph->GetView().xMax, t.WorldX(t.xOffset + 200), 1e-9);
+    EXPECT_GT(CurveShare(graph, fit), 0.95);
+    EXPECT_LT(CurveShare(graph, shifted), 0.6);
+    // Residuals are drawn without the curve.
+    SendMenu(graph, kCmdDataResidualsAdjusted);
+    Layout(graph);
+    EXPECT_LT(CurveShare(graph, fit), 0.6);
 }
 
 TEST_F(GraphTest, PrintLeavesTheOrientationAsItIs)
@@ -611,7 +640,16 @@ TEST_F(GraphTest, PostScriptPageShowsTheTicksAtPrinterScale)
     MyGraphPrintout printout(graph);
     const GraphTransform screen = graph->Transform();
     ASSERT_TRUE(printer.Print(nullptr, &printout, false));
-    EXPECT_GE(printout.GetScale(), 1);
+    // The page is drawn at the printer's resolution over the screen's: a
+    // PostScript page is many times finer than the screen.
+    int px = 0, py = 0, sx = 0, sy = 0;
+    printout.GetPPIPrinter(&px, &py);
+    printout.GetPPIScreen(&sx, &sy);
+    ASSERT_GT(sx, 0);
+    ASSERT_GT(sy, 0);
+    EXPECT_GE(px, 4 * sx);
+    EXPECT_GT(printout.GetScale(), 1);
+    EXPECT_NEAR(printout.GetScale(), 0.5 * (static_cast<double>(px) / sx + static_cast<double>(py) / sy), 1.0);
     const std::string ps = ReadFile(dir.Path("graph.ps"));
     if (getenv("LUMIVAR7_KEEP_PRINT")) std::ofstream(getenv("LUMIVAR7_KEEP_PRINT")) << ps;
     EXPECT_NE(ps.find("2460002"), std::string::npos);

@@ -483,12 +483,31 @@ TEST_F(JourneyTest, OpenViewsFollowTheWorkAndTheSpectraViewsCloseWithALoad)
     EXPECT_EQ(table->GetRowCount(), data.GetSelectedCount());
     EXPECT_EQ(Label(ts, "selectedCount"), std::to_string(data.GetSelectedCount()));
 
-    // A fit and a spectrum of its residuals with the views open.
+    // A fit and a spectrum of its residuals with the views open: the
+    // graph is drawn again and the table's "Calculated" column shows the
+    // new fit's values.
+    const auto settle = [] {
+        for (int i = 0; i < 10; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    };
+    settle();
+    const long draws = graph->GetDrawCount();
     CalculateFit();
+    FlushEvents();
+    settle();
+    EXPECT_GT(graph->GetDrawCount(), draws);
+    SaveScreenshot(graph, "journey_timestring_graph_selected");
+    ASSERT_EQ(table->GetHeading(3).Str(), "Calculated");
+    for (int row : {0, table->GetRowCount() / 2, table->GetRowCount() - 1}) {
+        const double shown = std::stod(table->GetCell(row, 3).Str());
+        const double fit = project().GetPeriod().ModelValue(data.GetSelected(row)->time);
+        EXPECT_NEAR(shown, fit, 1e-8 * std::fabs(fit) + 1e-12) << "row " << row;
+    }
     CalculateSpectrum("residuals", 3);
     FlushEvents();
     EXPECT_EQ(project().SpectrumCount(), 2);
-    SaveScreenshot(graph, "journey_timestring_graph_selected");
 
     // Loading the project again replaces the spectra: their windows go;
     // the time-string views show the loaded points.
@@ -498,9 +517,12 @@ TEST_F(JourneyTest, OpenViewsFollowTheWorkAndTheSpectraViewsCloseWithALoad)
     EXPECT_EQ(project().GetCurrentSpectrum()->GetTableWindow(), nullptr);
     EXPECT_EQ(project().GetCurrentSpectrum()->GetGraphWindow(), nullptr);
     EXPECT_EQ(data.GetSelectedCount(), 1105);
-    if (CTimeStringTable* again = OpenedTimeStringTable(data)) {
-        EXPECT_EQ(again->GetRowCount(), 1105);
-    }
+    CTimeStringTable* again = OpenedTimeStringTable(data);
+    ASSERT_EQ(again, table);
+    EXPECT_EQ(again->GetRowCount(), 1105);
+    EXPECT_EQ(OpenedTimeStringGraph(data), graph);
+    EXPECT_EQ(graph->GetView().xMin, data.GetSelected(0)->time);
+    EXPECT_EQ(graph->GetView().xMax, data.GetSelected(1104)->time);
 }
 
 TEST_F(JourneyTest, TimeStringButtonsQueuedDuringASpectrumDoNothing)

@@ -10,11 +10,13 @@
 #include "app/App.h"
 #include "app/BusyServices.h"
 #include "app/LogWindow.h"
+#include "core/Fourier.h"
 #include "core/Progress.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
+#include "views/SpectrumViews.h"
 
 namespace {
 
@@ -566,9 +568,36 @@ TEST_F(HookTest, FileDialogOpensOrSavesAndGivesThePath)
 
 TEST_F(HookTest, NullWindowsAreIgnored)
 {
-    ASSERT_NE(Start(), nullptr);
+    ASSERT_NE(Start({std::string(LUMIVAR7_EXAMPLES_DIR) + "/example.pro"}), nullptr);
+    ASSERT_GE(project().SpectrumCount(), 1);
+    CFourier* spectrum = project().GetCurrentSpectrum();
+    OpenSpectrumGraph(spectrum);
+    OpenSpectrumTable(spectrum);
+    FlushEvents();
+    CFourierGraph* graph = spectrum->GetGraphWindow();
+    CFourierTable* table = spectrum->GetTableWindow();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(table, nullptr);
+    const size_t windows = wxTopLevelWindows.GetCount();
+
+    // A null window closes nothing: the spectrum's windows, the main
+    // window and every other stay as they were.
     project().DeleteGraphWindow(nullptr);
     project().DeleteTableWindow(nullptr);
+    FlushEvents();
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows);
+    EXPECT_EQ(spectrum->GetGraphWindow(), graph);
+    EXPECT_EQ(spectrum->GetTableWindow(), table);
+    EXPECT_EQ(theMainFrame, frame);
+    EXPECT_TRUE(frame->IsShown());
+
+    // The windows themselves are closed through the same calls.
+    project().DeleteGraphWindow(graph);
+    project().DeleteTableWindow(table);
+    FlushEvents();
+    EXPECT_EQ(spectrum->GetGraphWindow(), nullptr);
+    EXPECT_EQ(spectrum->GetTableWindow(), nullptr);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows - 2);
 }
 
 TEST_F(HookTest, SecondLogWindowIsFatal)

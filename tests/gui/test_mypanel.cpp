@@ -6,6 +6,7 @@
 
 #include "app/BusyServices.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/ScreenshotCheck.h"
 
 namespace {
 
@@ -142,5 +143,11 @@ TEST_F(PanelTest, TinySizesClampAtZero)
 TEST_F(PanelTest, Screenshot)
 {
     panel->SetSize(0, 0, 450, 300);
-    EXPECT_NE(SaveScreenshot(frame, "mypanel"), "");
+    const std::string path = SaveScreenshot(frame, "mypanel");
+    EXPECT_NE(path, "");
+    // The picture is of the window, and shows the text above, the special
+    // button and the four standard buttons where they stand.
+    ExpectPictureShows(path, frame,
+                       {wxWindow::FindWindowByLabel("above", panel), panel->special, panel->StandardButton(1),
+                        panel->StandardButton(2), panel->StandardButton(3), panel->StandardButton(4)});
 }

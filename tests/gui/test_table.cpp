@@ -325,6 +325,28 @@ std::string PrintToPostScript(wxPrintout& printout, const std::string& path)
     return ReadFile(path);
 }
 
+// Runs of columns (across) or rows that have a pixel darker than white in
+// the box x0..x1, y0..y1; runs apart by less than `join` pixels are one.
+struct InkRun {
+    int from, to;
+};
+std::vector<InkRun> InkRuns(const wxImage& image, bool across, int x0, int x1, int y0, int y1, int join)
+{
+    std::vector<InkRun> runs;
+    const int first = across ? x0 : y0, last = across ? x1 : y1;
+    for (int i = first; i <= last; ++i) {
+        bool ink = false;
+        for (int j = across ? y0 : x0; j <= (across ? y1 : x1) && !ink; ++j)
+            ink = (across ? image.GetRed(i, j) : image.GetRed(j, i)) < 160;
+        if (!ink) continue;
+        if (!runs.empty() && i - runs.back().to <= join)
+            runs.back().to = i;
+        else
+            runs.push_back(InkRun{i, i});
+    }
+    return runs;
+}
+
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -419,6 +441,29 @@ TEST_F(TableTest, APrintedTablePageAsAPicture)
     for (int y = 0; y < h; y += 7) {
         for (int x : {0, 10, 24, w - 25, w - 1}) ASSERT_EQ(image.GetRed(x, y), 255) << x << "," << y;
     }
+    // The lines of the page: the heading, the rows of page 1, the footer.
+    // Every page holds as many rows as the first, so that many make the
+    // page count.
+    const std::vector<InkRun> lines = InkRuns(image, false, 0, w - 1, 0, h - 1, 1);
+    ASSERT_GE(lines.size(), 3u);
+    const int rows = static_cast<int>(lines.size()) - 2;
+    const int pages = printout.GetPageCount();
+    EXPECT_GE(rows * pages, 200);
+    EXPECT_LT(rows * (pages - 1), 200);
+    // The footer is one short text ("page 1") in the middle of the last
+    // line.
+    const std::vector<InkRun> footer = InkRuns(image, true, 0, w - 1, lines.back().from, lines.back().to, 30);
+    ASSERT_EQ(footer.size(), 1u);
+    EXPECT_NEAR((footer[0].from + footer[0].to) / 2.0, w / 2.0, w / 8.0);
+    EXPECT_GT(lines.back().from, h * 3 / 4);
+    // The rows stand in five columns apart from each other (by at least a
+    // blank, wider than the gaps inside a number); the columns after the
+    // first long one start at tab stops of equal spacing.
+    const std::vector<InkRun> columns = InkRuns(image, true, 0, w - 1, lines[1].from, lines[lines.size() - 2].to, 9);
+    ASSERT_EQ(columns.size(), 5u);
+    const int stop = columns[3].from - columns[2].from;
+    EXPECT_GT(stop, 0);
+    EXPECT_NEAR(columns[4].from - columns[3].from, stop, 2);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxFileName::Mkdir(LUMIVAR7_SCREENS_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(image.SaveFile(std::string(LUMIVAR7_SCREENS_DIR) + "/table_printout_page1.png", wxBITMAP_TYPE_PNG));

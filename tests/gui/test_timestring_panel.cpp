@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include <wx/settings.h>
 
 #include "app/BusyServices.h"
 #include "app/LogWindow.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/ScreenshotCheck.h"
 #include "ui/SelectList.h"
 
 namespace {
@@ -406,5 +410,39 @@ TEST_F(TimeStringPanelTest, LayoutFollowsTheSizeAndClampsAtZero)
 TEST_F(TimeStringPanelTest, Screenshot)
 {
     LoadFixture();
-    EXPECT_NE(SaveScreenshot(frame, "timestring_panel"), "");
+    const std::string path = SaveScreenshot(frame, "timestring_panel");
+    EXPECT_NE(path, "");
+    // The picture is of the main window and shows the counts and the
+    // buttons where they stand.
+    ExpectPictureShows(path, frame,
+                       {Find<wxWindow>(panel, "selectedCount"), Find<wxWindow>(panel, "totalCount"),
+                        panel->StandardButton(CMyPanel::kDisplayData), panel->StandardButton(CMyPanel::kImport)},
+                       5);
+    // Every name is selected: each list shows one highlighted row per name
+    // (rows of one height in every list), with light text on it.
+    const wxImage picture = LoadScreenshot(path);
+    const wxColour mark = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const auto near = [](unsigned char a, unsigned char b) { return std::abs(static_cast<int>(a) - b) < 40; };
+    double rowHeight = 0;
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const wxPoint at = List(c)->GetScreenPosition() - frame->GetScreenPosition();
+        const wxSize size = List(c)->GetSize();
+        int marked = 0, light = 0;
+        for (int y = at.y; y < at.y + size.y && y < picture.GetHeight(); ++y) {
+            const int x = at.x + 3;
+            if (!(near(picture.GetRed(x, y), mark.Red()) && near(picture.GetGreen(x, y), mark.Green()) &&
+                  near(picture.GetBlue(x, y), mark.Blue())))
+                continue;
+            ++marked;
+            for (int t = at.x + 3; t < at.x + size.x - 3; ++t)
+                light += picture.GetRed(t, y) > 200 && picture.GetGreen(t, y) > 200 && picture.GetBlue(t, y) > 200;
+        }
+        ASSERT_GT(List(c)->GetCount(), 0);
+        const double height = static_cast<double>(marked) / List(c)->GetCount();
+        EXPECT_GT(height, 8);
+        if (rowHeight == 0) rowHeight = height;
+        EXPECT_NEAR(height, rowHeight, 2.5);
+        EXPECT_GT(light, 10 * List(c)->GetCount());
+    }
 }
