@@ -468,34 +468,6 @@ void CMyGraph::ShowViewportDialog()
     Repaint();
 }
 
-// ---- printing
-
-void CMyGraph::Print()
-{
-    wxPrintDialogData data(ThePrintData());
-    wxPrinter printer(&data);
-    MyGraphPrintout printout(this);
-    printer.Print(this, &printout, true);
-}
-
-bool MyGraphPrintout::OnPrintPage(int)
-{
-    wxDC* dc = GetDC();
-    if (!dc || !m_graph) return false;
-    int px = 0, py = 0, sx = 0, sy = 0, w = 0, h = 0;
-    GetPPIPrinter(&px, &py);
-    GetPPIScreen(&sx, &sy);
-    GetPageSizePixels(&w, &h);
-    m_scale = GraphPrintScale(px, py, sx, sy);
-    m_graph->DrawGraphKeepingScreen(*dc, 50, 50, w - 100, h - 100, m_scale);
-    return true;
-}
-
-void MyGraphPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
-{
-    *minPage = *maxPage = *pageFrom = *pageTo = 1;
-}
-
 // ---------------------------------------------------------------- markers and lines
 
 CMarkerPainter::CMarkerPainter(wxDC& dc, int x, int y, int width, int height, int radius,

@@ -152,21 +152,6 @@ private:
     CViewRegistration m_registration{this};
 };
 
-// One page: the current view of a graph, on the printer's own layout.
-class MyGraphPrintout : public wxPrintout {
-public:
-    explicit MyGraphPrintout(CMyGraph* graph) : wxPrintout("MyGraphPrintout"), m_graph(graph) {}
-    bool OnPrintPage(int page) override;
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
-    bool HasPage(int page) override { return page == 1; }
-    // The scale of the last page printed.
-    int GetScale() const { return m_scale; }
-
-private:
-    int m_scale = 0;
-    CMyGraph* m_graph;
-};
-
 // Circles of one radius in a few brushes, outlined with the DC's pen, one
 // per pixel and brush: a point whose place and brush were drawn already is
 // skipped, as are points outside the rectangle (grown by the radius) and

@@ -17,6 +17,7 @@
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
+#include "views/MyGraphPrintout.h"
 #include "views/TimeStringGraph.h"
 #include "views/TimeStringViews.h"
 #include "views/calc/TimeStringPlot.h"
