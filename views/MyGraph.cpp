@@ -249,6 +249,11 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
             dc.GetTextExtent(title, &tw, &th);
             dc.DrawText(title, Trunc(area.left + (area.plotWidth - tw) * 0.5), area.top - m_textHeight);
         }
+        if (m_clipDataToPlot) {
+            // The border lines lie on the last column and row of the box.
+            dc.DestroyClippingRegion();
+            dc.SetClippingRegion(area.left, area.top, area.plotWidth + 1, area.plotHeight + 1);
+        }
         DrawData(dc, scale);
     }
     dc.DestroyClippingRegion();
@@ -259,7 +264,9 @@ void CMyGraph::DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int hei
     const int xLabel = m_xLabelWidth, text = m_textHeight, yLabel = m_yLabelWidth;
     const GraphTransform transform = m_transform;
     const GraphLayout layout = m_layout;
+    m_clipDataToPlot = true;
     DrawGraph(dc, x, y, width, height, scale);
+    m_clipDataToPlot = false;
     m_xLabelWidth = xLabel;
     m_textHeight = text;
     m_yLabelWidth = yLabel;

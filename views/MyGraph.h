@@ -98,7 +98,8 @@ public:
     // The whole plot into the rectangle (x, y, width, height) of the DC; the
     // screen draws at scale 1, the printer at its scale.
     void DrawGraph(wxDC& dc, int x, int y, int width, int height, double scale);
-    // The same, keeping the screen's layout and transform (for printing).
+    // The same, keeping the screen's layout and transform, with the data
+    // clipped to the plot box (for printing).
     void DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int height, double scale);
     void MeasureLabels(wxDC& dc);
     void SetPlotArea(int left, int top, int width, int height);
@@ -146,6 +147,7 @@ private:
     double m_anchorX = -999, m_anchorY = -999;
     double m_cornerX = 0, m_cornerY = 0;
     bool m_showTitle;
+    bool m_clipDataToPlot = false;
     bool m_unlinked = false;
     long m_drawCount = 0;
     // The main window's end closes the graph.

@@ -1,17 +1,17 @@
 #include "views/MyGraphPrintout.h"
 
-#include <wx/printdlg.h>
+#include <algorithm>
+#include <cmath>
 
-#include "ui/PrintSettings.h"
 #include "views/MyGraph.h"
+#include "views/TextPrintout.h"
 #include "views/calc/GraphCalc.h"
+#include "views/calc/TextLayout.h"
 
 void CMyGraph::Print()
 {
-    wxPrintDialogData data(ThePrintData());
-    wxPrinter printer(&data);
     MyGraphPrintout printout(this);
-    printer.Print(this, &printout, true);
+    RunPrintJob(this, printout);
 }
 
 bool MyGraphPrintout::OnPrintPage(int)
@@ -22,8 +22,12 @@ bool MyGraphPrintout::OnPrintPage(int)
     GetPPIPrinter(&px, &py);
     GetPPIScreen(&sx, &sy);
     GetPageSizePixels(&w, &h);
+    if (w <= 0 || h <= 0) dc->GetSize(&w, &h);
     m_scale = GraphPrintScale(px, py, sx, sy);
-    m_graph->DrawGraphKeepingScreen(*dc, 50, 50, w - 100, h - 100, m_scale);
+    // The margin of the text printouts: 50 printer pixels, but never less
+    // than 1/6 inch.
+    const int m = static_cast<int>(std::ceil(std::max(50.0, textlayout::MinimumMargin(px, py))));
+    m_graph->DrawGraphKeepingScreen(*dc, m, m, w - 2 * m, h - 2 * m, m_scale);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "app/LogWindow.h"
 #include "core/NumText.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/PrintSupport.h"
 #include "ui/MenuBars.h"
 #include "ui/PrintSettings.h"
 #include "views/MyTable.h"
@@ -308,22 +309,6 @@ TEST_F(TableTest, PrintAndPrintLogfileShowThePrintDialog)
 }
 
 namespace {
-
-// Prints through the PostScript backend into a file; returns its text.
-std::string PrintToPostScript(wxPrintout& printout, const std::string& path)
-{
-    wxPrintData data;
-    data.SetFilename(wxString::FromUTF8(path));
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetOrientation(wxPORTRAIT);
-    data.SetPaperId(wxPAPER_A4);
-    wxPrintDialogData dialogData(data);
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(100000);
-    wxPostScriptPrinter printer(&dialogData);
-    EXPECT_TRUE(printer.Print(nullptr, &printout, false));
-    return ReadFile(path);
-}
 
 size_t Count(const std::string& text, const std::string& what)
 {
