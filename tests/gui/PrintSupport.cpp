@@ -29,6 +29,7 @@ void gtk_print_operation_set_unit(GtkPrintOperation* operation, int unit);
 void gtk_print_operation_set_default_page_setup(GtkPrintOperation* operation, void* setup);
 void* gtk_page_setup_new(void);
 void gtk_page_setup_set_paper_size_and_default_margins(void* setup, void* size);
+void gtk_page_setup_set_orientation(void* setup, int orientation);
 void* gtk_paper_size_new(const char* name);
 void gtk_paper_size_free(void* size);
 void g_object_unref(void* object);
@@ -67,12 +68,12 @@ void DrawGtkPage(GtkPrintOperation*, GtkPrintContext* context, int page, void* u
 
 }  // namespace
 
-std::string PrintToPostScript(wxPrintout& printout, const std::string& path)
+std::string PrintToPostScript(wxPrintout& printout, const std::string& path, bool landscape)
 {
     wxPrintData data;
     data.SetFilename(wxString::FromUTF8(path));
     data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetOrientation(wxPORTRAIT);
+    data.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
     data.SetPaperId(wxPAPER_A4);
     wxPrintDialogData dialogData(data);
     dialogData.SetFromPage(1);
@@ -82,11 +83,12 @@ std::string PrintToPostScript(wxPrintout& printout, const std::string& path)
     return ReadFile(path);
 }
 
-bool ExportThroughGtk(wxPrintout& printout, const std::string& pdfPath)
+bool ExportThroughGtk(wxPrintout& printout, const std::string& pdfPath, bool landscape)
 {
     ExportJob job;
     job.printout = &printout;
     job.data.SetPaperId(wxPAPER_A4);
+    job.data.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
     printout.OnPreparePrinting();
     int minPage = 0, maxPage = 0, from = 0, to = 0;
     printout.GetPageInfo(&minPage, &maxPage, &from, &to);
@@ -98,6 +100,7 @@ bool ExportThroughGtk(wxPrintout& printout, const std::string& pdfPath)
     void* setup = gtk_page_setup_new();
     void* a4 = gtk_paper_size_new("iso_a4");
     gtk_page_setup_set_paper_size_and_default_margins(setup, a4);
+    gtk_page_setup_set_orientation(setup, landscape ? 1 : 0);  // GTK_PAGE_ORIENTATION_LANDSCAPE
     gtk_print_operation_set_default_page_setup(operation, setup);
     g_signal_connect_data(operation, "draw-page", reinterpret_cast<void (*)()>(&DrawGtkPage), &job, nullptr, 0);
     const int result = gtk_print_operation_run(operation, kGtkActionExport, nullptr, nullptr);
@@ -137,11 +140,14 @@ std::string PdfContent(const std::string& pdfPath)
     return text;
 }
 
-bool RenderPage(const std::string& path, int page, int dpi, const std::string& pngPath)
+bool RenderPage(const std::string& path, int page, int dpi, const std::string& pngPath, bool landscape)
 {
+    const std::string across = landscape ? " -dDEVICEWIDTHPOINTS=842 -dDEVICEHEIGHTPOINTS=595 -dFIXEDMEDIA -c "
+                                           "'<</BeginPage {pop -90 rotate}>> setpagedevice' -f"
+                                         : "";
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + std::to_string(dpi) +
                                 " -dFirstPage=" + std::to_string(page) + " -dLastPage=" + std::to_string(page) +
-                                " -sOutputFile='" + pngPath + "' '" + path + "' >/dev/null 2>&1";
+                                " -sOutputFile='" + pngPath + "'" + across + " '" + path + "' >/dev/null 2>&1";
     return std::system(command.c_str()) == 0 && wxFileName::FileExists(wxString::FromUTF8(pngPath));
 }
 

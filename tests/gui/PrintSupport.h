@@ -8,20 +8,22 @@
 #include <wx/print.h>
 
 // Prints through the PostScript backend into the file (pages 1 to 100000,
-// A4 portrait); returns the PostScript text.
-std::string PrintToPostScript(wxPrintout& printout, const std::string& path);
+// A4); returns the PostScript text.
+std::string PrintToPostScript(wxPrintout& printout, const std::string& path, bool landscape = false);
 
 // Runs the printout through a GTK print operation exported to a PDF file
 // (A4), as the toolkit's GTK printer runs it; returns whether a file was
 // written.
-bool ExportThroughGtk(wxPrintout& printout, const std::string& pdfPath);
+bool ExportThroughGtk(wxPrintout& printout, const std::string& pdfPath, bool landscape = false);
 // The page content of a PDF as Cairo writes it: every stream inflated,
 // joined with line ends.
 std::string PdfContent(const std::string& pdfPath);
 
 // Renders a page of a PostScript or PDF file to PNG with ghostscript at
-// the resolution; false when ghostscript is missing or fails.
-bool RenderPage(const std::string& path, int page, int dpi, const std::string& pngPath);
+// the resolution; false when ghostscript is missing or fails. Landscape
+// renders A4 across, for the PostScript printer's landscape pages (which
+// turn the page themselves).
+bool RenderPage(const std::string& path, int page, int dpi, const std::string& pngPath, bool landscape = false);
 // The screens folder of the test run, made when missing, with the name.
 std::string ScreenPath(const std::string& name);
 

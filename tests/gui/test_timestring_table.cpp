@@ -1,10 +1,16 @@
 // The time-string table: its window, rows that follow the selection, and
 // point edits by right click on a row.
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <wx/textctrl.h>
 
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/PrintSupport.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "views/TimeStringTable.h"
@@ -146,4 +152,96 @@ TEST_F(TableTest, MainWindowClosesTheTable)
     EXPECT_EQ(wxWindow::FindWindowByName("Time string graph"), nullptr);
     EXPECT_EQ(Ts().GetTableView(), nullptr);
     EXPECT_EQ(Ts().GetGraphView(), nullptr);
+}
+
+namespace {
+
+// The texts a PostScript file draws, with their x positions, as the
+// PostScript printer writes them.
+struct DrawnText {
+    std::string x;
+    std::string text;
+};
+
+std::vector<DrawnText> DrawnTexts(const std::string& ps)
+{
+    std::vector<DrawnText> texts;
+    static const std::regex kText(R"((-?[0-9.]+) (-?[0-9.]+) moveto\n\(((?:[^()\\]|\\.)*)\) \()");
+    for (std::sregex_iterator it(ps.begin(), ps.end(), kText), end; it != end; ++it) {
+        // PostScript escapes parentheses and backslashes.
+        std::string text;
+        const std::string raw = (*it)[3];
+        for (size_t i = 0; i < raw.size(); ++i)
+            text.push_back(raw[i] == '\\' && i + 1 < raw.size() ? raw[++i] : raw[i]);
+        texts.push_back(DrawnText{(*it)[1], text});
+    }
+    return texts;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> cells;
+    for (size_t from = 0;;) {
+        const size_t tab = line.find('\t', from);
+        cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) return cells;
+        from = tab + 1;
+    }
+}
+
+}  // namespace
+
+TEST_F(TableTest, APrintedTableShowsEveryCellWholeInItsColumn)
+{
+    CTimeStringTable* table = OpenTimeStringTable();
+    const std::string body = table->GetBodyText(), heading = table->GetHeadingLine();
+    const std::vector<std::string> headings = SplitTabs(heading);
+    ASSERT_EQ(headings.size(), 11u);
+    TempDir dir;
+    for (bool landscape : {true, false}) {
+        CTablePrintout printout("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
+        const std::string path = dir.Path(landscape ? "landscape.ps" : "portrait.ps");
+        const std::string ps = PrintToPostScript(printout, path, landscape);
+        if (getenv("LUMIVAR7_KEEP_PRINT") && landscape) std::ofstream(getenv("LUMIVAR7_KEEP_PRINT")) << ps;
+        // Landscape A4 holds the eleven columns side by side; portrait
+        // continues them on further pages.
+        EXPECT_EQ(printout.Groups().size() == 1, landscape);
+        const std::vector<DrawnText> drawn = DrawnTexts(ps);
+        // Each heading is printed at its column's place on every page of
+        // its group; every cell text is printed whole at that place.
+        std::map<std::string, std::string> columnX;
+        for (const DrawnText& d : drawn)
+            for (const std::string& h : headings)
+                if (d.text == h) columnX[h] = d.x;
+        ASSERT_EQ(columnX.size(), headings.size()) << ps.substr(0, 3000);
+        std::set<std::pair<std::string, std::string>> printed;
+        for (const DrawnText& d : drawn) printed.insert({d.x, d.text});
+        int rows = 0;
+        for (size_t from = 0; from < body.size(); ++rows) {
+            const size_t end = body.find('\n', from);
+            const std::vector<std::string> cells = SplitTabs(body.substr(from, end - from));
+            from = end + 1;
+            ASSERT_EQ(cells.size(), headings.size());
+            for (size_t c = 0; c < cells.size(); ++c)
+                EXPECT_EQ(printed.count({columnX[headings[c]], cells[c]}), 1u)
+                    << "row " << rows << " column " << c << ": [" << cells[c] << "]";
+        }
+        EXPECT_EQ(rows, 1105);
+        // The first page, for a person to look at: landscape as the
+        // PostScript printer wrote it, portrait as the users' print path
+        // makes it.
+        const std::string picture = ScreenPath(landscape ? "table_printout_timestring_landscape.png"
+                                                         : "table_printout_timestring_portrait.png");
+        if (landscape) {
+            EXPECT_TRUE(RenderPage(path, 1, 100, picture, true));
+        } else {
+            CTablePrintout again("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                 wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
+            const std::string pdf = dir.Path("table.pdf");
+            ASSERT_TRUE(ExportThroughGtk(again, pdf));
+            EXPECT_GT(again.Groups().size(), 1u);
+            EXPECT_TRUE(RenderPage(pdf, 1, 100, picture));
+        }
+    }
 }
