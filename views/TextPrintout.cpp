@@ -281,8 +281,23 @@ bool RunPrintJobOn(wxPrinterBase& printer, wxWindow* parent, wxPrintout& printou
     return false;
 }
 
+namespace {
+PrintJobRunner& Runner()
+{
+    static PrintJobRunner runner;
+    return runner;
+}
+}  // namespace
+
+PrintJobRunner SetPrintJobRunner(PrintJobRunner runner)
+{
+    std::swap(Runner(), runner);
+    return runner;
+}
+
 bool RunPrintJob(wxWindow* parent, wxPrintout& printout)
 {
+    if (Runner()) return Runner()(parent, printout);
     wxPrintDialogData data(ThePrintData());
     wxPrinter printer(&data);
     if (!RunPrintJobOn(printer, parent, printout, true)) return false;

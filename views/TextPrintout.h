@@ -10,6 +10,7 @@
 // any order and any number of times. A job of many pages shows its
 // progress with a Cancel button; a cancelled job prints no further page.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,3 +126,7 @@ void PrintText(wxWindow* parent, const char* title, const char* text, int margin
 bool RunPrintJob(wxWindow* parent, wxPrintout& printout);
 // The same on the given printer; prompt shows its dialog.
 bool RunPrintJobOn(wxPrinterBase& printer, wxWindow* parent, wxPrintout& printout, bool prompt);
+// Lets RunPrintJob run its jobs through the function instead (an empty one
+// restores the printer); returns the one before. For tests.
+using PrintJobRunner = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
+PrintJobRunner SetPrintJobRunner(PrintJobRunner runner);

@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
 #include <vector>
 
 #include <wx/cmndata.h>
@@ -209,4 +212,65 @@ wxImage ReadPng(const std::string& path)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     return wxImage(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+namespace {
+
+// The texts a PostScript file draws, with their x positions, as the
+// PostScript printer writes them.
+struct DrawnText {
+    std::string x;
+    std::string text;
+};
+
+std::vector<DrawnText> DrawnTexts(const std::string& ps)
+{
+    std::vector<DrawnText> texts;
+    static const std::regex kText(R"((-?[0-9.]+) (-?[0-9.]+) moveto\n\(((?:[^()\\]|\\.)*)\) \()");
+    for (std::sregex_iterator it(ps.begin(), ps.end(), kText), end; it != end; ++it) {
+        // PostScript escapes parentheses and backslashes.
+        std::string text;
+        const std::string raw = (*it)[3];
+        for (size_t i = 0; i < raw.size(); ++i)
+            text.push_back(raw[i] == '\\' && i + 1 < raw.size() ? raw[++i] : raw[i]);
+        texts.push_back(DrawnText{(*it)[1], text});
+    }
+    return texts;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> cells;
+    for (size_t from = 0;;) {
+        const size_t tab = line.find('\t', from);
+        cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) return cells;
+        from = tab + 1;
+    }
+}
+
+}  // namespace
+
+size_t CellsPrintedInTheirColumns(const std::string& ps, const std::string& body, const std::string& heading)
+{
+    const std::vector<DrawnText> drawn = DrawnTexts(ps);
+    const std::vector<std::string> headings = SplitTabs(heading);
+    std::map<std::string, std::string> columnX;
+    for (const DrawnText& d : drawn)
+        for (const std::string& h : headings)
+            if (d.text == h) columnX[h] = d.x;
+    EXPECT_EQ(columnX.size(), headings.size()) << "headings printed";
+    std::set<std::pair<std::string, std::string>> printed;
+    for (const DrawnText& d : drawn) printed.insert({d.x, d.text});
+    size_t rows = 0;
+    for (size_t from = 0; from < body.size(); ++rows) {
+        const size_t end = body.find('\n', from);
+        const std::vector<std::string> cells = SplitTabs(body.substr(from, end - from));
+        from = end == std::string::npos ? body.size() : end + 1;
+        EXPECT_EQ(cells.size(), headings.size()) << "row " << rows;
+        for (size_t c = 0; c < cells.size() && c < headings.size(); ++c)
+            EXPECT_EQ(printed.count({columnX[headings[c]], cells[c]}), 1u)
+                << "row " << rows << " column " << c << ": [" << cells[c] << "]";
+    }
+    return rows;
 }

@@ -19,6 +19,11 @@ bool ExportThroughGtk(wxPrintout& printout, const std::string& pdfPath, bool lan
 // joined with line ends.
 std::string PdfContent(const std::string& pdfPath);
 
+// Checks a table printed by the PostScript printer: every heading is
+// printed, and every cell of every row of the body is printed whole at
+// the place of its column's heading. Returns the number of rows.
+size_t CellsPrintedInTheirColumns(const std::string& ps, const std::string& body, const std::string& heading);
+
 // Renders a page of a PostScript or PDF file to PNG with ghostscript at
 // the resolution; false when ghostscript is missing or fails. Landscape
 // renders A4 across, for the PostScript printer's landscape pages (which

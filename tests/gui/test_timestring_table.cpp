@@ -1,9 +1,6 @@
 // The time-string table: its window, rows that follow the selection, and
 // point edits by right click on a row.
 #include <fstream>
-#include <map>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -154,49 +151,10 @@ TEST_F(TableTest, MainWindowClosesTheTable)
     EXPECT_EQ(Ts().GetGraphView(), nullptr);
 }
 
-namespace {
-
-// The texts a PostScript file draws, with their x positions, as the
-// PostScript printer writes them.
-struct DrawnText {
-    std::string x;
-    std::string text;
-};
-
-std::vector<DrawnText> DrawnTexts(const std::string& ps)
-{
-    std::vector<DrawnText> texts;
-    static const std::regex kText(R"((-?[0-9.]+) (-?[0-9.]+) moveto\n\(((?:[^()\\]|\\.)*)\) \()");
-    for (std::sregex_iterator it(ps.begin(), ps.end(), kText), end; it != end; ++it) {
-        // PostScript escapes parentheses and backslashes.
-        std::string text;
-        const std::string raw = (*it)[3];
-        for (size_t i = 0; i < raw.size(); ++i)
-            text.push_back(raw[i] == '\\' && i + 1 < raw.size() ? raw[++i] : raw[i]);
-        texts.push_back(DrawnText{(*it)[1], text});
-    }
-    return texts;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> cells;
-    for (size_t from = 0;;) {
-        const size_t tab = line.find('\t', from);
-        cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-        if (tab == std::string::npos) return cells;
-        from = tab + 1;
-    }
-}
-
-}  // namespace
-
 TEST_F(TableTest, APrintedTableShowsEveryCellWholeInItsColumn)
 {
     CTimeStringTable* table = OpenTimeStringTable();
     const std::string body = table->GetBodyText(), heading = table->GetHeadingLine();
-    const std::vector<std::string> headings = SplitTabs(heading);
-    ASSERT_EQ(headings.size(), 11u);
     TempDir dir;
     for (bool landscape : {true, false}) {
         CTablePrintout printout("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
@@ -207,27 +165,9 @@ TEST_F(TableTest, APrintedTableShowsEveryCellWholeInItsColumn)
         // Landscape A4 holds the eleven columns side by side; portrait
         // continues them on further pages.
         EXPECT_EQ(printout.Groups().size() == 1, landscape);
-        const std::vector<DrawnText> drawn = DrawnTexts(ps);
         // Each heading is printed at its column's place on every page of
         // its group; every cell text is printed whole at that place.
-        std::map<std::string, std::string> columnX;
-        for (const DrawnText& d : drawn)
-            for (const std::string& h : headings)
-                if (d.text == h) columnX[h] = d.x;
-        ASSERT_EQ(columnX.size(), headings.size()) << ps.substr(0, 3000);
-        std::set<std::pair<std::string, std::string>> printed;
-        for (const DrawnText& d : drawn) printed.insert({d.x, d.text});
-        int rows = 0;
-        for (size_t from = 0; from < body.size(); ++rows) {
-            const size_t end = body.find('\n', from);
-            const std::vector<std::string> cells = SplitTabs(body.substr(from, end - from));
-            from = end + 1;
-            ASSERT_EQ(cells.size(), headings.size());
-            for (size_t c = 0; c < cells.size(); ++c)
-                EXPECT_EQ(printed.count({columnX[headings[c]], cells[c]}), 1u)
-                    << "row " << rows << " column " << c << ": [" << cells[c] << "]";
-        }
-        EXPECT_EQ(rows, 1105);
+        EXPECT_EQ(CellsPrintedInTheirColumns(ps, body, heading), 1105u);
         // The first page, for a person to look at: landscape as the
         // PostScript printer wrote it, portrait as the users' print path
         // makes it.
