@@ -274,3 +274,22 @@ size_t CellsPrintedInTheirColumns(const std::string& ps, const std::string& body
     }
     return rows;
 }
+
+wxRect CheckPrintedGraph(wxPrintout& printout, const std::string& psPath, const std::string& name, wxImage* page)
+{
+    PrintToPostScript(printout, psPath);
+    const std::string png = ScreenPath(name + ".png");
+    EXPECT_TRUE(RenderPage(psPath, 1, 100, png));
+    const wxImage image = ReadPng(png);
+    if (page) *page = image;
+    EXPECT_TRUE(image.IsOk());
+    if (!image.IsOk()) return wxRect();
+    // 1/6 inch at 100 dpi.
+    EXPECT_EQ(DarkPixelsInMargin(image, 16), 0);
+    const wxRect frame = PlotFrame(image);
+    EXPECT_FALSE(frame.IsEmpty());
+    if (frame.IsEmpty()) return frame;
+    EXPECT_GT(DarkPixelsIn(image, frame), 1000);
+    EXPECT_EQ(DarkPixelsIn(image, wxRect(frame.GetRight() + 3, frame.y, image.GetWidth(), frame.height)), 0);
+    return frame;
+}

@@ -46,3 +46,11 @@ wxRect PlotFrame(const wxImage& image);
 int DarkPixelsIn(const wxImage& image, const wxRect& rect);
 // A PNG file as a picture (not IsOk when it cannot be read).
 wxImage ReadPng(const std::string& path);
+
+// Prints a graph through the PostScript printer into the file, renders it
+// as build/screens/<name>.png and checks the page: nothing within 1/6 inch
+// of the paper's edges, a plot frame with a drawing in it, and nothing
+// right of the frame beside it. Returns the frame (empty when none is
+// found) and, when asked, the page.
+wxRect CheckPrintedGraph(wxPrintout& printout, const std::string& psPath, const std::string& name,
+                         wxImage* page = nullptr);

@@ -330,14 +330,5 @@ TEST_F(FourierViewsTest, PrintedSpectraKeepTheirColumnsAndTheirPlotBox)
     v.xMax = 5;
     graph->SetView(v);
     MyGraphPrintout graphPrintout(graph);
-    PrintToPostScript(graphPrintout, dir.Path("graph.ps"));
-    const std::string png = ScreenPath("graph_printout_spectrum.png");
-    ASSERT_TRUE(RenderPage(dir.Path("graph.ps"), 1, 100, png));
-    const wxImage page = ReadPng(png);
-    ASSERT_TRUE(page.IsOk());
-    EXPECT_EQ(DarkPixelsInMargin(page, 16), 0);
-    const wxRect frame = PlotFrame(page);
-    ASSERT_FALSE(frame.IsEmpty());
-    EXPECT_GT(DarkPixelsIn(page, frame), 1000);
-    EXPECT_EQ(DarkPixelsIn(page, wxRect(frame.GetRight() + 3, frame.y, page.GetWidth(), frame.height)), 0);
+    CheckPrintedGraph(graphPrintout, dir.Path("graph.ps"), "graph_printout_spectrum");
 }

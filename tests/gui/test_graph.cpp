@@ -700,19 +700,11 @@ TEST_F(GraphTest, APrintedGraphKeepsItsMarginsAndItsPlotBox)
     graph->SetView(v);
     TempDir dir;
     MyGraphPrintout printout(graph);
-    PrintToPostScript(printout, dir.Path("graph.ps"));
-    const std::string png = ScreenPath("graph_printout_zoomed.png");
-    ASSERT_TRUE(RenderPage(dir.Path("graph.ps"), 1, 100, png));
-    const wxImage page = ReadPng(png);
-    ASSERT_TRUE(page.IsOk());
-    // 1/6 inch at 100 dpi.
-    EXPECT_EQ(DarkPixelsInMargin(page, 16), 0);
-    const wxRect frame = PlotFrame(page);
-    ASSERT_FALSE(frame.IsEmpty());
-    EXPECT_GT(DarkPixelsIn(page, frame), 1000);
-    // Above the plot and right of it there is nothing but paper.
+    wxImage page;
+    const wxRect frame = CheckPrintedGraph(printout, dir.Path("graph.ps"), "graph_printout_zoomed", &page);
+    // Above the plot there is nothing but paper either (the graph has no
+    // title).
     EXPECT_EQ(DarkPixelsIn(page, wxRect(frame.x, 0, frame.width, frame.y - 2)), 0);
-    EXPECT_EQ(DarkPixelsIn(page, wxRect(frame.GetRight() + 3, frame.y, page.GetWidth(), frame.height)), 0);
 }
 
 TEST_F(GraphTest, StampedCirclesLookLikeTheDCsOwn)
