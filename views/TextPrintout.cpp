@@ -7,6 +7,11 @@
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
 #include <wx/printdlg.h>
+#ifdef __WXGTK__
+#include <dlfcn.h>
+
+#include <wx/gtk/print.h>
+#endif
 
 #include "project/ProjectBase.h"
 #include "ui/PrintSettings.h"
@@ -208,12 +213,16 @@ void CTextPrintout::PrintBody(wxDC& dc, const textlayout::Box& body, int page)
 
 bool CTextPrintout::OnPrintPage(int page)
 {
-    if (page < 1 || m_cancelled || !CountPages() || page > m_pageCount) return false;
-    if (m_progress && !m_progress->Page(page, m_pageCount)) {
-        m_cancelled = true;
+    if (page < 1 || !CountPages() || page > m_pageCount) return false;
+    if (!m_cancelled && m_progress && !m_progress->Page(page, m_pageCount)) m_cancelled = true;
+    if (m_cancelled) {
+        if (m_onCancel) {
+            const std::function<void()> once = std::move(m_onCancel);
+            m_onCancel = nullptr;
+            once();
+        }
         return false;
     }
-    if (m_cancelled) return false;
     wxDC& dc = *GetDC();
     PrepareDC(dc);
     const textlayout::PageBoxes boxes = Boxes(dc);
@@ -272,9 +281,35 @@ const char* CTextPrintout::PrintLine(wxDC& dc, float x, float top, float width, 
     return next < view.size() ? text + next : nullptr;
 }
 
+namespace {
+
+// Ends the GTK print operation of the printer's running job: the toolkit
+// goes on asking for every page after one that was not printed.
+void CancelToolkitJob(wxPrinterBase& printer)
+{
+#ifdef __WXGTK__
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(printer.GetPrintDialogData().GetPrintData().GetNativeData());
+    if (!native || !native->GetPrintJob()) return;
+    using CancelFn = void (*)(GtkPrintOperation*);
+    static const CancelFn cancel = reinterpret_cast<CancelFn>(dlsym(RTLD_DEFAULT, "gtk_print_operation_cancel"));
+    if (cancel) cancel(native->GetPrintJob());
+#else
+    (void)printer;
+#endif
+}
+
+}  // namespace
+
 bool RunPrintJobOn(wxPrinterBase& printer, wxWindow* parent, wxPrintout& printout, bool prompt)
 {
-    if (printer.Print(parent, &printout, prompt)) return true;
+    CTextPrintout* paged = dynamic_cast<CTextPrintout*>(&printout);
+    if (paged) paged->SetOnCancel([&printer]() { CancelToolkitJob(printer); });
+    const bool printed = printer.Print(parent, &printout, prompt);
+    if (paged) paged->SetOnCancel(nullptr);
+    if (printed) return true;
+    // A job the user cancelled at a page, or that a closed window ended,
+    // is no failure either.
+    if (paged && paged->IsCancelled()) return false;
     if (wxPrinterBase::GetLastError() == wxPRINTER_ERROR) {
         ViewProject().Warning("The printout could not be printed.");
     }

@@ -67,6 +67,9 @@ public:
     // Ends the job: no page after the one being printed.
     void Cancel();
     bool IsCancelled() const { return m_cancelled; }
+    // Called once, at the first page not printed after a cancel: the job's
+    // printer ends there (RunPrintJobOn sets it).
+    void SetOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
     // The progress of the running job (null outside a job).
     CPrintProgress* Progress() const { return m_progress.get(); }
 
@@ -111,6 +114,7 @@ private:
     double m_screenFactor = 1;
     std::vector<double> m_asciiWidths;  // by length, for a fixed-pitch font
     bool m_cancelled = false;
+    std::function<void()> m_onCancel;
     std::unique_ptr<CPrintProgress> m_progress;
 };
 

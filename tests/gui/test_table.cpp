@@ -436,7 +436,8 @@ TEST_F(TableTest, NullAndEmptyTextsPrintOnePage)
 namespace {
 
 // Prints the job through the PostScript printer into the file, without a
-// dialog, as the program's print jobs run in these tests.
+// dialog, as the program's print jobs run in these tests (a failure is
+// warned about as in every job).
 struct PostScriptJobs {
     explicit PostScriptJobs(const std::string& path)
         : old(SetPrintJobRunner([path](wxWindow* parent, wxPrintout& printout) {
@@ -447,7 +448,7 @@ struct PostScriptJobs {
               dialogData.SetFromPage(1);
               dialogData.SetToPage(100000);
               wxPostScriptPrinter printer(&dialogData);
-              return printer.Print(parent, &printout, false);
+              return RunPrintJobOn(printer, parent, printout, false);
           })),
           showAfter(CPrintProgress::SetShowAfter(0))
     {
@@ -498,6 +499,7 @@ TEST_F(TableTest, ALongJobShowsItsProgressAndEndsAtCancel)
         ASSERT_NE(cancel, nullptr);
         ::Click(cancel);
     });
+    // A cancel is no failure: nothing is said.
     EXPECT_NO_DIALOG(SendMenu(table, kCmdPrintWindow));
     EXPECT_TRUE(shown);
     // The job ended at the cancel, well before its last page.
