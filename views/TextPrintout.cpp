@@ -226,24 +226,24 @@ bool CTextPrintout::OnPrintPage(int page)
     wxDC& dc = *GetDC();
     PrepareDC(dc);
     const textlayout::PageBoxes boxes = Boxes(dc);
-    const auto clip = [&dc](const textlayout::Box& b) {
+    // Each box is drawn inside its own clip. The PostScript printer keeps
+    // the font in the state that the end of a clip throws away, so the font
+    // is selected again inside every clip.
+    const wxFont font = dc.GetFont();
+    const auto inBox = [&](const textlayout::Box& b, const std::function<void()>& draw) {
         dc.SetClippingRegion(static_cast<wxCoord>(b.x), static_cast<wxCoord>(b.y),
                              static_cast<wxCoord>(std::max(0.0, b.width)),
                              static_cast<wxCoord>(std::max(0.0, b.height)));
+        dc.SetFont(*wxNORMAL_FONT);
+        dc.SetFont(font);
+        draw();
+        dc.DestroyClippingRegion();
     };
-    clip(boxes.body);
-    PrintBody(dc, boxes.body, page);
-    dc.DestroyClippingRegion();
-    if (boxes.hasHeader) {
-        clip(boxes.header);
-        PrintHeader(dc, boxes.header.x, boxes.header.y, boxes.header.width, boxes.header.height, page);
-        dc.DestroyClippingRegion();
-    }
-    if (boxes.hasFooter) {
-        clip(boxes.footer);
-        PrintFooter(dc, boxes.footer.x, boxes.footer.y, boxes.footer.width, boxes.footer.height, page);
-        dc.DestroyClippingRegion();
-    }
+    inBox(boxes.body, [&]() { PrintBody(dc, boxes.body, page); });
+    const textlayout::Box& h = boxes.header;
+    if (boxes.hasHeader) inBox(h, [&]() { PrintHeader(dc, h.x, h.y, h.width, h.height, page); });
+    const textlayout::Box& f = boxes.footer;
+    if (boxes.hasFooter) inBox(f, [&]() { PrintFooter(dc, f.x, f.y, f.width, f.height, page); });
     return true;
 }
 

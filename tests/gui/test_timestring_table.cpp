@@ -174,7 +174,14 @@ TEST_F(TableTest, APrintedTableShowsEveryCellWholeInItsColumn)
         const std::string picture = ScreenPath(landscape ? "table_printout_timestring_landscape.png"
                                                          : "table_printout_timestring_portrait.png");
         if (landscape) {
-            EXPECT_TRUE(RenderPage(path, 1, 100, picture, true));
+            ASSERT_TRUE(RenderPage(path, 1, 100, picture, true));
+            // The heading line and the page number show (the end of a clip
+            // loses the PostScript printer's font).
+            const wxImage page = ReadPng(picture);
+            ASSERT_TRUE(page.IsOk());
+            const int header = static_cast<int>(100 * (8 + 4) / 96.0) + 16, footer = static_cast<int>(100 * 8 / 96.0);
+            EXPECT_GT(DarkPixelsIn(page, wxRect(0, 0, page.GetWidth(), header)), 100);
+            EXPECT_GT(DarkPixelsIn(page, wxRect(0, page.GetHeight() - 16 - footer, page.GetWidth(), footer)), 20);
         } else {
             CTablePrintout again("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
                                  wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
