@@ -91,6 +91,7 @@ CMyTable::CMyTable(wxFrame* parent, const wxString& title, int x, int y, int wid
 
 CMyTable::~CMyTable()
 {
+    *m_alive = false;
     if (m_printout) m_printout->Cancel();
 }
 
@@ -243,7 +244,11 @@ void CMyTable::Print()
     CTablePrintout printout("Printout", GetBodyText(), GetHeadingLine(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
                             wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
     m_printout = &printout;
+    const std::shared_ptr<bool> alive = m_alive;
     RunPrintJob(this, printout);
+    // A window deleted outright while its job ran (the main window's end)
+    // has nothing left to do.
+    if (!*alive) return;
     m_printout = nullptr;
     if (m_closeAfterPrint) Destroy();
 }

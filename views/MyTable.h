@@ -8,6 +8,7 @@
 // with the same widths. The window registers itself as a view, so the main
 // window's end closes it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ private:
     bool m_updatePending = false;
     CTextPrintout* m_printout = nullptr;  // the print job running, if any
     bool m_closeAfterPrint = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CViewRegistration m_registration{this};
 };
 
