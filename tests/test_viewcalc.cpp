@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Fourier.h"
+#include "core/TimeString.h"
 #include "core/Utf8.h"
+#include "views/calc/FourierCells.h"
 #include "views/calc/TableCalc.h"
 #include "views/calc/TextLayout.h"
+#include "views/calc/TimeStringCells.h"
 
 using namespace textlayout;
 
@@ -410,4 +414,141 @@ TEST(TableCalc, PrintedTexts)
     EXPECT_EQ(BodyText(2, 1, cell), "r0c0\nr1c0\n");
     EXPECT_EQ(HeadingLine(1, heading), "h0");
     EXPECT_EQ(BodyText(0, 3, cell), "");
+}
+
+namespace {
+
+// The printed table text of the time-string table: Julian dates, values
+// about 12.4, negative residuals, names, in the table's own cell formats.
+void TimeStringTableTexts(int rows, std::string* body, std::string* heading)
+{
+    CTimeString ts;
+    int site[3];
+    for (int k = 0; k < 3; ++k) site[k] = ts.GetNameTable(1).FindOrAdd(("Observatory " + std::to_string(k)).c_str());
+    const int night = ts.GetNameTable(0).FindOrAdd("2450000");
+    const int observer = ts.GetNameTable(2).FindOrAdd("R. Observer");
+    const int other = ts.GetNameTable(3).FindOrAdd("none");
+    for (int i = 0; i < rows; ++i) {
+        const double t = 2450000.123456789 + i * 0.0123456789;
+        const double observed = 12.3636 + 0.01 * std::sin(i * 0.7);
+        const double calculated = 12.41 + 0.002 * std::cos(i * 0.3);
+        ts.GetPoints().addsorted(
+            CDataPoint(t, observed, observed - 0.0001 * i, calculated, night, site[i % 3], observer, other));
+    }
+    ts.SelectAll();
+    *body = tablecalc::BodyText(rows, kTimeStringColumns,
+                                [&](int r, int col) { return CMyString(TimeStringCell(ts, r, col).c_str()); });
+    *heading = tablecalc::HeadingLine(kTimeStringColumns,
+                                      [&](int col) { return CMyString(TimeStringHeading(ts, col).c_str()); });
+}
+
+void SpectrumTableTexts(int rows, std::string* body, std::string* heading)
+{
+    CFourier spectrum(CMyString("spectrum"), 0, 50, 20, 0.01, 0, 0, 0);
+    for (int i = 0; i < rows; ++i)
+        spectrum.AddPoint(CFourierPoint(0.000650355875 + i * 0.0123456789, 0.0185426 + 1e-7 * i));
+    spectrum.Compact();
+    *body =
+        tablecalc::BodyText(rows, 2, [&](int r, int col) { return CMyString(FourierCell(spectrum, r, col).c_str()); });
+    *heading = tablecalc::HeadingLine(2, [](int col) { return CMyString(FourierHeading(col).c_str()); });
+}
+
+}  // namespace
+
+TEST(TablePrintLayout, NeighbouringTextsAreABlankApartAndNoTextIsCut)
+{
+    // 8-point fixed-pitch text: 4.8 points a character; the fixed stop of
+    // 90 screen pixels is 67.5 points.
+    const double ch = 4.8, stop = 67.5;
+    const Measurer m = FixedWidth(ch);
+    struct Case {
+        const char* what;
+        void (*texts)(int, std::string*, std::string*);
+        double pageWidth;
+        bool onePage;  // all columns side by side on one page
+    };
+    const std::vector<Case> cases = {
+        {"time string, landscape A4", &TimeStringTableTexts, 818, true},
+        {"time string, a narrow page", &TimeStringTableTexts, 300, false},
+        {"spectrum", &SpectrumTableTexts, 818, true},
+    };
+    for (const Case& k : cases) {
+        std::string body, heading;
+        k.texts(300, &body, &heading);
+        const std::vector<size_t> starts = LineStarts(body);
+        ASSERT_EQ(starts.size(), 300u) << k.what;
+        const std::vector<double> widest = WidestCells(body, starts, heading, m.width);
+        const std::vector<ColumnGroup> groups = PlaceColumns(widest, stop, ch, k.pageWidth);
+        EXPECT_EQ(groups.size() == 1, k.onePage) << k.what;
+        // Every column once, in order.
+        int next = 0;
+        for (const ColumnGroup& g : groups) {
+            EXPECT_EQ(g.first, next) << k.what;
+            EXPECT_GT(g.end, g.first) << k.what;
+            next = g.end;
+        }
+        EXPECT_EQ(next, static_cast<int>(widest.size())) << k.what;
+        // Every printed line: heading and rows, the cells of each group.
+        std::vector<std::string> lines{heading};
+        for (size_t s : starts) lines.push_back(body.substr(s, body.find('\n', s) - s));
+        for (const std::string& line : lines) {
+            std::vector<std::string> cells;
+            for (size_t from = 0;;) {
+                const size_t tab = line.find('\t', from);
+                cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            for (const ColumnGroup& g : groups)
+                for (int c = g.first; c < g.end && c < static_cast<int>(cells.size()); ++c) {
+                    const double left = g.left[c - g.first];
+                    const double right = left + ch * cells[c].size();
+                    EXPECT_LE(right, k.pageWidth) << k.what << ": " << cells[c];
+                    if (c + 1 < g.end) EXPECT_LE(right + ch, g.left[c + 1 - g.first]) << k.what << ": " << line;
+                }
+        }
+    }
+}
+
+TEST(TablePrintLayout, LinesCellsAndPages)
+{
+    EXPECT_EQ(LineStarts(""), std::vector<size_t>{});
+    EXPECT_EQ(LineStarts("a\tb\nc\td\n"), (std::vector<size_t>{0, 4}));
+    EXPECT_EQ(LineStarts("a\n\nb"), (std::vector<size_t>{0, 2, 3}));
+    std::vector<Cell> cells;
+    LineCells("a\t\tbc\nx", 0, &cells);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].length, 0u);
+    EXPECT_EQ(cells[2].begin, 3u);
+    EXPECT_EQ(cells[2].length, 2u);
+    // A column wider than the page stands alone.
+    const std::vector<ColumnGroup> wide = PlaceColumns({10, 500, 10}, 20, 1, 100);
+    ASSERT_EQ(wide.size(), 3u);
+    EXPECT_EQ(wide[1].first, 1);
+    EXPECT_EQ(wide[1].end, 2);
+    // Pages: blocks of rows, the groups of a block in turn.
+    struct PageCase {
+        int rows, groups;
+        double height, line;
+        int rowsPerPage, count;
+    };
+    for (const PageCase& p : std::vector<PageCase>{{0, 1, 100, 10, 10, 1},
+                                                   {10, 1, 100, 10, 10, 1},
+                                                   {11, 1, 100, 10, 10, 2},
+                                                   {25, 2, 100, 10, 10, 6},
+                                                   {5, 1, 5, 10, 1, 5},
+                                                   {1000000, 1, 480, 9.6, 50, 20000}}) {
+        const TablePages pages = PaginateTable(p.rows, p.groups, p.height, p.line);
+        EXPECT_EQ(pages.rowsPerPage, p.rowsPerPage) << p.rows;
+        EXPECT_EQ(pages.Count(), p.count) << p.rows;
+    }
+    const TablePages pages = PaginateTable(25, 2, 100, 10);
+    int first = 0, end = 0, group = 0;
+    pages.Of(4, 25, &first, &end, &group);
+    EXPECT_EQ(first, 10);
+    EXPECT_EQ(end, 20);
+    EXPECT_EQ(group, 1);
+    pages.Of(6, 25, &first, &end, &group);
+    EXPECT_EQ(first, 20);
+    EXPECT_EQ(end, 25);
 }

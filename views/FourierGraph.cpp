@@ -83,6 +83,9 @@ void CFourierGraph::DrawData(wxDC& dc, double)
     dc.GetClippingBox(&cx, &cy, &cw, &ch);
     CPolylineClipper clip(DeviceRect::Around(cx, cy, cw, ch, 64));
     CColumnDecimator line(clip);
+    // A printer DC may stroke with the colour set last, pen or brush.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
     TraceSpectrum(*m_spectrum, m_power, Transform(), line);
     DrawRuns(dc, clip.Runs());
 }

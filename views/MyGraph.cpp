@@ -248,6 +248,11 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
             dc.GetTextExtent(title, &tw, &th);
             dc.DrawText(title, Trunc(area.left + (area.plotWidth - tw) * 0.5), area.top - m_textHeight);
         }
+        if (m_clipDataToPlot) {
+            // The border lines lie on the last column and row of the box.
+            dc.DestroyClippingRegion();
+            dc.SetClippingRegion(area.left, area.top, area.plotWidth + 1, area.plotHeight + 1);
+        }
         DrawData(dc, scale);
     }
     dc.DestroyClippingRegion();
@@ -258,7 +263,9 @@ void CMyGraph::DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int hei
     const int xLabel = m_xLabelWidth, text = m_textHeight, yLabel = m_yLabelWidth;
     const GraphTransform transform = m_transform;
     const GraphLayout layout = m_layout;
+    m_clipDataToPlot = true;
     DrawGraph(dc, x, y, width, height, scale);
+    m_clipDataToPlot = false;
     m_xLabelWidth = xLabel;
     m_textHeight = text;
     m_yLabelWidth = yLabel;
@@ -465,34 +472,6 @@ void CMyGraph::ShowViewportDialog()
     }
     SetView(ApplyTypedView(m_view, texts));
     Repaint();
-}
-
-// ---- printing
-
-void CMyGraph::Print()
-{
-    wxPrintDialogData data(ThePrintData());
-    wxPrinter printer(&data);
-    MyGraphPrintout printout(this);
-    printer.Print(this, &printout, true);
-}
-
-bool MyGraphPrintout::OnPrintPage(int)
-{
-    wxDC* dc = GetDC();
-    if (!dc || !m_graph) return false;
-    int px = 0, py = 0, sx = 0, sy = 0, w = 0, h = 0;
-    GetPPIPrinter(&px, &py);
-    GetPPIScreen(&sx, &sy);
-    GetPageSizePixels(&w, &h);
-    m_scale = GraphPrintScale(px, py, sx, sy);
-    m_graph->DrawGraphKeepingScreen(*dc, 50, 50, w - 100, h - 100, m_scale);
-    return true;
-}
-
-void MyGraphPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
-{
-    *minPage = *maxPage = *pageFrom = *pageTo = 1;
 }
 
 // ---------------------------------------------------------------- markers and lines

@@ -98,7 +98,8 @@ public:
     // The whole plot into the rectangle (x, y, width, height) of the DC; the
     // screen draws at scale 1, the printer at its scale.
     void DrawGraph(wxDC& dc, int x, int y, int width, int height, double scale);
-    // The same, keeping the screen's layout and transform (for printing).
+    // The same, keeping the screen's layout and transform, with the data
+    // clipped to the plot box (for printing).
     void DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int height, double scale);
     void MeasureLabels(wxDC& dc);
     void SetPlotArea(int left, int top, int width, int height);
@@ -146,25 +147,11 @@ private:
     double m_anchorX = -999, m_anchorY = -999;
     double m_cornerX = 0, m_cornerY = 0;
     bool m_showTitle;
+    bool m_clipDataToPlot = false;
     bool m_unlinked = false;
     long m_drawCount = 0;
     // The main window's end closes the graph.
     CViewRegistration m_registration{this};
-};
-
-// One page: the current view of a graph, on the printer's own layout.
-class MyGraphPrintout : public wxPrintout {
-public:
-    explicit MyGraphPrintout(CMyGraph* graph) : wxPrintout("MyGraphPrintout"), m_graph(graph) {}
-    bool OnPrintPage(int page) override;
-    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
-    bool HasPage(int page) override { return page == 1; }
-    // The scale of the last page printed.
-    int GetScale() const { return m_scale; }
-
-private:
-    int m_scale = 0;
-    CMyGraph* m_graph;
 };
 
 // Circles of one radius in a few brushes, outlined with the DC's pen, one

@@ -89,7 +89,11 @@ CMyTable::CMyTable(wxFrame* parent, const wxString& title, int x, int y, int wid
     }
 }
 
-CMyTable::~CMyTable() = default;
+CMyTable::~CMyTable()
+{
+    *m_alive = false;
+    if (m_printout) m_printout->Cancel();
+}
 
 void CMyTable::OnCellClick(wxMouseEvent&, int, int) {}
 
@@ -233,20 +237,34 @@ std::string CMyTable::GetHeadingLine()
 
 void CMyTable::Print()
 {
-    const std::string body = GetBodyText();
-    const std::string heading = GetHeadingLine();
+    if (m_printout) return;
     SetPrinterOrientation(1);
-    CTablePrintout printout("Printout", body.c_str(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
-                            wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1, heading.c_str());
+    // The job prints its own copy of the texts: the table's data may change
+    // or go while it runs.
+    CTablePrintout printout("Printout", GetBodyText(), GetHeadingLine(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                            wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
+    m_printout = &printout;
+    const std::shared_ptr<bool> alive = m_alive;
     RunPrintJob(this, printout);
+    // A window deleted outright while its job ran (the main window's end)
+    // has nothing left to do.
+    if (!*alive) return;
+    m_printout = nullptr;
+    if (m_closeAfterPrint) Destroy();
 }
 
 void CMyTable::CloseWindow()
 {
     // The data forget the window now; the window itself goes once the
-    // handler that closed it has returned.
+    // handler that closed it has returned, or its print job has ended.
     m_updatePending = false;
     DetachFromData();
+    if (m_printout) {
+        m_printout->Cancel();
+        m_closeAfterPrint = true;
+        Hide();
+        return;
+    }
     Destroy();
 }
 
@@ -268,17 +286,80 @@ CTablePrintout::CTablePrintout(const char* title, const char* text, float margin
                                float footerGap, const char* headingLine)
     : CTextPrintout(title, text, margin, fontSize, family, style, weight, tabWidth, headerHeight, headerGap,
                     footerHeight, footerGap),
-      m_headingLine(headingLine)
+      m_headingLine(headingLine ? headingLine : "")
 {
 }
 
-void CTablePrintout::PrintHeader(wxDC& dc, float x, float y, float width, float height, int)
+CTablePrintout::CTablePrintout(const char* title, std::string body, std::string headingLine, float margin, int fontSize,
+                               int family, int style, int weight, float tabWidth, float headerHeight, float headerGap,
+                               float footerHeight, float footerGap)
+    : CTextPrintout(title, "", margin, fontSize, family, style, weight, tabWidth, headerHeight, headerGap, footerHeight,
+                    footerGap),
+      m_ownBody(std::move(body)),
+      m_ownHeading(std::move(headingLine)),
+      m_headingLine(m_ownHeading.c_str())
 {
-    float top = y;
-    PrintLine(dc, x, y, width, height, &top, m_headingLine ? m_headingLine : "", true);
+    SetText(m_ownBody);
+}
+
+int CTablePrintout::CountBodyPages(wxDC& dc, const textlayout::PageBoxes& boxes)
+{
+    m_lineStarts = textlayout::LineStarts(Text());
+    const double minWidth = GetScale() * Settings().tabWidth;
+    // A column wider than the page takes a smaller font, until it fits.
+    SetFontFactor(1);
+    PrepareDC(dc);
+    for (int attempt = 0;; ++attempt) {
+        const std::vector<double> widest =
+            textlayout::WidestCells(Text(), m_lineStarts, m_headingLine, MakeMeasurer(dc).width);
+        const double widestColumn = widest.empty() ? 0.0 : *std::max_element(widest.begin(), widest.end());
+        const double width = std::max(1.0, boxes.body.width);
+        if (widestColumn <= width || attempt >= 3) {
+            m_groups = textlayout::PlaceColumns(widest, minWidth, BlankWidth(), width);
+            break;
+        }
+        SetFontFactor(0.97 * width / widestColumn * (attempt == 0 ? 1.0 : 0.9));
+        PrepareDC(dc);
+    }
+    m_pages = textlayout::PaginateTable(static_cast<int>(m_lineStarts.size()), static_cast<int>(m_groups.size()),
+                                        Boxes(dc).body.height, LineHeight());
+    return m_pages.Count();
+}
+
+void CTablePrintout::DrawRow(wxDC& dc, std::string_view text, size_t begin, const textlayout::ColumnGroup& group,
+                             double x, double y)
+{
+    textlayout::LineCells(text, begin, &m_cells);
+    for (int c = group.first; c < group.end && c < static_cast<int>(m_cells.size()); ++c) {
+        const textlayout::Cell& cell = m_cells[c];
+        if (cell.length == 0) continue;
+        dc.DrawText(ToWx(std::string(text.substr(cell.begin, cell.length))),
+                    static_cast<wxCoord>(x + group.left[c - group.first]), static_cast<wxCoord>(y));
+    }
+}
+
+void CTablePrintout::PrintBody(wxDC& dc, const textlayout::Box& body, int page)
+{
+    if (m_groups.empty()) return;
+    int first = 0, end = 0, group = 0;
+    const int rows = static_cast<int>(m_lineStarts.size());
+    m_pages.Of(page, rows, &first, &end, &group);
+    for (int r = first; r < end; ++r)
+        DrawRow(dc, Text(), m_lineStarts[r], m_groups[group], body.x, body.y + (r - first) * LineHeight());
+}
+
+void CTablePrintout::PrintHeader(wxDC& dc, float x, float y, float, float, int page)
+{
+    if (m_groups.empty()) return;
+    int first = 0, end = 0, group = 0;
+    m_pages.Of(page, static_cast<int>(m_lineStarts.size()), &first, &end, &group);
+    DrawRow(dc, m_headingLine, 0, m_groups[group], x, y);
 }
 
 void CTablePrintout::NextTabStop(float* x, int tabIndex)
 {
-    *x = static_cast<float>(textlayout::NextColumnStop(*x, tabIndex, GetScale() * Settings().tabWidth, BlankWidth()));
+    double stop = *x + BlankWidth();
+    if (!m_groups.empty() && tabIndex >= 0 && tabIndex < static_cast<int>(m_groups[0].left.size()))
+        stop = std::max(stop, m_groups[0].left[tabIndex]);
+    *x = static_cast<float>(stop);
 }

@@ -8,6 +8,7 @@
 // with the same widths. The window registers itself as a view, so the main
 // window's end closes it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,21 +93,53 @@ private:
     int m_rowHeight = 20;
     std::vector<int> m_widths;
     bool m_updatePending = false;
+    CTextPrintout* m_printout = nullptr;  // the print job running, if any
+    bool m_closeAfterPrint = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CViewRegistration m_registration{this};
 };
 
-// The printout of a table: the heading line in the header and the columns
-// at fixed stops (multiples of the tab width), each at least one blank
-// after the text before it.
+// The printout of a table: the body's lines are its rows, their tabs part
+// the columns, and the heading line is printed in the header of every
+// page. The columns are laid out as on the screen: each at least the tab
+// width wide and at least its widest text (heading included) and a blank,
+// each starting where the one before ends. Columns that do not fit beside
+// the others continue on a page of their own (the pages of the same rows
+// follow each other); a column wider than the page prints in a smaller
+// font, so that no text is cut.
 class CTablePrintout : public CTextPrintout {
 public:
+    // The texts are not copied: they must outlive the print job.
     CTablePrintout(const char* title, const char* text, float margin, int fontSize, int family, int style, int weight,
                    float tabWidth, float headerHeight, float headerGap, float footerHeight, float footerGap,
                    const char* headingLine);
+    // The same with texts of its own (the job needs no window's data).
+    CTablePrintout(const char* title, std::string body, std::string headingLine, float margin, int fontSize, int family,
+                   int style, int weight, float tabWidth, float headerHeight, float headerGap, float footerHeight,
+                   float footerGap);
 
     void PrintHeader(wxDC& dc, float x, float y, float width, float height, int page) override;
+    // The left edge of the column after the tabIndex-th tab, of the first
+    // page's columns; never left of x and a blank.
     void NextTabStop(float* x, int tabIndex) override;
 
+    // The layout of the last count: the groups of columns side by side.
+    const std::vector<textlayout::ColumnGroup>& Groups() const { return m_groups; }
+    const textlayout::TablePages& Pages() const { return m_pages; }
+
+protected:
+    int CountBodyPages(wxDC& dc, const textlayout::PageBoxes& boxes) override;
+    void PrintBody(wxDC& dc, const textlayout::Box& body, int page) override;
+
 private:
+    // Draws the cells of the line at begin that belong to the group.
+    void DrawRow(wxDC& dc, std::string_view text, size_t begin, const textlayout::ColumnGroup& group, double x,
+                 double y);
+
+    std::string m_ownBody, m_ownHeading;
     const char* m_headingLine;
+    std::vector<size_t> m_lineStarts;
+    std::vector<textlayout::ColumnGroup> m_groups;
+    textlayout::TablePages m_pages;
+    std::vector<textlayout::Cell> m_cells;
 };

@@ -7,8 +7,11 @@
 // The pages are counted once, without drawing, when the toolkit prepares
 // the job (or at the first page printed, if it gives no DC before), and
 // every page is printed from its own start, so pages can be asked for in
-// any order and any number of times.
+// any order and any number of times. A job of many pages shows its
+// progress with a Cancel button; a cancelled job prints no further page.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@
 #include <wx/font.h>
 #include <wx/print.h>
 
+#include "views/PrintProgress.h"
 #include "views/calc/TextLayout.h"
 
 class CTextPrintout : public wxPrintout {
@@ -30,7 +34,11 @@ public:
                   float tabWidth = -1, float headerHeight = -1, float headerGap = -1, float footerHeight = -1,
                   float footerGap = -1);
 
+    ~CTextPrintout() override;
+
     void OnPreparePrinting() override;
+    void OnBeginPrinting() override;
+    void OnEndPrinting() override;
     bool HasPage(int page) override;
     bool OnPrintPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -56,19 +64,41 @@ public:
     int GetPageCount() const { return m_pageCount; }
     static constexpr int kUnknownPages = 32000;
     const textlayout::PrintoutSettings& Settings() const { return m_settings; }
+    // Ends the job: no page after the one being printed.
+    void Cancel();
+    bool IsCancelled() const { return m_cancelled; }
+    // Called once, at the first page not printed after a cancel: the job's
+    // printer ends there (RunPrintJobOn sets it).
+    void SetOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
+    // The progress of the running job (null outside a job).
+    CPrintProgress* Progress() const { return m_progress.get(); }
 
 protected:
     // The width of a blank in the printing font (valid while printing).
     float BlankWidth() const { return m_blankWidth; }
+    double LineHeight() const { return m_lineHeight; }
+    std::string_view Text() const { return m_text; }
+    // The text to print from now on (it must outlive the job).
+    void SetText(std::string_view text) { m_text = text; }
+    // Selects the font on the DC (its size times the factor) and notes
+    // what the layout measures with.
+    void PrepareDC(wxDC& dc);
+    void SetFontFactor(double factor) { m_fontFactor = factor; }
+    // The width of a piece of text in the DC's font; plain ASCII in a
+    // fixed-pitch font is measured once per length.
+    textlayout::Measurer MakeMeasurer(wxDC& dc);
+    textlayout::PageBoxes Boxes(wxDC& dc);
+    // The page count of the body, laid out without drawing; the body of one
+    // page. The default lays out the text line by line.
+    virtual int CountBodyPages(wxDC& dc, const textlayout::PageBoxes& boxes);
+    virtual void PrintBody(wxDC& dc, const textlayout::Box& body, int page);
 
 private:
-    // Selects the font on the DC and notes what the layout measures with.
-    void PrepareDC(wxDC& dc);
     bool CountPages();
-    textlayout::Measurer MakeMeasurer(wxDC& dc) const;
     textlayout::TabStopFn MakeTabStops();
-    textlayout::PageBoxes Boxes(wxDC& dc);
     void DrawLine(wxDC& dc, std::string_view text, const textlayout::Line& line, double x, double y);
+    double TextWidth(wxDC& dc, const char* text, size_t length);
+    double MeasureText(wxDC& dc, const wxString& text);
 
     std::string_view m_text;
     textlayout::PrintoutSettings m_settings;
@@ -78,6 +108,14 @@ private:
     float m_scale = 1;
     float m_blankWidth = 0;
     double m_lineHeight = 0;
+    double m_fontFactor = 1;
+    bool m_fixedPitch = false;
+    std::unique_ptr<wxDC> m_screenDC;  // a second measure, for the PostScript printer
+    double m_screenFactor = 1;
+    std::vector<double> m_asciiWidths;  // by length, for a fixed-pitch font
+    bool m_cancelled = false;
+    std::function<void()> m_onCancel;
+    std::unique_ptr<CPrintProgress> m_progress;
 };
 
 // Prints a text with the print dialog, in portrait orientation. Returns
@@ -92,3 +130,7 @@ void PrintText(wxWindow* parent, const char* title, const char* text, int margin
 bool RunPrintJob(wxWindow* parent, wxPrintout& printout);
 // The same on the given printer; prompt shows its dialog.
 bool RunPrintJobOn(wxPrinterBase& printer, wxWindow* parent, wxPrintout& printout, bool prompt);
+// Lets RunPrintJob run its jobs through the function instead (an empty one
+// restores the printer); returns the one before. For tests.
+using PrintJobRunner = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
+PrintJobRunner SetPrintJobRunner(PrintJobRunner runner);

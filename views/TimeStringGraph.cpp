@@ -119,6 +119,10 @@ void CTimeStringGraph::DrawData(wxDC& dc, double scale)
                          PointBrushIndex(*pts.points[i], m_colourColumn));
     }
     if (!GraphModeShowsCurve(m_mode) || !m_period) return;
+    // The curve is black whatever brush the last point left: a printer DC
+    // may stroke with the colour set last, pen or brush.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
     CPolylineClipper clip(DeviceRect::Around(cx, cy, cw, ch, 64));
     CColumnDecimator curve(clip);
     BuildModelCurve(t, pts, *m_period, curve);

@@ -39,6 +39,7 @@
 #include "ui/MenuBars.h"
 #include "views/FourierGraph.h"
 #include "views/FourierTable.h"
+#include "views/MyGraphPrintout.h"
 
 namespace {
 

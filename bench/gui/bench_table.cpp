@@ -8,6 +8,10 @@
 //                      full one;
 //   PrintJob/<kind>    a whole job into a PostScript file: 0 a 10^4-line
 //                      log, 1 a 10^5-row table;
+//   TablePages/<dc>    the page count of the printed 10^6 x 11 table, as a
+//                      print job prepares it: dc 0 PostScript metrics, 1
+//                      the toolkit's own text measure (a memory DC at 600
+//                      dpi, as GTK's printer DC measures);
 //   LineLayout/<kind>/<dc>  1000 log lines laid out: kind 0 by whole
 //                      segments (the printout's way), 1 measuring the
 //                      segment again after every character (the plain way,
@@ -176,6 +180,23 @@ void PrintJob(benchmark::State& state)
     }
 }
 BENCHMARK(PrintJob)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void TablePages(benchmark::State& state)
+{
+    static const std::string body = g_table->GetBodyText();
+    static const std::string heading = g_table->GetHeadingLine();
+    CTablePrintout printout("Printout", body.c_str(), 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                            wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1, heading.c_str());
+    PostScriptJob job(printout);
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC memory(bitmap);
+    if (state.range(0)) printout.SetDC(&memory);
+    for (auto _ : state) {
+        printout.OnPreparePrinting();
+        state.counters["pages"] = printout.GetPageCount();
+    }
+}
+BENCHMARK(TablePages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void LineLayout(benchmark::State& state)
 {

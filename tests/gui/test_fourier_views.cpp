@@ -9,11 +9,13 @@
 #include "core/Fourier.h"
 #include "tests/gui/GraphPixels.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/PrintSupport.h"
 #include "tests/gui/SpectrumGuiSupport.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "views/FourierGraph.h"
 #include "views/FourierTable.h"
+#include "views/MyGraphPrintout.h"
 #include "views/ViewRegistry.h"
 
 namespace {
@@ -335,4 +337,28 @@ TEST_F(FourierViewsTest, DeleteAndNewCloseBothWindowsOfASpectrum)
     FlushEvents();
     EXPECT_EQ(RegisteredViewCount(), 0u);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
+}
+
+TEST_F(FourierViewsTest, PrintedSpectraKeepTheirColumnsAndTheirPlotBox)
+{
+    CFourier* s = Calculate("window", "20");
+    CFourierTable* table = OpenTable();
+    const std::string body = table->GetBodyText(), heading = table->GetHeadingLine();
+    CTablePrintout printout("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                            wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
+    const std::string ps = PrintToPostScript(printout, dir.Path("spectrum.ps"), true);
+    EXPECT_EQ(CellsPrintedInTheirColumns(ps, body, heading), static_cast<size_t>(s->GetPointCount()));
+    CTablePrintout again("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                         90, 8, 4, -1, -1);
+    ASSERT_TRUE(ExportThroughGtk(again, dir.Path("spectrum.pdf")));
+    EXPECT_TRUE(RenderPage(dir.Path("spectrum.pdf"), 1, 100, ScreenPath("table_printout_spectrum.png")));
+    // The graph zoomed into the middle: the line that leaves the view stops
+    // at the frame, and nothing reaches into the margins.
+    CFourierGraph* graph = OpenGraph();
+    GraphView v = graph->GetView();
+    v.xMin = 2;
+    v.xMax = 5;
+    graph->SetView(v);
+    MyGraphPrintout graphPrintout(graph);
+    CheckPrintedGraph(graphPrintout, dir.Path("graph.ps"), "graph_printout_spectrum");
 }

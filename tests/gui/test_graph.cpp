@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/generic/printps.h>
@@ -16,9 +18,11 @@
 #include "core/Period.h"
 #include "tests/gui/GraphPixels.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/PrintSupport.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
+#include "views/MyGraphPrintout.h"
 #include "views/TimeStringGraph.h"
 #include "views/TimeStringViews.h"
 #include "views/calc/TimeStringPlot.h"
@@ -655,6 +659,97 @@ TEST_F(GraphTest, PostScriptPageShowsTheTicksAtPrinterScale)
     EXPECT_NE(ps.find("2460002"), std::string::npos);
     EXPECT_NE(ps.find("2460006"), std::string::npos);
     EXPECT_EQ(graph->Transform().xScale, screen.xScale);
+}
+
+namespace {
+
+// The strokes of PDF page content: the stroke colour each is drawn in (its
+// three numbers as written) and its number of line segments.
+struct Stroke {
+    std::string colour;
+    int segments;
+};
+
+std::vector<Stroke> Strokes(const std::string& content)
+{
+    std::vector<Stroke> strokes;
+    std::vector<std::string> operands, saved;
+    std::string colour = "0 0 0";  // the PDF default
+    int segments = 0;
+    std::istringstream in(content);
+    for (std::string token; in >> token;) {
+        const bool number = token.find_first_not_of("-+.0123456789") == std::string::npos;
+        if (number) {
+            operands.push_back(token);
+            continue;
+        }
+        if (token == "RG" && operands.size() >= 3) {
+            const size_t n = operands.size();
+            colour = operands[n - 3] + " " + operands[n - 2] + " " + operands[n - 1];
+        } else if (token == "q") {
+            saved.push_back(colour);
+        } else if (token == "Q" && !saved.empty()) {
+            colour = saved.back();
+            saved.pop_back();
+        } else if (token == "l") {
+            ++segments;
+        } else if (token == "S" || token == "s" || token == "B" || token == "B*" || token == "b" || token == "b*") {
+            strokes.push_back(Stroke{colour, segments});
+            segments = 0;
+        } else if (token == "n" || token == "f" || token == "f*") {
+            segments = 0;
+        }
+        operands.clear();
+    }
+    return strokes;
+}
+
+}  // namespace
+
+TEST_F(GraphTest, TheCurveIsPrintedBlackWithTheColoursOfEveryColumn)
+{
+    // On the GTK print path a stroke takes the colour set last, pen or
+    // brush: after the points the curve must set its own.
+    CTimeStringGraph* graph = OpenExample();
+    SendMenu(graph, kCmdDataAdjusted);  // the fit runs through the adjusted data
+    TempDir dir;
+    for (int column = 0; column < 4; ++column) {
+        SendMenu(graph, kCmdColorsFirst + column);
+        MyGraphPrintout printout(graph);
+        const std::string pdf = dir.Path("graph" + std::to_string(column) + ".pdf");
+        ASSERT_TRUE(ExportThroughGtk(printout, pdf));
+        int lines = 0;
+        for (const Stroke& s : Strokes(PdfContent(pdf))) {
+            if (s.segments == 0) continue;  // the background, the circles
+            EXPECT_EQ(s.colour, "0 0 0") << "colours by column " << column;
+            lines += s.segments;
+        }
+        // The curve has a vertex per printer pixel column of the plot.
+        EXPECT_GT(lines, 1000) << column;
+        EXPECT_TRUE(RenderPage(pdf, 1, 100, ScreenPath("graph_printout_colours_" + std::to_string(column) + ".png")));
+    }
+}
+
+TEST_F(GraphTest, APrintedGraphKeepsItsMarginsAndItsPlotBox)
+{
+    CTimeStringGraph* graph = OpenExample();
+    SendMenu(graph, kCmdDataAdjusted);
+    // A zoom into the middle: points and curve pass above, below and beside
+    // the view.
+    GraphView v = graph->GetDataRange();
+    const double xMid = (v.xMin + v.xMax) / 2;
+    v.xMin = xMid - 0.3;
+    v.xMax = xMid + 0.3;
+    v.yMin = -0.01;
+    v.yMax = 0.01;
+    graph->SetView(v);
+    TempDir dir;
+    MyGraphPrintout printout(graph);
+    wxImage page;
+    const wxRect frame = CheckPrintedGraph(printout, dir.Path("graph.ps"), "graph_printout_zoomed", &page);
+    // Above the plot there is nothing but paper either (the graph has no
+    // title).
+    EXPECT_EQ(DarkPixelsIn(page, wxRect(frame.x, 0, frame.width, frame.y - 2)), 0);
 }
 
 TEST_F(GraphTest, StampedCirclesLookLikeTheDCsOwn)

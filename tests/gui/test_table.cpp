@@ -15,6 +15,7 @@
 #include "app/LogWindow.h"
 #include "core/NumText.h"
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/PrintSupport.h"
 #include "ui/MenuBars.h"
 #include "ui/PrintSettings.h"
 #include "views/MyTable.h"
@@ -309,22 +310,6 @@ TEST_F(TableTest, PrintAndPrintLogfileShowThePrintDialog)
 
 namespace {
 
-// Prints through the PostScript backend into a file; returns its text.
-std::string PrintToPostScript(wxPrintout& printout, const std::string& path)
-{
-    wxPrintData data;
-    data.SetFilename(wxString::FromUTF8(path));
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetOrientation(wxPORTRAIT);
-    data.SetPaperId(wxPAPER_A4);
-    wxPrintDialogData dialogData(data);
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(100000);
-    wxPostScriptPrinter printer(&dialogData);
-    EXPECT_TRUE(printer.Print(nullptr, &printout, false));
-    return ReadFile(path);
-}
-
 // Runs of columns (across) or rows that have a pixel darker than white in
 // the box x0..x1, y0..y1; runs apart by less than `join` pixels are one.
 struct InkRun {
@@ -491,4 +476,126 @@ TEST_F(TableTest, NullAndEmptyTextsPrintOnePage)
     CTextPrintout noFooter("Logfile", "text\n", 50, 12, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                            80, 0, 0, 0, 0);
     EXPECT_EQ(Count(PrintToPostScript(noFooter, dir.Path("nofooter.ps")), "(page 1)"), 0u);
+}
+
+namespace {
+
+// Prints the job through the PostScript printer into the file, without a
+// dialog, as the program's print jobs run in these tests (a failure is
+// warned about as in every job).
+struct PostScriptJobs {
+    explicit PostScriptJobs(const std::string& path)
+        : old(SetPrintJobRunner([path](wxWindow* parent, wxPrintout& printout) {
+              wxPrintData data;
+              data.SetFilename(wxString::FromUTF8(path));
+              data.SetPrintMode(wxPRINT_MODE_FILE);
+              wxPrintDialogData dialogData(data);
+              dialogData.SetFromPage(1);
+              dialogData.SetToPage(100000);
+              wxPostScriptPrinter printer(&dialogData);
+              return RunPrintJobOn(printer, parent, printout, false);
+          })),
+          showAfter(CPrintProgress::SetShowAfter(0))
+    {
+    }
+    ~PostScriptJobs()
+    {
+        SetPrintJobRunner(old);
+        CPrintProgress::SetShowAfter(showAfter);
+    }
+    PrintJobRunner old;
+    long showAfter;
+};
+
+// The static text below the window that shows the text, or null.
+wxWindow* FindTextIn(wxWindow* parent, const wxString& text)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->GetLabel() == text) return child;
+        if (wxWindow* found = FindTextIn(child, text)) return found;
+    }
+    return nullptr;
+}
+
+// Runs the action at the first moment the job's progress window is up
+// (the job lets the program answer the user between its pages).
+void WhenProgressShows(std::function<void(wxWindow*)> action)
+{
+    wxTheApp->CallAfter([action]() {
+        if (wxWindow* progress = wxWindow::FindWindowByName("print progress"))
+            action(progress);
+        else
+            WhenProgressShows(action);
+    });
+}
+
+}  // namespace
+
+TEST_F(TableTest, ALongJobShowsItsProgressAndEndsAtCancel)
+{
+    Start();
+    TempDir dir;
+    PostScriptJobs jobs(dir.Path("job.ps"));
+    TestTable* table = new TestTable(5000, 3);
+    bool shown = false;
+    WhenProgressShows([&shown](wxWindow* progress) {
+        shown = true;
+        wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ::Click(cancel);
+    });
+    // A cancel is no failure: nothing is said.
+    EXPECT_NO_DIALOG(SendMenu(table, kCmdPrintWindow));
+    EXPECT_TRUE(shown);
+    // The job ended at the cancel, well before its last page.
+    const size_t pages = Count(ReadFile(dir.Path("job.ps")), "%%Page:");
+    EXPECT_GE(pages, 1u);
+    EXPECT_LT(pages, 20u);
+    EXPECT_EQ(wxWindow::FindWindowByName("print progress"), nullptr);
+}
+
+TEST_F(TableTest, ATableClosedDuringItsPrintEndsTheJobAndGoesAfterIt)
+{
+    Start();
+    TempDir dir;
+    PostScriptJobs jobs(dir.Path("job.ps"));
+    TestTable* table = new TestTable(5000, 3);
+    TestTable* link = table;
+    table->link = &link;
+    bool closed = false;
+    WhenProgressShows([&](wxWindow*) {
+        closed = true;
+        table->Close(true);
+        // The data forget the window at once; the window waits for its job.
+        EXPECT_EQ(link, nullptr);
+    });
+    EXPECT_NO_DIALOG(SendMenu(table, kCmdPrintWindow));
+    EXPECT_TRUE(closed);
+    const size_t pages = Count(ReadFile(dir.Path("job.ps")), "%%Page:");
+    EXPECT_LT(pages, 20u);
+    FlushEvents();
+    EXPECT_EQ(wxWindow::FindWindowByName("test table"), nullptr);
+}
+
+TEST_F(TableTest, TheProgressOfAPrintJob)
+{
+    Start();
+    const long showAfter = CPrintProgress::SetShowAfter(0);
+    {
+        CPrintProgress progress("Printout");
+        EXPECT_TRUE(progress.Page(3, 20834));
+        wxWindow* window = progress.GetWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(FindTextIn(window, "Printing page 3 of 20834"), nullptr);
+        EXPECT_FALSE(SaveScreenshot(window, "print_progress").empty());
+        ::Click(window->FindWindow(wxID_CANCEL));
+        EXPECT_FALSE(progress.Page(4, 20834));
+        EXPECT_TRUE(progress.Cancelled());
+    }
+    // A job shorter than the delay shows nothing.
+    CPrintProgress::SetShowAfter(60000);
+    CPrintProgress quick("Printout");
+    EXPECT_TRUE(quick.Page(1, 3));
+    EXPECT_EQ(quick.GetWindow(), nullptr);
+    CPrintProgress::SetShowAfter(showAfter);
 }

@@ -1,10 +1,13 @@
 // The time-string table: its window, rows that follow the selection, and
 // point edits by right click on a row.
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <wx/textctrl.h>
 
 #include "tests/gui/GuiTest.h"
+#include "tests/gui/PrintSupport.h"
 #include "ui/MenuBars.h"
 #include "ui/MyDialog.h"
 #include "views/TimeStringTable.h"
@@ -146,4 +149,46 @@ TEST_F(TableTest, MainWindowClosesTheTable)
     EXPECT_EQ(wxWindow::FindWindowByName("Time string graph"), nullptr);
     EXPECT_EQ(Ts().GetTableView(), nullptr);
     EXPECT_EQ(Ts().GetGraphView(), nullptr);
+}
+
+TEST_F(TableTest, APrintedTableShowsEveryCellWholeInItsColumn)
+{
+    CTimeStringTable* table = OpenTimeStringTable();
+    const std::string body = table->GetBodyText(), heading = table->GetHeadingLine();
+    TempDir dir;
+    for (bool landscape : {true, false}) {
+        CTablePrintout printout("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
+        const std::string path = dir.Path(landscape ? "landscape.ps" : "portrait.ps");
+        const std::string ps = PrintToPostScript(printout, path, landscape);
+        if (getenv("LUMIVAR7_KEEP_PRINT") && landscape) std::ofstream(getenv("LUMIVAR7_KEEP_PRINT")) << ps;
+        // Landscape A4 holds the eleven columns side by side; portrait
+        // continues them on further pages.
+        EXPECT_EQ(printout.Groups().size() == 1, landscape);
+        // Each heading is printed at its column's place on every page of
+        // its group; every cell text is printed whole at that place.
+        EXPECT_EQ(CellsPrintedInTheirColumns(ps, body, heading), 1105u);
+        // The first page, for a person to look at: landscape as the
+        // PostScript printer wrote it, portrait as the users' print path
+        // makes it.
+        const std::string picture = ScreenPath(landscape ? "table_printout_timestring_landscape.png"
+                                                         : "table_printout_timestring_portrait.png");
+        if (landscape) {
+            ASSERT_TRUE(RenderPage(path, 1, 100, picture, true));
+            // The heading line and the page number show (the end of a clip
+            // loses the PostScript printer's font).
+            const wxImage page = ReadPng(picture);
+            ASSERT_TRUE(page.IsOk());
+            const int header = static_cast<int>(100 * (8 + 4) / 96.0) + 16, footer = static_cast<int>(100 * 8 / 96.0);
+            EXPECT_GT(DarkPixelsIn(page, wxRect(0, 0, page.GetWidth(), header)), 100);
+            EXPECT_GT(DarkPixelsIn(page, wxRect(0, page.GetHeight() - 16 - footer, page.GetWidth(), footer)), 20);
+        } else {
+            CTablePrintout again("Printout", body, heading, 50, 8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                 wxFONTWEIGHT_NORMAL, 90, 8, 4, -1, -1);
+            const std::string pdf = dir.Path("table.pdf");
+            ASSERT_TRUE(ExportThroughGtk(again, pdf));
+            EXPECT_GT(again.Groups().size(), 1u);
+            EXPECT_TRUE(RenderPage(pdf, 1, 100, picture));
+        }
+    }
 }

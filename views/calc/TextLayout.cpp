@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Utf8.h"
 
@@ -195,6 +197,103 @@ PrintoutSettings MakePrintoutSettings(float margin, int fontSize, float tabWidth
 double MinimumMargin(int printerPpiX, int printerPpiY)
 {
     return std::max(std::max(printerPpiX, printerPpiY), 0) * (50.0 / 300.0);
+}
+
+}  // namespace textlayout
+
+namespace textlayout {
+
+std::vector<size_t> LineStarts(std::string_view text)
+{
+    std::vector<size_t> starts;
+    const size_t n = text.size();
+    size_t pos = 0;
+    while (pos < n) {
+        starts.push_back(pos);
+        const void* end = std::memchr(text.data() + pos, '\n', n - pos);
+        if (!end) break;
+        pos = static_cast<size_t>(static_cast<const char*>(end) - text.data()) + 1;
+    }
+    return starts;
+}
+
+void LineCells(std::string_view text, size_t begin, std::vector<Cell>* cells)
+{
+    cells->clear();
+    const size_t n = text.size();
+    const char* data = text.data();
+    size_t start = begin;
+    for (size_t pos = begin;; ++pos) {
+        if (pos >= n || data[pos] == '\n' || data[pos] == '\t') {
+            cells->push_back(Cell{start, pos - start});
+            if (pos >= n || data[pos] == '\n') return;
+            start = pos + 1;
+        }
+    }
+}
+
+std::vector<double> WidestCells(std::string_view body, const std::vector<size_t>& lineStarts, std::string_view heading,
+                                const MeasureFn& width)
+{
+    std::vector<double> widest;
+    std::vector<Cell> cells;
+    const auto take = [&](std::string_view text, size_t begin) {
+        LineCells(text, begin, &cells);
+        if (cells.size() > widest.size()) widest.resize(cells.size(), 0.0);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c].length == 0) continue;
+            widest[c] = std::max(widest[c], width(text.data() + cells[c].begin, cells[c].length));
+        }
+    };
+    if (!heading.empty()) take(heading, 0);
+    for (size_t start : lineStarts) take(body, start);
+    return widest;
+}
+
+std::vector<ColumnGroup> PlaceColumns(const std::vector<double>& widest, double minWidth, double gap, double pageWidth)
+{
+    std::vector<ColumnGroup> groups;
+    const int columns = static_cast<int>(widest.size());
+    ColumnGroup group;
+    double left = 0;
+    for (int c = 0; c < columns; ++c) {
+        const double text = std::max(0.0, widest[c]);
+        // A column that would pass the right edge begins the next group.
+        if (c > group.first && left + text > pageWidth) {
+            group.end = c;
+            groups.push_back(group);
+            group = ColumnGroup();
+            group.first = c;
+            left = 0;
+        }
+        group.left.push_back(left);
+        left += std::max(minWidth, text + std::max(0.0, gap));
+    }
+    group.end = columns;
+    groups.push_back(group);
+    return groups;
+}
+
+TablePages PaginateTable(int rows, int groups, double bodyHeight, double lineHeight)
+{
+    TablePages pages;
+    pages.groups = std::max(1, groups);
+    if (lineHeight > 0 && bodyHeight > lineHeight)
+        pages.rowsPerPage = static_cast<int>(std::min<double>(bodyHeight / lineHeight, 1e9));
+    rows = std::max(0, rows);
+    pages.blocks =
+        std::max(1, static_cast<int>((static_cast<int64_t>(rows) + pages.rowsPerPage - 1) / pages.rowsPerPage));
+    return pages;
+}
+
+void TablePages::Of(int page, int rows, int* firstRow, int* endRow, int* group) const
+{
+    const int index = std::max(0, page - 1);
+    const int block = index / groups;
+    *group = index % groups;
+    const int64_t first = static_cast<int64_t>(block) * rowsPerPage;
+    *firstRow = static_cast<int>(std::min<int64_t>(first, rows));
+    *endRow = static_cast<int>(std::min<int64_t>(first + rowsPerPage, rows));
 }
 
 }  // namespace textlayout

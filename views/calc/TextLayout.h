@@ -111,4 +111,48 @@ PrintoutSettings MakePrintoutSettings(float margin, int fontSize, float tabWidth
 // inch), whatever the printer's resolution.
 double MinimumMargin(int printerPpiX, int printerPpiY);
 
+// ---- tables: rows of tab-separated cells printed in columns
+
+// Where every line of the text starts: at 0 and after every "\n" that is
+// not the last byte. An empty text has no lines.
+std::vector<size_t> LineStarts(std::string_view text);
+
+// The cells of the line that starts at begin: each cell's bytes up to the
+// next tab, the line end or the end of the text.
+struct Cell {
+    size_t begin = 0;
+    size_t length = 0;
+};
+void LineCells(std::string_view text, size_t begin, std::vector<Cell>* cells);
+
+// The widest text of every column, over the heading line and every line
+// of the body (a line with more cells than the others adds columns).
+std::vector<double> WidestCells(std::string_view body, const std::vector<size_t>& lineStarts, std::string_view heading,
+                                const MeasureFn& width);
+
+// Columns side by side on pages of the given width: every column at least
+// minWidth wide and at least its widest text plus the gap, each starting
+// where the one before ends. Columns that do not fit beside the others
+// continue on a further page: a group holds the columns [first, end) with
+// their left edges from the body's left edge; its last column needs only
+// its own text's width. A column wider than the page is a group alone.
+struct ColumnGroup {
+    int first = 0;
+    int end = 0;
+    std::vector<double> left;
+};
+std::vector<ColumnGroup> PlaceColumns(const std::vector<double>& widest, double minWidth, double gap, double pageWidth);
+
+// The pages of a printed table: blocks of rows, and every block on one
+// page per column group, the groups of a block next to each other.
+struct TablePages {
+    int rowsPerPage = 1;
+    int blocks = 1;
+    int groups = 1;
+    int Count() const { return blocks * groups; }
+    // The rows [first, end) and the group of page (1-based) page.
+    void Of(int page, int rows, int* firstRow, int* endRow, int* group) const;
+};
+TablePages PaginateTable(int rows, int groups, double bodyHeight, double lineHeight);
+
 }  // namespace textlayout
