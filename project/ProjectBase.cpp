@@ -56,6 +56,7 @@ void CProjectBase::Reset()
     ClearFrequencies();
     timeString.Reset();
     changed = 0;
+    DocumentChanged();
 }
 
 void CProjectBase::ClearFrequencies()
@@ -165,6 +166,21 @@ void CProjectBase::SwitchBusy(int on, int cancellable)
 {
     busy = on ? 1 : 0;
     SetBusy(on, cancellable);
+    if (!on) DocumentChanged();
+}
+
+void CProjectBase::AddChange()
+{
+    changed = changed + 1;
+    DocumentChanged();
+}
+
+void CProjectBase::DocumentChanged()
+{
+    // The end of busy mode tells of it.
+    if (busy) return;
+    ++revision;
+    OnDocumentChanged();
 }
 
 int CProjectBase::RefuseWhileBusy()
@@ -207,7 +223,7 @@ void CProjectBase::AttachProtocol(std::ostream* stream)
 std::ostream& CProjectBase::BeginProtocolEntry()
 {
     if (!protocol) FatalExit(2, "Programm-error: protocol-stream was not qualified");
-    changed = changed + 1;
+    AddChange();
     ShortenLogIfNeeded();
     MoveLogToEnd();
     // The summary goes after the move, so that it lands at the end of the
@@ -247,6 +263,7 @@ void CProjectBase::ApplySelectionChange()
     timeString.UpdateSelection();
     selectionChanged = selectionChanged + 1;
     OnSelectionChanged();
+    DocumentChanged();
 }
 
 void CProjectBase::SelectionChanged()

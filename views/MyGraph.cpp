@@ -200,6 +200,8 @@ void CMyGraph::RefreshGraph()
     m_canvas->Refresh(false);
 }
 
+void CMyGraph::DocumentChanged() { RefreshGraph(); }
+
 void CMyGraph::SetDataRange(const GraphView& range)
 {
     m_data = range;

@@ -18,11 +18,14 @@
 //   markers through CMarkerPainter below, so that 10^7 points cost their
 //   visible part and the DC sees at most a few vertices per pixel column.
 //   Find the visible points by binary search on the view's x limits.
-// - After a change of its data, call Repaint (drops the cached picture).
+// - Every change of the document reaches the graph through DocumentChanged
+//   (views/ViewRegistry.h), which drops the cached picture and asks for a
+//   paint; a subclass that shows more than the plot (menu labels) adds to
+//   it. Repaint draws at once, for changes of the graph's own settings.
 //
 // The screen picture is drawn into a cached bitmap (redrawn when the view,
-// the size or the data change); a paint blits it and draws the rubber band
-// over it.
+// the size or the document change); a paint blits it and draws the rubber
+// band over it.
 #pragma once
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -59,7 +62,7 @@ private:
     bool m_cacheValid = false;
 };
 
-class CMyGraph : public wxFrame {
+class CMyGraph : public wxFrame, public CDocumentView {
 public:
     CMyGraph(wxWindow* parent, const wxString& title, int x, int y, int width, int height, long style,
              const wxString& name, bool createNow, bool showTitle);
@@ -83,6 +86,8 @@ public:
     void Repaint();
     // The same, left to the event loop.
     void RefreshGraph();
+    // The document changed: the picture is drawn again at the next paint.
+    void DocumentChanged() override;
 
     // The data range as the subclass computed it, made drawable (a zero
     // span is widened).
