@@ -64,11 +64,8 @@ void SelectGraphFont(wxDC& dc, double scale)
 
 int ToDevice(double v) { return static_cast<int>(std::lround(std::max(-kDeviceLimit, std::min(kDeviceLimit, v)))); }
 
-// The label text of a tick, or of a limit when the axis has no step.
-std::string AxisText(double value, double step)
-{
-    return step > 0 ? TickLabel(value, step) : FormatGraphNumber(value, std::fabs(value) * 1e-6);
-}
+// The text of a limit of an axis that has no ticks.
+std::string LimitText(double value) { return FormatGraphNumber(value, std::fabs(value) * 1e-6); }
 
 }  // namespace
 
@@ -229,11 +226,17 @@ void CMyGraph::SetView(const GraphView& view)
 void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double scale)
 {
     ++m_drawCount;
+    m_area = wxRect(x, y, width, height);
+    m_drawnLabels.clear();
     dc.SetClippingRegion(x, y, width, height);
     SelectGraphFont(dc, scale);
     MeasureLabels(dc);
-    const GraphLayout area =
+    GraphLayout area =
         LayoutGraph(x, y, width, height, m_xLabelWidth, m_textHeight, m_yLabelWidth, m_tickLength, m_showTitle);
+    const int tick = Trunc(6 * scale);
+    // The x labels start lower than the layout's tick length where the
+    // lowest y label would reach into their row.
+    area.plotHeight -= std::max(0, XLabelDrop(tick, m_textHeight) - m_tickLength);
     dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(x, y, width, height);
@@ -242,7 +245,6 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
     // A plot area without pixels (before the first layout, or a window too
     // small for its labels) gets the background only.
     if (m_transform.valid) {
-        const int tick = Trunc(6 * scale);
         DrawAxis(dc, tick, true, false);
         DrawAxis(dc, tick, true, true);
         if (m_showTitle) {
@@ -251,6 +253,12 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
             dc.GetTextExtent(title, &tw, &th);
             dc.DrawText(title, Trunc(area.left + (area.plotWidth - tw) * 0.5), area.top - m_textHeight);
         }
+        // The data stay inside the frame: a curve or a point far off the
+        // view would otherwise run through the labels.
+        dc.DestroyClippingRegion();
+        const wxRect plot =
+            wxRect(area.left, area.top, area.plotWidth + 1, area.plotHeight + 1).Intersect(wxRect(x, y, width, height));
+        dc.SetClippingRegion(plot);
         DrawData(dc, scale);
     }
     dc.DestroyClippingRegion();
@@ -271,16 +279,20 @@ void CMyGraph::DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int hei
 
 void CMyGraph::MeasureLabels(wxDC& dc)
 {
+    // The labels of the finest ticks an axis can get (12), each after two
+    // blanks: the widest of them is the room a label gets.
     auto measure = [&dc](double lo, double hi, int* width, int* height) {
-        double start = 0, step = 0;
-        NiceStep(300, 10, lo, hi, &start, &step);
-        const wxString a = "  " + AxisText(start + step, step);
-        const wxString b = "  " + AxisText(start + 10 * step, step);
-        const wxString& longer = b.length() > a.length() ? b : a;
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(longer, &w, &h);
-        *width = w;
-        if (height) *height = h;
+        double step = 0;
+        const std::vector<double> ticks = AxisTicks(300, 10, lo, hi, &step);
+        std::vector<std::string> labels = AxisLabels(ticks, step);
+        if (labels.empty()) labels = {LimitText(lo), LimitText(hi)};
+        *width = 0;
+        for (const std::string& label : labels) {
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent("  " + ToWx(label), &w, &h);
+            *width = std::max(*width, static_cast<int>(w));
+            if (height) *height = h;
+        }
     };
     measure(m_view.xMin, m_view.xMax, &m_xLabelWidth, nullptr);
     measure(m_view.yMin, m_view.yMax, &m_yLabelWidth, &m_textHeight);
@@ -310,24 +322,32 @@ void CMyGraph::DrawAxis(wxDC& dc, int k, bool labels, bool vertical)
     dc.DrawLine(bl, vertical ? tl : br);
     dc.DrawLine(vertical ? br : tl, tr);
     const double lo = vertical ? m_view.yMin : m_view.xMin, hi = vertical ? m_view.yMax : m_view.xMax;
-    double start = 0, step = 0;
-    if (!NiceStep(vertical ? m_layout.plotHeight : m_layout.plotWidth, vertical ? m_textHeight : m_xLabelWidth, lo, hi,
-                  &start, &step))
-        return;
-    for (double t : TickValues(start, step, hi)) {
-        const int at = ToDevice(vertical ? m_transform.DeviceY(t) : m_transform.DeviceX(t));
+    double step = 0;
+    const std::vector<double> ticks = AxisTicks(vertical ? m_layout.plotHeight : m_layout.plotWidth,
+                                                vertical ? m_textHeight : m_xLabelWidth, lo, hi, &step);
+    const std::vector<std::string> texts = labels ? AxisLabels(ticks, step) : std::vector<std::string>();
+    // Labels stay inside the drawn rectangle, and the y labels above the
+    // row of the x labels.
+    const int areaLeft = m_area.x, areaRight = m_area.x + m_area.width;
+    const int xLabelTop = bl.y + XLabelDrop(k, m_textHeight);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const int at = ToDevice(vertical ? m_transform.DeviceY(ticks[i]) : m_transform.DeviceX(ticks[i]));
         wxCoord w = 0, h = 0;
-        const wxString text = labels ? wxString(TickLabel(t, step)) : wxString();
+        const wxString text = labels ? ToWx(texts[i]) : wxString();
         if (labels) dc.GetTextExtent(text, &w, &h);
         if (vertical) {
             dc.DrawLine(bl.x, at, bl.x + k, at);
             dc.DrawLine(br.x, at, br.x - k, at);
-            if (labels) dc.DrawText(text, bl.x - k - w, Trunc(at - h * 0.5));
         } else {
             dc.DrawLine(at, tl.y, at, tl.y + k);
             dc.DrawLine(at, bl.y, at, bl.y - k);
-            if (labels) dc.DrawText(text, Trunc(at - w * 0.5), bl.y + k);
         }
+        if (!labels) continue;
+        const wxPoint place =
+            vertical ? wxPoint(std::max(areaLeft, bl.x - k - w), PlaceYLabel(at, h, m_area.y, xLabelTop - h))
+                     : wxPoint(PlaceXLabel(at, w, areaLeft, areaRight), xLabelTop);
+        dc.DrawText(text, place);
+        m_drawnLabels.push_back(DrawnLabel{texts[i], wxRect(place, wxSize(w, h)), vertical});
     }
 }
 

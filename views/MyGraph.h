@@ -130,6 +130,14 @@ public:
     CMyGraphCanvas* GetCanvas() const { return m_canvas; }
     // How often the whole plot was drawn (screen and printer).
     long GetDrawCount() const { return m_drawCount; }
+    // The tick labels of the last drawing, with their boxes in device
+    // pixels.
+    struct DrawnLabel {
+        std::string text;
+        wxRect box;
+        bool vertical;
+    };
+    const std::vector<DrawnLabel>& GetDrawnLabels() const { return m_drawnLabels; }
 
 protected:
     void OnCloseWindow(wxCloseEvent& event);
@@ -146,6 +154,9 @@ private:
     int m_yLabelWidth = 0;
     GraphTransform m_transform;
     GraphLayout m_layout;
+    // The rectangle being drawn.
+    wxRect m_area;
+    std::vector<DrawnLabel> m_drawnLabels;
     int m_tickLength = 6;
     bool m_bandActive = false;
     double m_anchorX = -999, m_anchorY = -999;
