@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -10,16 +9,12 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 
-#include "core/TextFields.h"
 #include "ui/MenuBars.h"
-#include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
 #include "ui/WxText.h"
-#include "views/ViewDialog.h"
 #include "views/ViewHooks.h"
+#include "views/ViewportDialog.h"
 
 namespace {
 
@@ -446,47 +441,9 @@ void CMyGraph::OnMenuCommand(int id)
 
 void CMyGraph::ShowViewportDialog()
 {
-    CMyDialog dialog(this, "Set viewport for Plot", "viewportDialog");
-    CFlowLayout& flow = dialog.Flow();
-    const double limits[4] = {m_view.xMin, m_view.xMax, m_view.yMin, m_view.yMax};
-    const char* const names[4] = {"xMinField", "xMaxField", "yMinField", "yMaxField"};
-    wxTextCtrl* fields[4];
-    int fieldX = 0;
-    for (int i = 0; i < 4; ++i) {
-        const wxString label =
-            wxString::Format("%s %s:", ToWx(i < 2 ? GetXLabel() : GetYLabel()), i % 2 == 0 ? "min" : "max");
-        flow.SetX(10);
-        flow.Add(new wxStaticText(&dialog, wxID_ANY, wxControl::EscapeMnemonics(label)));
-        // Every digit the limit needs, so that OK on untouched fields keeps
-        // the view as it is.
-        const std::string text = (i == 0 ? "" : "  ") + FormatGraphNumber(limits[i], 0.0);
-        // 100 pixels wide, or wider where the digits would not show.
-        const int width = std::max(100, dialog.GetTextExtent(ToWx(text)).x + 24);
-        fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(text), wxDefaultPosition, wxSize(width, -1), 0,
-                                   wxDefaultValidator, names[i]);
-        flow.Add(fields[i]);
-        fieldX = std::max(fieldX, fields[i]->GetPosition().x);
-        flow.NewLine();
-    }
-    int fieldWidth = 0;
-    for (wxTextCtrl* field : fields) fieldWidth = std::max(fieldWidth, field->GetSize().x);
-    for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, fieldWidth, -1);
-    bool ok = false, cancel = false;
-    AddEndButton(dialog, "OK", "okButton", &ok);
-    AddEndButton(dialog, "Cancel", "cancelButton", &cancel);
-    dialog.FitAndShowModal();
-    if (!ok) return;
-    std::string texts[4];
-    for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
-    // "0,5" would read as 0: a decimal comma keeps the view as it is.
-    for (const std::string& text : texts) {
-        const std::string warning = DecimalCommaWarning(text);
-        if (!warning.empty()) {
-            wxMessageBox(ToWx(warning), "Warning:", wxOK | wxCENTRE, nullptr);
-            return;
-        }
-    }
-    SetView(ApplyTypedView(m_view, texts));
+    GraphView view;
+    if (!AskViewport(this, GetXLabel(), GetYLabel(), m_view, &view)) return;
+    SetView(view);
     Repaint();
 }
 
@@ -540,7 +497,7 @@ void CMarkerPainter::Draw(double px, double py, int brushIndex)
     if (brushIndex < 0 || brushIndex >= static_cast<int>(m_brushes.size())) return;
     const int ix = static_cast<int>(std::lround(px)), iy = static_cast<int>(std::lround(py));
     if (!m_done.Insert(ix - m_x, iy - m_y, brushIndex)) return;
-    m_marks.push_back(Mark{ix, iy, brushIndex});
+    m_marks.push_back(StampMark{ix, iy, brushIndex});
 }
 
 namespace {
@@ -571,10 +528,10 @@ void CMarkerPainter::Finish()
 void CMarkerPainter::DrawEach()
 {
     int brush = -1;
-    for (const Mark& m : m_marks) {
-        if (m.brush != brush) {
-            m_dc.SetBrush(m_brushes[m.brush]);
-            brush = m.brush;
+    for (const StampMark& m : m_marks) {
+        if (m.stamp != brush) {
+            m_dc.SetBrush(m_brushes[m.stamp]);
+            brush = m.stamp;
         }
         m_dc.DrawEllipse(m.x - m_radius, m.y - m_radius, 2 * m_radius, 2 * m_radius);
     }
@@ -582,16 +539,10 @@ void CMarkerPainter::DrawEach()
 
 void CMarkerPainter::Stamp()
 {
-    // One circle per brush, drawn by a DC on white and on black: the two
-    // give each pixel's coverage and colour.
+    // One circle per brush, drawn by a DC on white and on black.
     const int side = 2 * m_radius + 3, origin = m_radius + 1;
-    struct Pixel {
-        int dx, dy;
-        int alpha;  // 0 .. 255
-        unsigned char rgb[3];
-    };
-    std::vector<std::vector<Pixel>> stamps(m_brushes.size());
-    for (size_t k = 0; k < m_brushes.size(); ++k) {
+    std::vector<MarkerStamp> stamps;
+    for (const wxBrush& brush : m_brushes) {
         wxImage on[2];
         for (int back = 0; back < 2; ++back) {
             wxBitmap bitmap(side, side, 24);
@@ -600,21 +551,12 @@ void CMarkerPainter::Stamp()
                 dc.SetBackground(back == 0 ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
                 dc.Clear();
                 dc.SetPen(m_dc.GetPen());
-                dc.SetBrush(m_brushes[k]);
+                dc.SetBrush(brush);
                 dc.DrawEllipse(origin - m_radius, origin - m_radius, 2 * m_radius, 2 * m_radius);
             }
             on[back] = bitmap.ConvertToImage();
         }
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const unsigned char* w = on[0].GetData() + 3 * (y * side + x);
-                const unsigned char* b = on[1].GetData() + 3 * (y * side + x);
-                const int coverage = 255 - ((w[0] - b[0]) + (w[1] - b[1]) + (w[2] - b[2])) / 3;
-                if (coverage <= 0) continue;
-                Pixel p{x - origin, y - origin, std::min(255, coverage), {0, 0, 0}};
-                for (int c = 0; c < 3; ++c) p.rgb[c] = static_cast<unsigned char>(std::min(255, b[c] * 255 / p.alpha));
-                stamps[k].push_back(p);
-            }
+        stamps.push_back(StampFromDrawings(on[0].GetData(), on[1].GetData(), side, origin));
     }
     // On a picture in memory the circles go onto what is drawn there
     // already; elsewhere onto a transparent picture laid over it.
@@ -633,113 +575,15 @@ void CMarkerPainter::Stamp()
         DrawEach();
         return;
     }
-    // Front to back: the last circle lies on top. Each pixel gathers the
-    // colour (premultiplied) and the coverage of what lies over it; a
-    // pixel fully covered takes nothing more, so the many circles hidden
-    // under others in a dense cloud cost little. The buffers have a margin
-    // of a stamp on every side, so that no pixel of a stamp needs a test.
-    const int pad = side;
-    const int stride = area.width + 2 * pad;
-    const size_t padded = size_t(stride) * (area.height + 2 * pad);
-    std::vector<unsigned char> cover(padded, 0);
-    std::vector<unsigned char> colour(3 * padded, 0);
-    // One bit per fully covered pixel, to pass over a hidden circle with a
-    // few word tests, row by row.
-    const int rowWords = (stride + 63) / 64 + 1;
-    std::vector<uint64_t> full(size_t(rowWords) * (area.height + 2 * pad), 0);
-    auto rowFull = [&](int x, int y, int count) {
-        const uint64_t* row = &full[size_t(y) * rowWords];
-        const int w = x / 64, o = x % 64;
-        uint64_t v = row[w] >> o;
-        if (o) v |= row[w + 1] << (64 - o);
-        const uint64_t mask = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
-        return (v & mask) == mask;
-    };
-    // Per stamp: the offset of each pixel in the padded buffer, and the
-    // columns it covers in each of its rows.
-    struct Span {
-        int dy, dx0, count;
-    };
-    std::vector<std::vector<ptrdiff_t>> offsets(stamps.size());
-    std::vector<std::vector<Span>> spans(stamps.size());
-    for (size_t k = 0; k < stamps.size(); ++k)
-        for (const Pixel& p : stamps[k]) {
-            offsets[k].push_back(ptrdiff_t(p.dy) * stride + p.dx);
-            if (spans[k].empty() || spans[k].back().dy != p.dy)
-                spans[k].push_back(Span{p.dy, p.dx, 1});
-            else
-                spans[k].back().count = p.dx - spans[k].back().dx0 + 1;
-        }
-    for (auto m = m_marks.rbegin(); m != m_marks.rend(); ++m) {
-        // Marks lie within the rectangle grown by the radius, so the stamp
-        // stays inside the margin.
-        const int cx = m->x - area.x + pad, cy = m->y - area.y + pad;
-        if (cx < origin || cy < origin || cx + origin >= stride || cy + origin >= area.height + 2 * pad) continue;
-        bool hidden = true;
-        for (const Span& span : spans[m->brush])
-            if (!rowFull(cx + span.dx0, cy + span.dy, span.count)) {
-                hidden = false;
-                break;
-            }
-        if (hidden) continue;
-        const size_t base = size_t(cy) * stride + cx;
-        const std::vector<Pixel>& stamp = stamps[m->brush];
-        const std::vector<ptrdiff_t>& offset = offsets[m->brush];
-        for (size_t j = 0; j < stamp.size(); ++j) {
-            const size_t i = base + offset[j];
-            const int have = cover[i];
-            if (have == 255) continue;
-            const Pixel& p = stamp[j];
-            unsigned char* c = &colour[3 * i];
-            int now;
-            if (p.alpha == 255 && have == 0) {
-                c[0] = p.rgb[0];
-                c[1] = p.rgb[1];
-                c[2] = p.rgb[2];
-                now = 255;
-            } else {
-                const int add = (255 - have) * p.alpha / 255;
-                if (add <= 0) continue;
-                for (int k = 0; k < 3; ++k)
-                    c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
-                // Coverage that the rounding leaves just short of full counts
-                // as full (a difference of at most 2 % of a colour).
-                now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;
-            }
-            cover[i] = static_cast<unsigned char>(now);
-            if (now == 255) {
-                const size_t x = i % stride, y = i / stride;
-                full[y * rowWords + x / 64] |= uint64_t(1) << (x % 64);
-            }
-        }
-    }
-    // Back to the picture's own pixels.
-    auto at = [&](size_t pictureIndex) {
-        const size_t x = pictureIndex % area.width, y = pictureIndex / area.width;
-        return (y + pad) * stride + x + pad;
-    };
-    const size_t pixels = size_t(area.width) * area.height;
-    unsigned char* rgb = picture.GetData();
+    CStampCompositor compositor(area.x, area.y, area.width, area.height, stamps);
+    compositor.Composite(m_marks);
     if (onPicture) {
-        for (size_t i = 0; i < pixels; ++i) {
-            const size_t j = at(i);
-            const int a = cover[j];
-            if (a == 0) continue;
-            for (int k = 0; k < 3; ++k)
-                rgb[3 * i + k] = static_cast<unsigned char>(colour[3 * j + k] + (255 - a) * rgb[3 * i + k] / 255);
-        }
+        compositor.OntoPicture(picture.GetData());
         m_dc.DrawBitmap(wxBitmap(picture, 24), area.x, area.y, false);
         return;
     }
     picture.SetAlpha();
-    unsigned char* alpha = picture.GetAlpha();
-    for (size_t i = 0; i < pixels; ++i) {
-        const size_t j = at(i);
-        const int a = cover[j];
-        alpha[i] = static_cast<unsigned char>(a);
-        for (int k = 0; k < 3; ++k)
-            rgb[3 * i + k] = static_cast<unsigned char>(a ? std::min(255, colour[3 * j + k] * 255 / a) : 0);
-    }
+    compositor.ToTransparent(picture.GetData(), picture.GetAlpha());
     m_dc.DrawBitmap(wxBitmap(picture, 32), area.x, area.y, true);
 }
 

@@ -39,6 +39,7 @@
 #include "core/MyString.h"
 #include "views/ViewRegistry.h"
 #include "views/calc/GraphCalc.h"
+#include "views/calc/MarkerStamp.h"
 #include "views/calc/Polyline.h"
 
 class CMyGraph;
@@ -201,9 +202,6 @@ public:
     static size_t SetStampFrom(size_t count);
 
 private:
-    struct Mark {
-        int x, y, brush;
-    };
     void DrawEach();
     void Stamp();
 
@@ -212,7 +210,7 @@ private:
     std::vector<wxBrush> m_brushes;
     DeviceRect m_rect;
     CPixelSet m_done;
-    std::vector<Mark> m_marks;
+    std::vector<StampMark> m_marks;  // the stamp is the brush
 };
 
 // Draws the runs of a clipped polyline with the DC's pen.
