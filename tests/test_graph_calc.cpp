@@ -694,8 +694,9 @@ TEST(AxisLabels, EveryAxisReadsBackItsTicksInOneNotation)
         std::set<bool> notations;
         for (size_t k = 0; k < labels.size(); ++k) {
             if (labels[k] != "0") notations.insert(Scientific(labels[k]));
-
-            if (k > 0) EXPECT_NE(labels[k], labels[k - 1]) << lo << " " << span;
+            if (k > 0) {
+                EXPECT_NE(labels[k], labels[k - 1]) << lo << " " << span;
+            }
             double back = 0;
             ASSERT_TRUE(ScanDouble(labels[k].c_str(), &back)) << labels[k];
             EXPECT_LE(std::fabs(back - ticks[k]), step * 0.5) << labels[k] << " at " << ticks[k];

@@ -64,11 +64,15 @@ TEST(LogText, LongLinesShowInBoundedParagraphsAndTheLogStaysAsWritten)
         for (size_t length : ParagraphLengths(shown)) EXPECT_LE(length, kLogPieceMost) << text.size();
         // Breaks fall after a blank where the line has one in reach.
         size_t at = shown.find(kLogBreak);
-        if (text.find(' ') != std::string::npos && text.find('x') == std::string::npos && at != std::string::npos)
+        if (text.find(' ') != std::string::npos && text.find('x') == std::string::npos && at != std::string::npos) {
             EXPECT_EQ(shown[at - 1], ' ');
+        }
         // No break inside a character: what follows one starts a character.
-        for (; at != std::string::npos; at = shown.find(kLogBreak, at + 3))
-            if (at + 3 < shown.size()) EXPECT_NE(static_cast<unsigned char>(shown[at + 3]) & 0xC0, 0x80);
+        for (; at != std::string::npos; at = shown.find(kLogBreak, at + 3)) {
+            if (at + 3 < shown.size()) {
+                EXPECT_NE(static_cast<unsigned char>(shown[at + 3]) & 0xC0, 0x80);
+            }
+        }
     }
     // A line of kLogPieceMost characters without a blank ends unbroken: a
     // break comes only with a character after it.
