@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <clocale>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,11 +17,26 @@
 
 CMyApp::CMyApp()
 {
+#ifdef NDEBUG
+    UseLoggedAssertions();
+#endif
     SetClassName("Lumivar7");
     // The project exists before the main loop and lives until the process
     // ends.
     TheProject();
 }
+
+void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    std::string text = "Lumivar7: a check of the GUI library failed in " + std::string(func.utf8_str()) + " (" +
+                       std::string(file.utf8_str()) + ":" + std::to_string(line) + "): " + std::string(cond.utf8_str());
+    if (!msg.empty()) text += " - " + std::string(msg.utf8_str());
+    text += '\n';
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+wxAssertHandler_t UseLoggedAssertions() { return wxSetAssertHandler(&LogAssertion); }
 
 void UseProgramLocale()
 {

@@ -18,6 +18,15 @@ public:
 // library does (false).
 bool ReportExceptionInMainLoop();
 
+// A failed check inside the library (an assertion): one line on the
+// standard error stream, and the program goes on. A dialog would offer to
+// stop the program without the save question.
+void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg);
+// The application object installs LogAssertion in a release build, so that
+// no assertion dialog of the library reaches a user; a debug build keeps the
+// library's dialog. Returns the handler that was installed before.
+wxAssertHandler_t UseLoggedAssertions();
+
 // What the library sets from the environment and what the program keeps
 // as it is: English texts of the library, '.' in numbers.
 void UseProgramLocale();

@@ -1,8 +1,11 @@
 #include "app/LogWindow.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/font.h>
 
+#include "app/calc/LogText.h"
 #include "ui/WxText.h"
 
 namespace {
@@ -68,7 +71,7 @@ int CLogStreamBuf::sync()
 }
 
 CLogWindow::CLogWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size)
-    : wxTextCtrl(parent, wxID_ANY, wxString(), pos, size, wxTE_MULTILINE | wxTE_WORDWRAP | wxVSCROLL,
+    : wxTextCtrl(parent, wxID_ANY, wxString(), pos, size, wxTE_MULTILINE | wxTE_BESTWRAP | wxVSCROLL,
                  wxDefaultValidator, "logWindow")
 {
     SetFont(wxFontInfo(12).Family(wxFONTFAMILY_MODERN));
@@ -113,19 +116,27 @@ void CLogWindow::RequestFlush()
 std::string CLogWindow::GetLogText()
 {
     FlushPending();
-    return FromWx(GetValue());
+    return WithoutLogBreaks(FromWx(GetValue()));
+}
+
+wxString CLogWindow::Shown(const wxString& text, size_t run) { return ToWx(BreakLongLines(FromWx(text), &run)); }
+
+size_t CLogWindow::LastParagraphLength() const
+{
+    const int lines = GetNumberOfLines();
+    return lines > 0 ? static_cast<size_t>(std::max(0, GetLineLength(lines - 1))) : 0;
 }
 
 long CLogWindow::GetLogLength()
 {
     FlushPending();
-    return GetLastPosition();
+    return static_cast<long>(LogCharacters(FromWx(GetValue())));
 }
 
 void CLogWindow::AppendLog(const wxString& text)
 {
     ProgramChange change(this);
-    AppendText(text);
+    AppendText(Shown(text, LastParagraphLength()));
 }
 
 void CLogWindow::InsertAtStart(const wxString& text)
@@ -133,15 +144,16 @@ void CLogWindow::InsertAtStart(const wxString& text)
     FlushPending();
     ProgramChange change(this);
     SetInsertionPoint(0);
-    WriteText(text);
+    WriteText(Shown(text, 0));
 }
 
 void CLogWindow::RemoveLogStart(long count)
 {
     FlushPending();
     ProgramChange change(this);
-    const long last = GetLastPosition();
-    Remove(0, count < last ? count : last);
+    // The count is of log characters; the window shows breaks among them.
+    const long shown = static_cast<long>(ShownCharacters(FromWx(GetValue()), count > 0 ? size_t(count) : 0));
+    Remove(0, shown);
 }
 
 void CLogWindow::ClearLog()

@@ -1,7 +1,8 @@
 // The log window and the stream buffer through which the project writes
 // into it. Text written to the stream is collected and handed to the
 // window in blocks, always at the end of the log, wherever the user has
-// put the cursor.
+// put the cursor. Very long lines show as paragraphs of some thousand
+// characters (app/calc/LogText.h); the log text is kept as written.
 #pragma once
 #include <chrono>
 #include <functional>
@@ -57,9 +58,11 @@ public:
 
     // The log as the program sees it: pending stream text is flushed first.
     std::string GetLogText();
+    // The characters of the log (not counting how long lines are shown).
     long GetLogLength();
     void AppendLog(const wxString& text);
     void InsertAtStart(const wxString& text);
+    // Removes the first count characters of the log.
     void RemoveLogStart(long count);
     void ClearLog();
     void MoveToEnd();
@@ -70,6 +73,10 @@ public:
 
 private:
     void OnText(wxCommandEvent& event);
+    // The text as the window shows it after a paragraph of run characters.
+    static wxString Shown(const wxString& text, size_t run);
+    // The characters of the last paragraph the window shows.
+    size_t LastParagraphLength() const;
 
     // Counts nested changes made by the program, which are not user edits.
     class ProgramChange {

@@ -46,7 +46,7 @@ CMainFrame::CMainFrame()
 
     m_tabView = new wxNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(800, 800), 0, "tabView");
     m_logWindow = new CLogWindow(m_tabView, wxPoint(0, 0), wxSize(800, 800));
-    m_logWindow->SetUserEditHandler([]() { TheProject().AddChange(); });
+    m_logWindow->SetUserEditHandler([]() { TheProject().AddLogTextChange(); });
     TheProject().SetProtocol(m_logWindow);
 
     m_timeStringPanel = new CTimeStringPanel(m_tabView, 0, 0, 800, 800);

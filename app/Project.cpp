@@ -1,5 +1,6 @@
 #include "app/Project.h"
 
+#include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -15,7 +16,7 @@
 #include "ui/Prompt.h"
 #include "ui/WxText.h"
 #include "views/SpectrumViews.h"
-#include "views/TimeStringViews.h"
+#include "views/ViewRegistry.h"
 
 namespace {
 
@@ -206,11 +207,22 @@ void CProject::ShortenLogIfNeeded()
     m_logWindow->InsertAtStart(wxString(kShortenBanner) + "\n");
 }
 
-void CProject::OnSelectionChanged()
+// The views show the selected points: a new selection reaches them, as
+// every other change does, through OnDocumentChanged.
+void CProject::OnSelectionChanged() {}
+
+void CProject::OnDocumentChanged()
 {
-    // The views show the selected points: a new selection is drawn at once,
-    // so that a click on a view edits the point it shows.
-    RefreshTimeStringViews(timeString);
+    // The views are told once the command is done: the change is complete
+    // by then (a log entry opens before the operation changes the data),
+    // and a burst of changes is told once. A calculation that lets events
+    // in meanwhile tells its own end.
+    if (m_viewsToTell || !wxTheApp) return;
+    m_viewsToTell = true;
+    wxTheApp->CallAfter([this]() {
+        m_viewsToTell = false;
+        if (!IsBusy()) NotifyViewsOfChange();
+    });
 }
 
 void CProject::SetProtocol(CLogWindow* window)

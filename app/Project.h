@@ -39,6 +39,9 @@ public:
     void MoveLogToEnd() override;
     void ShortenLogIfNeeded() override;
     void OnSelectionChanged() override;
+    // Every open table and graph window shows the document again, once the
+    // event loop runs.
+    void OnDocumentChanged() override;
 
     // Attaches the main frame's log window; from then on every log entry
     // shows in it. A second window while one is attached is fatal (exit 2).
@@ -77,6 +80,8 @@ private:
     std::unique_ptr<std::ostream> m_logStream;
     CHelp m_help;
     bool m_logLimited = false;
+    // A change waits to be told to the views.
+    bool m_viewsToTell = false;
 };
 
 // The one project of the program.

@@ -53,6 +53,7 @@ void CProjectBase::Reset()
     ClearFrequencies();
     timeString.Reset();
     changed = 0;
+    DocumentChanged();
 }
 
 void CProjectBase::ClearFrequencies()
@@ -154,6 +155,21 @@ void CProjectBase::SwitchBusy(int on, int cancellable)
 {
     busy = on ? 1 : 0;
     SetBusy(on, cancellable);
+    if (!on) DocumentChanged();
+}
+
+void CProjectBase::AddChange()
+{
+    changed = changed + 1;
+    DocumentChanged();
+}
+
+void CProjectBase::DocumentChanged()
+{
+    // The end of busy mode tells of it.
+    if (busy) return;
+    ++revision;
+    OnDocumentChanged();
 }
 
 int CProjectBase::RefuseWhileBusy()
@@ -196,7 +212,7 @@ void CProjectBase::AttachProtocol(std::ostream* stream)
 std::ostream& CProjectBase::BeginProtocolEntry()
 {
     if (!protocol) FatalExit(2, "Programm-error: protocol-stream was not qualified");
-    changed = changed + 1;
+    AddChange();
     ShortenLogIfNeeded();
     MoveLogToEnd();
     // The summary goes after the move, so that it lands at the end of the
@@ -236,6 +252,7 @@ void CProjectBase::ApplySelectionChange()
     timeString.UpdateSelection();
     selectionChanged = selectionChanged + 1;
     OnSelectionChanged();
+    DocumentChanged();
 }
 
 void CProjectBase::SelectionChanged()

@@ -70,6 +70,13 @@ public:
     virtual void ShortenLogIfNeeded() {}
     // After the name selection was applied to the points.
     virtual void OnSelectionChanged() = 0;
+    // After a change of anything a view of the document can show (points,
+    // names, headings, weights, zero points, fits, frequencies, spectra, a
+    // new or loaded project): the open views show the document again. A
+    // change during busy mode is told once, when busy mode ends, and every
+    // end of busy mode counts as one change (a calculation may have changed
+    // what it walked, also when it was cancelled).
+    virtual void OnDocumentChanged() {}
     // ---- end of hooks ----
 
     // ---- the document itself ----
@@ -142,7 +149,12 @@ public:
     CMyString GetFileName() const { return fileName; }
     int GetChanged() const { return changed; }
     void SetChanged(int value) { changed = value; }
-    void AddChange() { changed = changed + 1; }
+    // Counts a change for the save question and tells the views of it.
+    void AddChange();
+    // Counts an edit of the log text, which no view shows.
+    void AddLogTextChange() { changed = changed + 1; }
+    // How many changes the views were told of so far.
+    long GetRevision() const { return revision; }
     int IsBusy() const { return busy; }
     // While busy (a calculation lets window events in), operations that
     // change the data it walks are refused: warns and returns 1. Windows
@@ -258,6 +270,9 @@ protected:
                              int append = 0, const CMyString* detail = nullptr);
     // Composition text for record i: 0 when taken, 1 when refused (warned).
     int ApplyComposition(int i, const CMyString& text);
+    // Tells the views of a change (OnDocumentChanged), or keeps it for the
+    // end of busy mode.
+    void DocumentChanged();
     // Rebuilds the selection and counts the change for the next summary,
     // without the busy check (loading runs it in busy mode itself).
     void ApplySelectionChange();
@@ -274,6 +289,7 @@ protected:
     int selectionChanged;      // selection changes not yet in the log
     int protocolAttached = 0;
     int busy = 0;
+    long revision = 0;       // changes told to the views
     int lastWriteError = 0;  // errno of the last refused or failed write
     // Outcome of the last RunPeriodCalculation: the result of CPeriod::Fit,
     // or -1 when no fit ran (the input was refused before it).

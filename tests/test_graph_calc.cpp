@@ -639,3 +639,142 @@ TEST(TimeStringCells, HeadingsAndFormats)
     EXPECT_EQ(TimeStringCell(ts, -1, 0), "???");
     EXPECT_EQ(TimeStringCell(ts, 0, 11), "???");
 }
+
+namespace {
+
+bool Scientific(const std::string& label) { return label.find('e') != std::string::npos; }
+
+}  // namespace
+
+TEST(AxisLabels, OneNotationPerAxisWithTheDigitsTheStepNeeds)
+{
+    const struct {
+        std::vector<double> ticks;
+        double step;
+        std::vector<std::string> labels;
+    } cases[] = {
+        // Julian dates never switch to "2.45011e+06" between neighbours.
+        {{2450105, 2450110, 2450115, 2450120}, 5, {"2450105", "2450110", "2450115", "2450120"}},
+        {{2453798, 2453799, 2453800}, 1, {"2453798", "2453799", "2453800"}},
+        {{2460002.1, 2460002.2, 2460002.3}, 0.1, {"2460002.1", "2460002.2", "2460002.3"}},
+        // The decimals of the step, on every label.
+        {{12.36, 12.38, 12.4, 12.42}, 0.02, {"12.36", "12.38", "12.40", "12.42"}},
+        {{-0.5, 0, 0.5, 1, 1.5}, 0.5, {"-0.5", "0.0", "0.5", "1.0", "1.5"}},
+        {{-0.01, -0.005, -1e-19, 0.005}, 0.005, {"-0.010", "-0.005", "0.000", "0.005"}},
+        // Scientific where the fixed form is much longer.
+        {{0, 1e-17, 2e-17, 3e-17}, 1e-17, {"0", "1e-17", "2e-17", "3e-17"}},
+        {{0, 5e11, 1e12, 1.5e12}, 5e11, {"0", "5e+11", "1e+12", "1.5e+12"}},
+        {{1.2e-9, 1.4e-9, 1.6e-9}, 2e-10, {"1.2e-09", "1.4e-09", "1.6e-09"}},
+        // The two limits of a deep zoom; more decimals where they would read
+        // the same.
+        {{2460003.1234561, 2460003.1234598}, 3.7e-7, {"2460003.1234561", "2460003.1234598"}},
+        {{2460003.1234561, 2460003.1234568}, 1e-6, {"2460003.123456", "2460003.123457"}},
+        {{1.00000012, 1.00000013}, 1e-8, {"1.00000012", "1.00000013"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AxisLabels(c.ticks, c.step), c.labels) << c.labels.front();
+    EXPECT_TRUE(AxisLabels({}, 1.0).empty());
+}
+
+TEST(AxisLabels, EveryAxisReadsBackItsTicksInOneNotation)
+{
+    // Views of every scale and place, as the graphs get them: the labels of
+    // an axis share one notation, differ from each other and read back
+    // within half a step of their ticks.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 3000; ++i) {
+        const double magnitude = std::pow(10.0, -20 + 40 * unit(random));
+        const double lo = (unit(random) - 0.3) * magnitude * (i % 3 == 0 ? 1e6 : 1.0);
+        const double span = magnitude * std::pow(10.0, -3 * unit(random));
+        if (!IsDrawableSpan(lo, lo + span)) continue;
+        double step = 0;
+        const std::vector<double> ticks = AxisTicks(100 + i % 700, 40 + i % 90, lo, lo + span, &step);
+        const std::vector<std::string> labels = AxisLabels(ticks, step);
+        ASSERT_EQ(labels.size(), ticks.size());
+        std::set<bool> notations;
+        for (size_t k = 0; k < labels.size(); ++k) {
+            if (labels[k] != "0") notations.insert(Scientific(labels[k]));
+            if (k > 0) {
+                EXPECT_NE(labels[k], labels[k - 1]) << lo << " " << span;
+            }
+            double back = 0;
+            ASSERT_TRUE(ScanDouble(labels[k].c_str(), &back)) << labels[k];
+            EXPECT_LE(std::fabs(back - ticks[k]), step * 0.5) << labels[k] << " at " << ticks[k];
+        }
+        EXPECT_LE(notations.size(), 1u) << lo << " " << span;
+        // Fixed labels share their decimals.
+        if (notations.count(true) == 0) {
+            std::set<size_t> decimals;
+            for (const std::string& label : labels) {
+                const size_t point = label.find('.');
+                decimals.insert(point == std::string::npos ? 0 : label.size() - point - 1);
+            }
+            EXPECT_LE(decimals.size(), 1u) << labels.front();
+        }
+    }
+}
+
+TEST(AxisTicks, ADeepZoomKeepsTwoLabelsThatDoNotOverlap)
+{
+    const struct {
+        int pixels, labelSize;
+        double lo, hi;
+        size_t atLeast;
+    } cases[] = {
+        // A plot of room for three labels of 16 characters over a few
+        // seconds at a Julian date.
+        {450, 135, 2460003.1234561, 2460003.1234598, 2},
+        {450, 135, 2460003.12, 2460003.18, 2},
+        {300, 140, 0.0, 1.0, 2},
+        {290, 140, 0.94, 1.0, 2},
+        {800, 100, kFirstTime, kLastTime, 4},
+        // Room for one label and a bit: the two ends.
+        {150, 140, 0.0, 1.0, 2},
+        {160, 150, 2460003.1234561, 2460003.1234598, 2},
+    };
+    for (const auto& c : cases) {
+        double step = 0;
+        const std::vector<double> ticks = AxisTicks(c.pixels, c.labelSize, c.lo, c.hi, &step);
+        EXPECT_GE(ticks.size(), c.atLeast) << c.lo;
+        for (size_t k = 0; k < ticks.size(); ++k) {
+            EXPECT_GE(ticks[k], c.lo);
+            EXPECT_LE(ticks[k], c.hi);
+            if (k == 0) continue;
+            // Neighbouring labels are at least a label apart.
+            EXPECT_GE((ticks[k] - ticks[k - 1]) / (c.hi - c.lo) * c.pixels, c.labelSize * (1 - 1e-9)) << c.lo;
+        }
+    }
+    double step = 1;
+    EXPECT_TRUE(AxisTicks(0, 10, 0.0, 1.0, &step).empty());
+    EXPECT_EQ(step, 0.0);
+    EXPECT_TRUE(AxisTicks(300, 10, 1.0, 0.0, &step).empty());
+}
+
+TEST(LabelPlace, LabelsStayInsideTheirRectangle)
+{
+    const struct {
+        double at;
+        int width, left, right, want;
+    } xCases[] = {
+        {100, 40, 0, 500, 80},   // centred
+        {5, 40, 0, 500, 0},      // would start left of the window
+        {495, 40, 0, 500, 460},  // would end right of it
+        {250, 600, 0, 500, 0},   // wider than the window: from its left
+        {60, 40, 50, 500, 50},   // a rectangle that does not start at 0
+    };
+    for (const auto& c : xCases) EXPECT_EQ(PlaceXLabel(c.at, c.width, c.left, c.right), c.want) << c.at;
+    const struct {
+        double at;
+        int height, top, lowest, want;
+    } yCases[] = {
+        {100, 16, 0, 300, 92},   // centred
+        {300, 16, 0, 290, 290},  // the lowest label stays above the x labels
+        {3, 16, 0, 300, 0},      // the highest one below the window's top
+    };
+    for (const auto& c : yCases) EXPECT_EQ(PlaceYLabel(c.at, c.height, c.top, c.lowest), c.want) << c.at;
+    // The x labels start below the reach of a y label centred on the
+    // bottom border: the tick length, or the lower half of a label.
+    EXPECT_EQ(XLabelDrop(6, 26), 13);
+    EXPECT_EQ(XLabelDrop(6, 11), 6);
+    EXPECT_EQ(XLabelDrop(36, 156), 78);
+}

@@ -377,3 +377,45 @@ TEST(ProjectBase, EveryChangeOfTheDataIsRefusedWhileBusy)
     EXPECT_EQ(p.GetPeriod().Get(0)->Phase(-1), 0.0);
     EXPECT_EQ(p.GetPeriod().Get(0)->Frequency(), 0.0);
 }
+
+TEST(ProjectBase, EveryChangeOfWhatAViewShowsIsToldAndBusyModeTellsItsEnd)
+{
+    CTempDir dir;
+    CScriptedProject p;
+    LoadFixture(p, dir);
+    const struct {
+        const char* name;
+        std::function<void(CScriptedProject&)> change;
+    } cases[] = {
+        {"log entry", [](CScriptedProject& q) { q.BeginProtocolEntry() << "x\n"; }},
+        {"counted change", [](CScriptedProject& q) { q.AddChange(); }},
+        {"selection",
+         [](CScriptedProject& q) {
+             Select(q, 0, "A", 0);
+             q.SelectionChanged();
+         }},
+        {"headings", [](CScriptedProject& q) { q.RenameHeadings("A", "", "C", "D"); }},
+        {"spectrum title", [](CScriptedProject& q) { q.RenameCurrentSpectrum(CMyString("t")); }},
+        {"reset", [](CScriptedProject& q) { q.Reset(); }},
+    };
+    for (const auto& c : cases) {
+        const int before = p.documentChanges;
+        const long revision = p.GetRevision();
+        c.change(p);
+        EXPECT_GT(p.documentChanges, before) << c.name;
+        EXPECT_EQ(p.GetRevision() - revision, p.documentChanges - before) << c.name;
+    }
+    // An edit of the log text is counted for saving only.
+    int told = p.documentChanges;
+    const int changed = p.GetChanged();
+    p.AddLogTextChange();
+    EXPECT_EQ(p.GetChanged(), changed + 1);
+    EXPECT_EQ(p.documentChanges, told);
+    // Changes in busy mode wait; its end is told once.
+    p.SwitchBusy(1, 1);
+    p.AddChange();
+    p.BeginProtocolEntry() << "y\n";
+    EXPECT_EQ(p.documentChanges, told);
+    p.SwitchBusy(0, 0);
+    EXPECT_EQ(p.documentChanges, told + 1);
+}

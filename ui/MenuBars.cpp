@@ -151,17 +151,38 @@ wxMenu* CreateDisplayMenu()
     return BuildMenu(rows);
 }
 
+wxString ColorsItemLabel(const std::string& heading, int column)
+{
+    const wxString label = MenuLabelText(heading);
+    if (label.find_first_not_of(wxS(" \u00a0")) == wxString::npos) return wxString::Format("Column %d", column + 1);
+    return label;
+}
+
+namespace {
+// The help string is shown as it is; only a label can carry mnemonics and
+// accelerators.
+wxString ColorsItemHelp(const std::string& heading) { return "Use " + ToWx(heading) + " as indicator for colors"; }
+}  // namespace
+
 wxMenu* CreateColorsMenu(const std::array<std::string, 4>& headings)
 {
     wxMenu* menu = new wxMenu();
-    for (int column = 0; column < 4; ++column) {
-        const std::string& heading = headings[column];
-        // The help string is shown as it is; only a label can carry
-        // mnemonics and accelerators.
-        menu->AppendCheckItem(kCmdColorsFirst + column, MenuLabelText(heading),
-                              "Use " + ToWx(heading) + " as indicator for colors");
-    }
+    for (int column = 0; column < 4; ++column)
+        menu->AppendCheckItem(kCmdColorsFirst + column, ColorsItemLabel(headings[column], column),
+                              ColorsItemHelp(headings[column]));
     return menu;
+}
+
+void RelabelColorsMenu(wxMenuBar* bar, const std::array<std::string, 4>& headings)
+{
+    if (!bar) return;
+    for (int column = 0; column < 4; ++column) {
+        wxMenuItem* item = bar->FindItem(kCmdColorsFirst + column);
+        if (!item) continue;
+        const wxString label = ColorsItemLabel(headings[column], column);
+        if (item->GetItemLabel() != label) item->SetItemLabel(label);
+        item->SetHelp(ColorsItemHelp(headings[column]));
+    }
 }
 
 wxMenu* CreateDataMenu()

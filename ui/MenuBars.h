@@ -73,6 +73,14 @@ wxMenu* CreateDisplayMenu();
 // The "Colors" menu is labelled with the headings of the four name columns.
 wxMenuBar* CreateTimeStringGraphMenuBar(const std::array<std::string, 4>& headings);
 wxMenu* CreateColorsMenu(const std::array<std::string, 4>& headings);
+// The label of the "Colors" item of a name column (0 to 3): its heading as
+// typed, shown literally; a heading with nothing visible in it (empty or
+// blanks only, which the toolkit cannot show as a menu item) shows as
+// "Column 1" to "Column 4". The heading itself stays as it is.
+wxString ColorsItemLabel(const std::string& heading, int column);
+// Gives the "Colors" items of a bar the labels and help texts of these
+// headings (nothing for items the bar does not have).
+void RelabelColorsMenu(wxMenuBar* bar, const std::array<std::string, 4>& headings);
 wxMenu* CreateDataMenu();
 wxMenu* CreateZoomMenu();
 wxMenuBar* CreateTableMenuBar();

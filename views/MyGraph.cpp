@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -10,15 +9,12 @@
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 
-#include "core/TextFields.h"
 #include "ui/MenuBars.h"
-#include "ui/MyDialog.h"
 #include "ui/PrintSettings.h"
 #include "ui/WxText.h"
 #include "views/ViewHooks.h"
+#include "views/ViewportDialog.h"
 
 namespace {
 
@@ -63,11 +59,8 @@ void SelectGraphFont(wxDC& dc, double scale)
 
 int ToDevice(double v) { return static_cast<int>(std::lround(std::max(-kDeviceLimit, std::min(kDeviceLimit, v)))); }
 
-// The label text of a tick, or of a limit when the axis has no step.
-std::string AxisText(double value, double step)
-{
-    return step > 0 ? TickLabel(value, step) : FormatGraphNumber(value, std::fabs(value) * 1e-6);
-}
+// The text of a limit of an axis that has no ticks.
+std::string LimitText(double value) { return FormatGraphNumber(value, std::fabs(value) * 1e-6); }
 
 }  // namespace
 
@@ -199,6 +192,8 @@ void CMyGraph::RefreshGraph()
     m_canvas->Refresh(false);
 }
 
+void CMyGraph::DocumentChanged() { RefreshGraph(); }
+
 void CMyGraph::SetDataRange(const GraphView& range)
 {
     m_data = range;
@@ -226,11 +221,17 @@ void CMyGraph::SetView(const GraphView& view)
 void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double scale)
 {
     ++m_drawCount;
+    m_area = wxRect(x, y, width, height);
+    m_drawnLabels.clear();
     dc.SetClippingRegion(x, y, width, height);
     SelectGraphFont(dc, scale);
     MeasureLabels(dc);
-    const GraphLayout area =
+    GraphLayout area =
         LayoutGraph(x, y, width, height, m_xLabelWidth, m_textHeight, m_yLabelWidth, m_tickLength, m_showTitle);
+    const int tick = Trunc(6 * scale);
+    // The x labels start lower than the layout's tick length where the
+    // lowest y label would reach into their row.
+    area.plotHeight -= std::max(0, XLabelDrop(tick, m_textHeight) - m_tickLength);
     dc.SetPen(*wxWHITE_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(x, y, width, height);
@@ -239,7 +240,6 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
     // A plot area without pixels (before the first layout, or a window too
     // small for its labels) gets the background only.
     if (m_transform.valid) {
-        const int tick = Trunc(6 * scale);
         DrawAxis(dc, tick, true, false);
         DrawAxis(dc, tick, true, true);
         if (m_showTitle) {
@@ -248,11 +248,12 @@ void CMyGraph::DrawGraph(wxDC& dc, int x, int y, int width, int height, double s
             dc.GetTextExtent(title, &tw, &th);
             dc.DrawText(title, Trunc(area.left + (area.plotWidth - tw) * 0.5), area.top - m_textHeight);
         }
-        if (m_clipDataToPlot) {
-            // The border lines lie on the last column and row of the box.
-            dc.DestroyClippingRegion();
-            dc.SetClippingRegion(area.left, area.top, area.plotWidth + 1, area.plotHeight + 1);
-        }
+        // The data stay inside the frame: a curve or a point far off the
+        // view would otherwise run through the labels.
+        dc.DestroyClippingRegion();
+        const wxRect plot =
+            wxRect(area.left, area.top, area.plotWidth + 1, area.plotHeight + 1).Intersect(wxRect(x, y, width, height));
+        dc.SetClippingRegion(plot);
         DrawData(dc, scale);
     }
     dc.DestroyClippingRegion();
@@ -263,9 +264,7 @@ void CMyGraph::DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int hei
     const int xLabel = m_xLabelWidth, text = m_textHeight, yLabel = m_yLabelWidth;
     const GraphTransform transform = m_transform;
     const GraphLayout layout = m_layout;
-    m_clipDataToPlot = true;
     DrawGraph(dc, x, y, width, height, scale);
-    m_clipDataToPlot = false;
     m_xLabelWidth = xLabel;
     m_textHeight = text;
     m_yLabelWidth = yLabel;
@@ -275,16 +274,20 @@ void CMyGraph::DrawGraphKeepingScreen(wxDC& dc, int x, int y, int width, int hei
 
 void CMyGraph::MeasureLabels(wxDC& dc)
 {
+    // The labels of the finest ticks an axis can get (12), each after two
+    // blanks: the widest of them is the room a label gets.
     auto measure = [&dc](double lo, double hi, int* width, int* height) {
-        double start = 0, step = 0;
-        NiceStep(300, 10, lo, hi, &start, &step);
-        const wxString a = "  " + AxisText(start + step, step);
-        const wxString b = "  " + AxisText(start + 10 * step, step);
-        const wxString& longer = b.length() > a.length() ? b : a;
-        wxCoord w = 0, h = 0;
-        dc.GetTextExtent(longer, &w, &h);
-        *width = w;
-        if (height) *height = h;
+        double step = 0;
+        const std::vector<double> ticks = AxisTicks(300, 10, lo, hi, &step);
+        std::vector<std::string> labels = AxisLabels(ticks, step);
+        if (labels.empty()) labels = {LimitText(lo), LimitText(hi)};
+        *width = 0;
+        for (const std::string& label : labels) {
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent("  " + ToWx(label), &w, &h);
+            *width = std::max(*width, static_cast<int>(w));
+            if (height) *height = h;
+        }
     };
     measure(m_view.xMin, m_view.xMax, &m_xLabelWidth, nullptr);
     measure(m_view.yMin, m_view.yMax, &m_yLabelWidth, &m_textHeight);
@@ -314,24 +317,32 @@ void CMyGraph::DrawAxis(wxDC& dc, int k, bool labels, bool vertical)
     dc.DrawLine(bl, vertical ? tl : br);
     dc.DrawLine(vertical ? br : tl, tr);
     const double lo = vertical ? m_view.yMin : m_view.xMin, hi = vertical ? m_view.yMax : m_view.xMax;
-    double start = 0, step = 0;
-    if (!NiceStep(vertical ? m_layout.plotHeight : m_layout.plotWidth, vertical ? m_textHeight : m_xLabelWidth, lo, hi,
-                  &start, &step))
-        return;
-    for (double t : TickValues(start, step, hi)) {
-        const int at = ToDevice(vertical ? m_transform.DeviceY(t) : m_transform.DeviceX(t));
+    double step = 0;
+    const std::vector<double> ticks = AxisTicks(vertical ? m_layout.plotHeight : m_layout.plotWidth,
+                                                vertical ? m_textHeight : m_xLabelWidth, lo, hi, &step);
+    const std::vector<std::string> texts = labels ? AxisLabels(ticks, step) : std::vector<std::string>();
+    // Labels stay inside the drawn rectangle, and the y labels above the
+    // row of the x labels.
+    const int areaLeft = m_area.x, areaRight = m_area.x + m_area.width;
+    const int xLabelTop = bl.y + XLabelDrop(k, m_textHeight);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const int at = ToDevice(vertical ? m_transform.DeviceY(ticks[i]) : m_transform.DeviceX(ticks[i]));
         wxCoord w = 0, h = 0;
-        const wxString text = labels ? wxString(TickLabel(t, step)) : wxString();
+        const wxString text = labels ? ToWx(texts[i]) : wxString();
         if (labels) dc.GetTextExtent(text, &w, &h);
         if (vertical) {
             dc.DrawLine(bl.x, at, bl.x + k, at);
             dc.DrawLine(br.x, at, br.x - k, at);
-            if (labels) dc.DrawText(text, bl.x - k - w, Trunc(at - h * 0.5));
         } else {
             dc.DrawLine(at, tl.y, at, tl.y + k);
             dc.DrawLine(at, bl.y, at, bl.y - k);
-            if (labels) dc.DrawText(text, Trunc(at - w * 0.5), bl.y + k);
         }
+        if (!labels) continue;
+        const wxPoint place =
+            vertical ? wxPoint(std::max(areaLeft, bl.x - k - w), PlaceYLabel(at, h, m_area.y, xLabelTop - h))
+                     : wxPoint(PlaceXLabel(at, w, areaLeft, areaRight), xLabelTop);
+        dc.DrawText(text, place);
+        m_drawnLabels.push_back(DrawnLabel{texts[i], wxRect(place, wxSize(w, h)), vertical});
     }
 }
 
@@ -430,47 +441,9 @@ void CMyGraph::OnMenuCommand(int id)
 
 void CMyGraph::ShowViewportDialog()
 {
-    CMyDialog dialog(this, "Set viewport for Plot", "viewportDialog");
-    CFlowLayout& flow = dialog.Flow();
-    const double limits[4] = {m_view.xMin, m_view.xMax, m_view.yMin, m_view.yMax};
-    const char* const names[4] = {"xMinField", "xMaxField", "yMinField", "yMaxField"};
-    wxTextCtrl* fields[4];
-    int fieldX = 0;
-    for (int i = 0; i < 4; ++i) {
-        const wxString label =
-            wxString::Format("%s %s:", ToWx(i < 2 ? GetXLabel() : GetYLabel()), i % 2 == 0 ? "min" : "max");
-        flow.SetX(10);
-        flow.Add(new wxStaticText(&dialog, wxID_ANY, wxControl::EscapeMnemonics(label)));
-        // Every digit the limit needs, so that OK on untouched fields keeps
-        // the view as it is.
-        const std::string text = (i == 0 ? "" : "  ") + FormatGraphNumber(limits[i], 0.0);
-        // 100 pixels wide, or wider where the digits would not show.
-        const int width = std::max(100, dialog.GetTextExtent(ToWx(text)).x + 24);
-        fields[i] = new wxTextCtrl(&dialog, wxID_ANY, ToWx(text), wxDefaultPosition, wxSize(width, -1), 0,
-                                   wxDefaultValidator, names[i]);
-        flow.Add(fields[i]);
-        fieldX = std::max(fieldX, fields[i]->GetPosition().x);
-        flow.NewLine();
-    }
-    int fieldWidth = 0;
-    for (wxTextCtrl* field : fields) fieldWidth = std::max(fieldWidth, field->GetSize().x);
-    for (wxTextCtrl* field : fields) field->SetSize(fieldX, field->GetPosition().y, fieldWidth, -1);
-    wxButton* ok = dialog.AddButton("OK", "okButton");
-    dialog.AddButton("Cancel", "cancelButton");
-    if (dialog.RunModal() != ok) return;
-    std::string texts[4];
-    for (int i = 0; i < 4; ++i) texts[i] = FromWx(fields[i]->GetValue());
-    // "0,5" would read as 0: a number that cannot be taken as typed keeps
-    // the view as it is (a text without one keeps its limit).
-    for (int i = 0; i < 4; ++i) {
-        double limit = 0.0;
-        if (ReadTypedNumber(texts[i], &limit) == TypedNumber::Unusable) {
-            const std::string field = std::string(i < 2 ? GetXLabel() : GetYLabel()) + (i % 2 == 0 ? " min" : " max");
-            wxMessageBox(ToWx(TypedNumberWarning(field, texts[i])), "Warning:", wxOK | wxCENTRE, nullptr);
-            return;
-        }
-    }
-    SetView(ApplyTypedView(m_view, texts));
+    GraphView view;
+    if (!AskViewport(this, GetXLabel(), GetYLabel(), m_view, &view)) return;
+    SetView(view);
     Repaint();
 }
 
@@ -496,7 +469,7 @@ void CMarkerPainter::Draw(double px, double py, int brushIndex)
     if (brushIndex < 0 || brushIndex >= static_cast<int>(m_brushes.size())) return;
     const int ix = static_cast<int>(std::lround(px)), iy = static_cast<int>(std::lround(py));
     if (!m_done.Insert(ix - m_x, iy - m_y, brushIndex)) return;
-    m_marks.push_back(Mark{ix, iy, brushIndex});
+    m_marks.push_back(StampMark{ix, iy, brushIndex});
 }
 
 namespace {
@@ -527,10 +500,10 @@ void CMarkerPainter::Finish()
 void CMarkerPainter::DrawEach()
 {
     int brush = -1;
-    for (const Mark& m : m_marks) {
-        if (m.brush != brush) {
-            m_dc.SetBrush(m_brushes[m.brush]);
-            brush = m.brush;
+    for (const StampMark& m : m_marks) {
+        if (m.stamp != brush) {
+            m_dc.SetBrush(m_brushes[m.stamp]);
+            brush = m.stamp;
         }
         m_dc.DrawEllipse(m.x - m_radius, m.y - m_radius, 2 * m_radius, 2 * m_radius);
     }
@@ -538,16 +511,10 @@ void CMarkerPainter::DrawEach()
 
 void CMarkerPainter::Stamp()
 {
-    // One circle per brush, drawn by a DC on white and on black: the two
-    // give each pixel's coverage and colour.
+    // One circle per brush, drawn by a DC on white and on black.
     const int side = 2 * m_radius + 3, origin = m_radius + 1;
-    struct Pixel {
-        int dx, dy;
-        int alpha;  // 0 .. 255
-        unsigned char rgb[3];
-    };
-    std::vector<std::vector<Pixel>> stamps(m_brushes.size());
-    for (size_t k = 0; k < m_brushes.size(); ++k) {
+    std::vector<MarkerStamp> stamps;
+    for (const wxBrush& brush : m_brushes) {
         wxImage on[2];
         for (int back = 0; back < 2; ++back) {
             wxBitmap bitmap(side, side, 24);
@@ -556,21 +523,12 @@ void CMarkerPainter::Stamp()
                 dc.SetBackground(back == 0 ? *wxWHITE_BRUSH : *wxBLACK_BRUSH);
                 dc.Clear();
                 dc.SetPen(m_dc.GetPen());
-                dc.SetBrush(m_brushes[k]);
+                dc.SetBrush(brush);
                 dc.DrawEllipse(origin - m_radius, origin - m_radius, 2 * m_radius, 2 * m_radius);
             }
             on[back] = bitmap.ConvertToImage();
         }
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const unsigned char* w = on[0].GetData() + 3 * (y * side + x);
-                const unsigned char* b = on[1].GetData() + 3 * (y * side + x);
-                const int coverage = 255 - ((w[0] - b[0]) + (w[1] - b[1]) + (w[2] - b[2])) / 3;
-                if (coverage <= 0) continue;
-                Pixel p{x - origin, y - origin, std::min(255, coverage), {0, 0, 0}};
-                for (int c = 0; c < 3; ++c) p.rgb[c] = static_cast<unsigned char>(std::min(255, b[c] * 255 / p.alpha));
-                stamps[k].push_back(p);
-            }
+        stamps.push_back(StampFromDrawings(on[0].GetData(), on[1].GetData(), side, origin));
     }
     // On a picture in memory the circles go onto what is drawn there
     // already; elsewhere onto a transparent picture laid over it.
@@ -589,113 +547,15 @@ void CMarkerPainter::Stamp()
         DrawEach();
         return;
     }
-    // Front to back: the last circle lies on top. Each pixel gathers the
-    // colour (premultiplied) and the coverage of what lies over it; a
-    // pixel fully covered takes nothing more, so the many circles hidden
-    // under others in a dense cloud cost little. The buffers have a margin
-    // of a stamp on every side, so that no pixel of a stamp needs a test.
-    const int pad = side;
-    const int stride = area.width + 2 * pad;
-    const size_t padded = size_t(stride) * (area.height + 2 * pad);
-    std::vector<unsigned char> cover(padded, 0);
-    std::vector<unsigned char> colour(3 * padded, 0);
-    // One bit per fully covered pixel, to pass over a hidden circle with a
-    // few word tests, row by row.
-    const int rowWords = (stride + 63) / 64 + 1;
-    std::vector<uint64_t> full(size_t(rowWords) * (area.height + 2 * pad), 0);
-    auto rowFull = [&](int x, int y, int count) {
-        const uint64_t* row = &full[size_t(y) * rowWords];
-        const int w = x / 64, o = x % 64;
-        uint64_t v = row[w] >> o;
-        if (o) v |= row[w + 1] << (64 - o);
-        const uint64_t mask = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
-        return (v & mask) == mask;
-    };
-    // Per stamp: the offset of each pixel in the padded buffer, and the
-    // columns it covers in each of its rows.
-    struct Span {
-        int dy, dx0, count;
-    };
-    std::vector<std::vector<ptrdiff_t>> offsets(stamps.size());
-    std::vector<std::vector<Span>> spans(stamps.size());
-    for (size_t k = 0; k < stamps.size(); ++k)
-        for (const Pixel& p : stamps[k]) {
-            offsets[k].push_back(ptrdiff_t(p.dy) * stride + p.dx);
-            if (spans[k].empty() || spans[k].back().dy != p.dy)
-                spans[k].push_back(Span{p.dy, p.dx, 1});
-            else
-                spans[k].back().count = p.dx - spans[k].back().dx0 + 1;
-        }
-    for (auto m = m_marks.rbegin(); m != m_marks.rend(); ++m) {
-        // Marks lie within the rectangle grown by the radius, so the stamp
-        // stays inside the margin.
-        const int cx = m->x - area.x + pad, cy = m->y - area.y + pad;
-        if (cx < origin || cy < origin || cx + origin >= stride || cy + origin >= area.height + 2 * pad) continue;
-        bool hidden = true;
-        for (const Span& span : spans[m->brush])
-            if (!rowFull(cx + span.dx0, cy + span.dy, span.count)) {
-                hidden = false;
-                break;
-            }
-        if (hidden) continue;
-        const size_t base = size_t(cy) * stride + cx;
-        const std::vector<Pixel>& stamp = stamps[m->brush];
-        const std::vector<ptrdiff_t>& offset = offsets[m->brush];
-        for (size_t j = 0; j < stamp.size(); ++j) {
-            const size_t i = base + offset[j];
-            const int have = cover[i];
-            if (have == 255) continue;
-            const Pixel& p = stamp[j];
-            unsigned char* c = &colour[3 * i];
-            int now;
-            if (p.alpha == 255 && have == 0) {
-                c[0] = p.rgb[0];
-                c[1] = p.rgb[1];
-                c[2] = p.rgb[2];
-                now = 255;
-            } else {
-                const int add = (255 - have) * p.alpha / 255;
-                if (add <= 0) continue;
-                for (int k = 0; k < 3; ++k)
-                    c[k] = static_cast<unsigned char>(std::min(255, c[k] + add * p.rgb[k] / 255));
-                // Coverage that the rounding leaves just short of full counts
-                // as full (a difference of at most 2 % of a colour).
-                now = p.alpha == 255 || have + add >= 250 ? 255 : have + add;
-            }
-            cover[i] = static_cast<unsigned char>(now);
-            if (now == 255) {
-                const size_t x = i % stride, y = i / stride;
-                full[y * rowWords + x / 64] |= uint64_t(1) << (x % 64);
-            }
-        }
-    }
-    // Back to the picture's own pixels.
-    auto at = [&](size_t pictureIndex) {
-        const size_t x = pictureIndex % area.width, y = pictureIndex / area.width;
-        return (y + pad) * stride + x + pad;
-    };
-    const size_t pixels = size_t(area.width) * area.height;
-    unsigned char* rgb = picture.GetData();
+    CStampCompositor compositor(area.x, area.y, area.width, area.height, stamps);
+    compositor.Composite(m_marks);
     if (onPicture) {
-        for (size_t i = 0; i < pixels; ++i) {
-            const size_t j = at(i);
-            const int a = cover[j];
-            if (a == 0) continue;
-            for (int k = 0; k < 3; ++k)
-                rgb[3 * i + k] = static_cast<unsigned char>(colour[3 * j + k] + (255 - a) * rgb[3 * i + k] / 255);
-        }
+        compositor.OntoPicture(picture.GetData());
         m_dc.DrawBitmap(wxBitmap(picture, 24), area.x, area.y, false);
         return;
     }
     picture.SetAlpha();
-    unsigned char* alpha = picture.GetAlpha();
-    for (size_t i = 0; i < pixels; ++i) {
-        const size_t j = at(i);
-        const int a = cover[j];
-        alpha[i] = static_cast<unsigned char>(a);
-        for (int k = 0; k < 3; ++k)
-            rgb[3 * i + k] = static_cast<unsigned char>(a ? std::min(255, colour[3 * j + k] * 255 / a) : 0);
-    }
+    compositor.ToTransparent(picture.GetData(), picture.GetAlpha());
     m_dc.DrawBitmap(wxBitmap(picture, 32), area.x, area.y, true);
 }
 

@@ -18,11 +18,14 @@
 //   markers through CMarkerPainter below, so that 10^7 points cost their
 //   visible part and the DC sees at most a few vertices per pixel column.
 //   Find the visible points by binary search on the view's x limits.
-// - After a change of its data, call Repaint (drops the cached picture).
+// - Every change of the document reaches the graph through DocumentChanged
+//   (views/ViewRegistry.h), which drops the cached picture and asks for a
+//   paint; a subclass that shows more than the plot (menu labels) adds to
+//   it. Repaint draws at once, for changes of the graph's own settings.
 //
 // The screen picture is drawn into a cached bitmap (redrawn when the view,
-// the size or the data change); a paint blits it and draws the rubber band
-// over it.
+// the size or the document change); a paint blits it and draws the rubber
+// band over it.
 #pragma once
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -36,6 +39,7 @@
 #include "core/MyString.h"
 #include "views/ViewRegistry.h"
 #include "views/calc/GraphCalc.h"
+#include "views/calc/MarkerStamp.h"
 #include "views/calc/Polyline.h"
 
 class CMyGraph;
@@ -59,7 +63,7 @@ private:
     bool m_cacheValid = false;
 };
 
-class CMyGraph : public wxFrame {
+class CMyGraph : public wxFrame, public CDocumentView {
 public:
     CMyGraph(wxWindow* parent, const wxString& title, int x, int y, int width, int height, long style,
              const wxString& name, bool createNow, bool showTitle);
@@ -83,6 +87,8 @@ public:
     void Repaint();
     // The same, left to the event loop.
     void RefreshGraph();
+    // The document changed: the picture is drawn again at the next paint.
+    void DocumentChanged() override;
 
     // The data range as the subclass computed it, made drawable (a zero
     // span is widened).
@@ -126,6 +132,14 @@ public:
     CMyGraphCanvas* GetCanvas() const { return m_canvas; }
     // How often the whole plot was drawn (screen and printer).
     long GetDrawCount() const { return m_drawCount; }
+    // The tick labels of the last drawing, with their boxes in device
+    // pixels.
+    struct DrawnLabel {
+        std::string text;
+        wxRect box;
+        bool vertical;
+    };
+    const std::vector<DrawnLabel>& GetDrawnLabels() const { return m_drawnLabels; }
 
 protected:
     void OnCloseWindow(wxCloseEvent& event);
@@ -142,12 +156,14 @@ private:
     int m_yLabelWidth = 0;
     GraphTransform m_transform;
     GraphLayout m_layout;
+    // The rectangle being drawn.
+    wxRect m_area;
+    std::vector<DrawnLabel> m_drawnLabels;
     int m_tickLength = 6;
     bool m_bandActive = false;
     double m_anchorX = -999, m_anchorY = -999;
     double m_cornerX = 0, m_cornerY = 0;
     bool m_showTitle;
-    bool m_clipDataToPlot = false;
     bool m_unlinked = false;
     long m_drawCount = 0;
     // The main window's end closes the graph.
@@ -172,9 +188,6 @@ public:
     static size_t SetStampFrom(size_t count);
 
 private:
-    struct Mark {
-        int x, y, brush;
-    };
     void DrawEach();
     void Stamp();
 
@@ -183,7 +196,7 @@ private:
     std::vector<wxBrush> m_brushes;
     DeviceRect m_rect;
     CPixelSet m_done;
-    std::vector<Mark> m_marks;
+    std::vector<StampMark> m_marks;  // the stamp is the brush
 };
 
 // Draws the runs of a clipped polyline with the DC's pen.

@@ -131,6 +131,20 @@ bool CMyTable::GrowWidths(wxDC& dc, int first, int end)
     return grew;
 }
 
+void CMyTable::UpdateLater()
+{
+    if (m_updatePending) return;
+    m_updatePending = true;
+    CallAfter([this]() {
+        if (m_updatePending) UpdateScrollbars(true);
+    });
+}
+
+void CMyTable::DocumentChanged()
+{
+    if (m_canvas) UpdateLater();
+}
+
 void CMyTable::UpdateScrollbars(bool keepPosition)
 {
     if (!m_canvas) return;
@@ -178,12 +192,7 @@ void CMyTable::DrawTable(wxDC& dc, int x, int y, int width, int height, int firs
     const RowRange range = VisibleRows(y, height, rh, firstRow, rows);
     // Texts that do not fit their columns widen them before anything is
     // drawn; the scroll range follows once the paint is over.
-    if (GrowWidths(dc, range.first, range.end) && !m_updatePending) {
-        m_updatePending = true;
-        CallAfter([this]() {
-            if (m_updatePending) UpdateScrollbars(true);
-        });
-    }
+    if (GrowWidths(dc, range.first, range.end)) UpdateLater();
     const int columns = static_cast<int>(m_widths.size());
     const int64_t right = static_cast<int64_t>(x) + width;
     const auto eachVisibleColumn = [&](auto draw) {

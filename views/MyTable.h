@@ -37,7 +37,7 @@ private:
     int m_rowHeight = 20;
 };
 
-class CMyTable : public wxFrame {
+class CMyTable : public wxFrame, public CDocumentView {
 public:
     CMyTable(wxFrame* parent, const wxString& title, int x, int y, int width, int height, long style,
              const wxString& name, bool createNow);
@@ -60,6 +60,9 @@ public:
     // Row height, column widths and scroll ranges from the current
     // contents, then a repaint; keepPosition keeps the scroll position.
     void UpdateScrollbars(bool keepPosition);
+    // The document changed: UpdateScrollbars, keeping the position, once
+    // the event loop runs (once for any number of changes before it).
+    void DocumentChanged() override;
     // Draws the visible rectangle (virtual coordinates) with the heading at
     // y and the rows from firstRow below it.
     void DrawTable(wxDC& dc, int x, int y, int width, int height, int firstRow);
@@ -87,6 +90,7 @@ private:
     // Widens the columns to the table's widths and to the texts of the
     // headings and of the rows [first, end); true when any grew.
     bool GrowWidths(wxDC& dc, int first, int end);
+    void UpdateLater();
     void CloseWindow();
 
     CMyTableCanvas* m_canvas = nullptr;

@@ -37,6 +37,13 @@ void CheckOne(wxMenuBar* bar, int first, int chosen)
         if (wxMenuItem* item = bar->FindItem(first + i)) item->Check(i == chosen);
 }
 
+std::array<std::string, 4> Headings(const CTimeString& timeString)
+{
+    std::array<std::string, 4> headings;
+    for (int i = 0; i < 4; ++i) headings[i] = timeString.GetHeading(i).Str();
+    return headings;
+}
+
 }  // namespace
 
 CTimeStringGraph::CTimeStringGraph(CTimeString* timeString, CPeriod* period, wxWindow* parent, const wxString& title,
@@ -46,9 +53,7 @@ CTimeStringGraph::CTimeStringGraph(CTimeString* timeString, CPeriod* period, wxW
       m_period(period)
 {
     SetIcon(wxIcon(timeplot_xpm));
-    std::array<std::string, 4> headings;
-    for (int i = 0; i < 4; ++i) headings[i] = m_timeString->GetHeading(i).Str();
-    SetMenuBar(CreateTimeStringGraphMenuBar(headings));
+    SetMenuBar(CreateTimeStringGraphMenuBar(Headings(*m_timeString)));
     SetColourColumn(0);
     SetDisplayMode(0);
     m_timeString->SetGraphView(this);
@@ -64,6 +69,12 @@ CTimeStringGraph::~CTimeStringGraph() { Unlink(); }
 void CTimeStringGraph::Unlink()
 {
     if (m_timeString && m_timeString->GetGraphView() == this) m_timeString->SetGraphView(nullptr);
+}
+
+void CTimeStringGraph::DocumentChanged()
+{
+    if (m_timeString) RelabelColorsMenu(GetMenuBar(), Headings(*m_timeString));
+    CMyGraph::DocumentChanged();
 }
 
 double CTimeStringGraph::GetValue(int i)

@@ -23,6 +23,8 @@ public:
     void OnRightClick(wxMouseEvent& event) override;
     void OnMenuCommand(int id) override;
     void Unlink() override;
+    // The plot and the "Colors" labels show the document again.
+    void DocumentChanged() override;
 
     // The plotted value of the i-th selected point in the current mode.
     double GetValue(int i);

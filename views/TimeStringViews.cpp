@@ -28,9 +28,3 @@ CTimeStringTable* OpenedTimeStringTable(const CTimeString& timeString)
     CTimeStringTable* table = static_cast<CTimeStringTable*>(timeString.GetTableView());
     return table && !table->IsBeingDeleted() ? table : nullptr;
 }
-
-void RefreshTimeStringViews(const CTimeString& timeString)
-{
-    if (CTimeStringTable* table = OpenedTimeStringTable(timeString)) table->UpdateScrollbars(true);
-    if (CTimeStringGraph* graph = OpenedTimeStringGraph(timeString)) graph->Repaint();
-}

@@ -1,5 +1,6 @@
-// Opening and refreshing the views of the time string, for the time-string
-// panel, the main frame and the project.
+// Opening the views of the time string, for the time-string panel, the main
+// frame and the project. Changes of the document reach them as they reach
+// every view (NotifyViewsOfChange, views/ViewRegistry.h).
 #pragma once
 
 class CTimeString;
@@ -17,8 +18,3 @@ CTimeStringGraph* OpenedTimeStringGraph(const CTimeString& timeString);
 // position, 500 x 400.
 CTimeStringTable* OpenTimeStringTable();
 CTimeStringTable* OpenedTimeStringTable(const CTimeString& timeString);
-
-// Draws the open time-string views again from the document: after every
-// change of the points, the names, the selection or the fit. The table
-// takes the new row count and keeps its scroll position.
-void RefreshTimeStringViews(const CTimeString& timeString);

@@ -46,3 +46,13 @@ void CloseAllViews()
         delete view;
     }
 }
+
+void NotifyViewsOfChange()
+{
+    // A copy: a view may close others when it is told.
+    const std::vector<wxWindow*> views = Views();
+    for (wxWindow* view : views) {
+        if (!IsRegisteredView(view) || view->IsBeingDeleted()) continue;
+        if (CDocumentView* shown = dynamic_cast<CDocumentView*>(view)) shown->DocumentChanged();
+    }
+}

@@ -26,6 +26,22 @@ bool IsRegisteredView(const wxWindow* view);
 size_t RegisteredViewCount();
 void CloseAllViews();
 
+// A view that shows the document. Whatever changed, it is told the same
+// way: it drops what it keeps of the document's picture and shows the
+// document again at its next paint, so that a burst of changes costs one
+// drawing.
+class CDocumentView {
+public:
+    virtual void DocumentChanged() = 0;
+
+protected:
+    ~CDocumentView() = default;
+};
+
+// Tells every registered view that shows the document (a CDocumentView) of
+// a change of the document. The project calls it for every change.
+void NotifyViewsOfChange();
+
 // A member of a view window: registers the window for the member's life.
 // Declare it so that it ends with the window (any member of the window's
 // class will do; the registry never calls the window while it ends).

@@ -7,7 +7,6 @@
 #include "app/Project.h"
 #include "ui/Items.h"
 #include "ui/WxText.h"
-#include "views/TimeStringViews.h"
 
 namespace {
 
@@ -317,8 +316,6 @@ void CFrequenciesPanel::OnSpecialButton(int mark)
     else
         project.ImproveSpecial(mode);
     RefreshPanel();
-    // The open time-string views show the fit's values and curve.
-    RefreshTimeStringViews(project.GetTimeString());
 }
 
 void CFrequenciesPanel::OnExport()

@@ -147,7 +147,6 @@ void CTimeStringPanel::RefreshPanel()
     }
     const wxSize size = GetClientSize();
     LayoutItems(size.x, size.y);
-    RefreshTimeStringViews(ts);
 }
 
 void CTimeStringPanel::UpdateSelectedCount()

@@ -5,6 +5,9 @@
 //                     frequencies);
 //   RenderZoomed/<d>  the plot of a view d days wide: its visible points
 //                     only;
+//   ChangeRepaint     what a change of the document (a fit) costs an open
+//                     graph: the views are told, the canvas paints once;
+//                     plots counts the plots drawn per change (1);
 //   Expose            a paint from the cached picture (what a band move or
 //                     an uncovered window costs); plots counts the plots
 //                     drawn meanwhile (0);
@@ -23,6 +26,7 @@
 #include "core/Period.h"
 #include "core/TimeString.h"
 #include "views/TimeStringGraph.h"
+#include "views/ViewRegistry.h"
 #include "views/calc/TimeStringPlot.h"
 
 namespace {
@@ -122,6 +126,21 @@ void Expose(benchmark::State& state)
     state.counters["plots"] = static_cast<double>(f.graph->GetDrawCount() - draws);
 }
 BENCHMARK(Expose)->Unit(benchmark::kMillisecond);
+
+void ChangeRepaint(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    f.graph->SetDisplayMode(0);
+    f.graph->SetViewport(-1e300, 1e300, -1e300, 1e300);
+    CMyGraphCanvas* canvas = f.graph->GetCanvas();
+    const long draws = f.graph->GetDrawCount();
+    for (auto _ : state) {
+        NotifyViewsOfChange();
+        canvas->Update();
+    }
+    state.counters["plots"] = static_cast<double>(f.graph->GetDrawCount() - draws) / state.iterations();
+}
+BENCHMARK(ChangeRepaint)->Unit(benchmark::kMillisecond);
 
 void Pick(benchmark::State& state)
 {

@@ -233,6 +233,30 @@ std::string SaveScreenshot(wxWindow* window, const std::string& name)
     return path;
 }
 
+wxImage PictureOf(wxWindow* window, const std::string& name)
+{
+    const std::string path = SaveScreenshot(window, name);
+    wxImage image;
+    if (path.empty()) return image;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+long DifferingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return std::max(a.IsOk() ? long(a.GetWidth()) * a.GetHeight() : 1L,
+                        b.IsOk() ? long(b.GetWidth()) * b.GetHeight() : 1L);
+    const long pixels = long(a.GetWidth()) * a.GetHeight();
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    long differ = 0;
+    for (long i = 0; i < pixels; ++i)
+        if (p[3 * i] != q[3 * i] || p[3 * i + 1] != q[3 * i + 1] || p[3 * i + 2] != q[3 * i + 2]) ++differ;
+    return differ;
+}
+
 namespace {
 struct BusyAccess : CProject {
     static void Set(CProject& project, int on)

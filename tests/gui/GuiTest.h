@@ -133,6 +133,11 @@ protected:
 // person to look at. Returns the path, or "" when no picture could be
 // taken.
 std::string SaveScreenshot(wxWindow* window, const std::string& name);
+// The picture the window shows now, taken and saved as SaveScreenshot does;
+// an image that is not IsOk() when none could be taken.
+wxImage PictureOf(wxWindow* window, const std::string& name);
+// How many pixels of two pictures differ (every pixel when the sizes do).
+long DifferingPixels(const wxImage& a, const wxImage& b);
 
 // Busy mode of the project as a calculation switches it (no Cancel).
 void SetProjectBusy(CProject& project, int on);

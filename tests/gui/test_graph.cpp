@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -836,4 +837,46 @@ TEST_F(GraphTest, PlainGraphWithTitle)
     SaveScreenshot(graph, "plain_graph");
     graph->Close(true);
     FlushEvents();
+}
+
+TEST_F(GraphTest, AxisLabelsAreWholeApartAndInOneNotation)
+{
+    CTimeStringGraph* graph = OpenExample();
+    const GraphView all = graph->GetDataRange();
+    const double t = 2460003.1234561;
+    const struct {
+        const char* name;
+        GraphView view;
+    } cases[] = {
+        {"whole", all},
+        {"deepZoom", {t, t + 3.7e-6, all.yMin, all.yMax}},
+        {"hoursZoom", {t, t + 0.06, 12.3999, 12.40002}},
+        {"tinyValues", {0.999999, 1.000001, -1.5e-17, 1.5e-17}},
+        {"largeValues", {-3e12, 7e12, 0, 1}},
+    };
+    const wxSize size = graph->GetCanvas()->GetClientSize();
+    const wxRect window(wxPoint(0, 0), size);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        graph->SetView(c.view);
+        Layout(graph);
+        const std::vector<CMyGraph::DrawnLabel>& labels = graph->GetDrawnLabels();
+        int xLabels = 0;
+        std::set<bool> notations[2];
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const CMyGraph::DrawnLabel& a = labels[i];
+            xLabels += a.vertical ? 0 : 1;
+            if (a.text != "0") notations[a.vertical].insert(a.text.find('e') != std::string::npos);
+            EXPECT_TRUE(window.Contains(a.box)) << a.text;
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(a.box.Intersects(labels[j].box))
+                    << a.text << " at " << a.box.x << "," << a.box.y << " / " << labels[j].text << " at "
+                    << labels[j].box.x << "," << labels[j].box.y << " (" << a.box.height << " high)";
+        }
+        EXPECT_GE(xLabels, 2);
+        EXPECT_LE(notations[0].size(), 1u);
+        EXPECT_LE(notations[1].size(), 1u);
+        graph->Repaint();
+        SaveScreenshot(graph, std::string("graph_labels_") + c.name);
+    }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/LogWindow.h"
+#include "app/calc/LogText.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/WxText.h"
 
@@ -199,4 +200,36 @@ TEST_F(ProjectLogTest, OnlyAShortenedLogAboveTheLimitIsOffered)
     // The next entry goes to the end.
     project().BeginProtocolEntry() << "entry\n";
     EXPECT_EQ(log->GetLogText().rfind("entry\n"), log->GetLogText().size() - 6);
+}
+
+// The log window as the program writes into it, in blocks of 64 KB.
+class LongLogTest : public LogWindowTest {
+protected:
+    LongLogTest() : LogWindowTest(64 * 1024) {}
+};
+
+TEST_F(LongLogTest, ALineOfAMillionCharactersIsKeptReadableAndScrollable)
+{
+    // The selection line of a log after choosing 99,995 of 10^5 names.
+    std::string line = "Selected from Date:";
+    for (int i = 0; i < 99995; ++i) line += (i ? ", " : " ") + std::to_string(10000000 + i);
+    line += "\n";
+    ASSERT_GT(line.size(), 999000u);
+    top->SetClientSize(780, 400);
+    log->SetSize(top->GetClientSize());
+    out << "\nOn: Sun Jan  3 12:00:00 2027\n" << line << "99995 out of 100000 points selected\n" << std::flush;
+    const std::string text = log->GetLogText();
+    EXPECT_EQ(text, "\nOn: Sun Jan  3 12:00:00 2027\n" + line + "99995 out of 100000 points selected\n");
+    // The window lays the line out in paragraphs of bounded length.
+    const int paragraphs = log->GetNumberOfLines();
+    EXPECT_GT(paragraphs, 400);
+    for (int i = 0; i < paragraphs; i += 37) EXPECT_LE(log->GetLineLength(i), static_cast<int>(kLogPieceMost)) << i;
+    // The end of the log can be scrolled to, and shows there.
+    log->ShowPosition(log->GetLastPosition());
+    SaveScreenshot(top, "log_long_line_end");
+    const wxPoint end = log->PositionToCoords(log->GetLastPosition());
+    EXPECT_NE(end, wxDefaultPosition);
+    EXPECT_TRUE(wxRect(log->GetClientSize()).Contains(end)) << end.x << "," << end.y;
+    log->ShowPosition(text.size() / 2);
+    SaveScreenshot(top, "log_long_line_middle");
 }

@@ -1,10 +1,14 @@
 // The menu bars: menus, ids, labels, help strings, separators, check marks.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "app/App.h"
 #include "tests/gui/GuiTest.h"
 #include "ui/MenuBars.h"
 #include "ui/WxText.h"
+#include "views/TimeStringGraph.h"
+#include "views/TimeStringViews.h"
 
 namespace {
 
@@ -217,4 +221,56 @@ TEST(MenuLabelText, KeepsUserTextLiteral)
         {"two\nlines", "two lines"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(MenuLabelText(c.in).utf8_string(), c.label) << c.in;
+}
+
+TEST(ColorsItemLabel, AHeadingWithNothingToReadShowsItsColumn)
+{
+    const struct {
+        const char* heading;
+        int column;
+        const char* label;
+    } cases[] = {
+        {"", 0, "Column 1"},         {"   ", 2, "Column 3"}, {"\t", 3, "Column 4"},
+        {"\xC2\xA0", 1, "Column 2"}, {"R&D", 0, "R&&D"},     {" x ", 1, " x "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColorsItemLabel(c.heading, c.column).utf8_string(), c.label) << c.heading;
+}
+
+class EmptyHeadingTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        ASSERT_NE(Start(), nullptr);
+    }
+};
+
+TEST_F(EmptyHeadingTest, AGraphOpenedUnderAnEmptyHeadingHasReadableColours)
+{
+    // Any assertion of the library fails the test, as a dialog would have
+    // stopped the user.
+    TheProject().RenameHeadings("", "Observatory", " ", "Other");
+    CTimeStringGraph* graph = nullptr;
+    EXPECT_NO_DIALOG(graph = OpenTimeStringGraph());
+    ASSERT_NE(graph, nullptr);
+    const wxMenuItem* first = graph->GetMenuBar()->FindItem(kCmdColorsFirst);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemLabelText().utf8_string(), "Column 1");
+    EXPECT_EQ(graph->GetMenuBar()->FindItem(kCmdColorsFirst + 2)->GetItemLabelText().utf8_string(), "Column 3");
+    // The heading stays as it was typed.
+    EXPECT_EQ(TheProject().GetHeading(0).Str(), "");
+    graph->Close(true);
+    FlushEvents();
+}
+
+TEST(ReleaseAssertions, AreWrittenToTheErrorStreamAndShowNoDialog)
+{
+    const wxAssertHandler_t tests = UseLoggedAssertions();
+    testing::internal::CaptureStderr();
+    EXPECT_NO_DIALOG(wxFAIL_MSG("a planted failure"));
+    const std::string written = testing::internal::GetCapturedStderr();
+    wxSetAssertHandler(tests);
+    EXPECT_NE(written.find("a planted failure"), std::string::npos) << written;
+    EXPECT_NE(written.find("Lumivar7:"), std::string::npos);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1);
 }

@@ -70,6 +70,7 @@ public:
     int moveLogCalls = 0;
     int shortenLogCalls = 0;
     int selectionNotifications = 0;
+    int documentChanges = 0;
     int graphWindowsDeleted = 0;
     int tableWindowsDeleted = 0;
 
@@ -178,6 +179,7 @@ public:
     }
     void ShortenLogIfNeeded() override { shortenLogCalls++; }
     void OnSelectionChanged() override { selectionNotifications++; }
+    void OnDocumentChanged() override { documentChanges++; }
 
 private:
     void Hook(const std::string& name)

@@ -74,6 +74,157 @@ std::string CoordinateText(double value, double perPixel)
     return FormatGraphNumber(value, std::fabs(perPixel) * 0.5);
 }
 
+namespace {
+
+// The next smaller step of the 1, 2, 5 series.
+double FinerRoundStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double mantissa = std::round(step / power);
+    if (mantissa >= 5) return 2 * power;
+    if (mantissa >= 2) return power;
+    return 0.5 * power;
+}
+
+// Decimals that tell apart values a step apart.
+int DecimalsFor(double step)
+{
+    if (!(step > 0) || !std::isfinite(step)) return 0;
+    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+}
+
+// A number text without the zeros that end its mantissa's decimals
+// ("1.50e+06" -> "1.5e+06", "2.0e-17" -> "2e-17"); "-0" becomes "0".
+std::string Trimmed(const std::string& text)
+{
+    const size_t exponent = text.find('e');
+    std::string mantissa = text.substr(0, exponent);
+    const std::string rest = exponent == std::string::npos ? "" : text.substr(exponent);
+    if (mantissa.find('.') != std::string::npos) {
+        while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+        if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
+    }
+    if (mantissa == "-0") mantissa = "0";
+    if (mantissa == "0") return "0";
+    return mantissa + rest;
+}
+
+// All labels of a fixed axis have the same decimals; a value that rounds
+// to zero reads without a sign.
+std::string FixedLabel(double value, int decimals)
+{
+    std::string text = FormatF(value, decimals);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+// The exponent of the value, the mantissa with the decimals that the step
+// needs there.
+std::string ScientificLabel(double value, double step, int extra)
+{
+    if (value == 0.0) return "0";
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int stepExponent = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+    return Trimmed(FormatE(value, std::max(0, exponent - stepExponent) + extra));
+}
+
+bool AllDistinct(const std::vector<std::string>& labels)
+{
+    for (size_t i = 1; i < labels.size(); ++i)
+        if (labels[i] == labels[i - 1]) return false;
+    return true;
+}
+
+size_t LongestOf(const std::vector<std::string>& labels)
+{
+    size_t longest = 0;
+    for (const std::string& label : labels) longest = std::max(longest, label.size());
+    return longest;
+}
+
+// The labels of one notation, with more decimals while neighbours read the
+// same.
+template <class Format>
+std::vector<std::string> DistinctLabels(const std::vector<double>& ticks, Format format)
+{
+    std::vector<std::string> labels;
+    for (int extra = 0; extra <= 17; ++extra) {
+        labels.clear();
+        for (double t : ticks) labels.push_back(format(t, extra));
+        if (AllDistinct(labels)) break;
+    }
+    return labels;
+}
+
+}  // namespace
+
+std::vector<double> AxisTicks(int pixels, int labelSize, double lo, double hi, double* step)
+{
+    *step = 0.0;
+    double start = 0.0, s = 0.0;
+    if (!NiceStep(pixels, labelSize, lo, hi, &start, &s)) return {};
+    std::vector<double> ticks = TickValues(start, s, hi);
+    if (ticks.size() >= 2) {
+        *step = s;
+        return ticks;
+    }
+    // How many labels fit side by side.
+    const double room = static_cast<double>(pixels) / labelSize;
+    const double span = hi - lo;
+    for (int i = 0; i < 3; ++i) {
+        const double finer = FinerRoundStep(s);
+        // Labels a finer step apart would overlap.
+        if (!(finer * room >= span)) break;  // (always when room < 2)
+        s = finer;
+        double first = std::trunc(lo / s) * s;
+        if (first < lo) first += s;
+        ticks = TickValues(first, s, hi);
+        if (ticks.size() >= 2) {
+            *step = s;
+            return ticks;
+        }
+    }
+    // Labels at both ends of the axis are a plot width apart, which is at
+    // least one label (NiceStep had room for one); they read to a tenth of
+    // the span.
+    *step = span / 10;
+    return {lo, hi};
+}
+
+std::vector<std::string> AxisLabels(const std::vector<double>& ticks, double step)
+{
+    if (ticks.empty()) return {};
+    if (!(step > 0) || !std::isfinite(step)) {
+        std::vector<std::string> labels;
+        for (double t : ticks) labels.push_back(FormatGraphNumber(t, std::fabs(t) * 1e-6));
+        return labels;
+    }
+    for (double t : ticks)
+        if (!std::isfinite(t)) return std::vector<std::string>(ticks.size(), FormatG(t, 6));
+    const int decimals = DecimalsFor(step);
+    const std::vector<std::string> fixed =
+        DistinctLabels(ticks, [decimals](double t, int extra) { return FixedLabel(t, decimals + extra); });
+    const std::vector<std::string> scientific =
+        DistinctLabels(ticks, [step](double t, int extra) { return ScientificLabel(t, step, extra); });
+    return LongestOf(fixed) <= LongestOf(scientific) + 2 ? fixed : scientific;
+}
+
+int PlaceXLabel(double at, int width, int areaLeft, int areaRight)
+{
+    int left = static_cast<int>(std::trunc(at - width * 0.5));
+    left = std::min(left, areaRight - width);
+    return std::max(left, areaLeft);
+}
+
+int PlaceYLabel(double at, int height, int areaTop, int lowestTop)
+{
+    int top = static_cast<int>(std::trunc(at - height * 0.5));
+    top = std::min(top, lowestTop);
+    return std::max(top, areaTop);
+}
+
+int XLabelDrop(int tickLength, int textHeight) { return std::max(tickLength, textHeight - textHeight / 2); }
+
 GraphLayout LayoutGraph(int x, int y, int width, int height, int xLabelWidth, int textHeight, int yLabelWidth,
                         int tickLength, bool showTitle)
 {

@@ -45,6 +45,40 @@ std::string TickLabel(double value, double step);
 // of one device pixel.
 std::string CoordinateText(double value, double perPixel);
 
+// The ticks of an axis of the given pixel length with labels of labelSize
+// pixels: those of NiceStep and TickValues. A view so narrow that they give
+// fewer than two (a deep zoom) takes a finer round step while its labels
+// still fit side by side, else the two limits lo and hi themselves (a plot
+// width apart); *step is then a tenth of hi - lo, the resolution of their
+// labels. Empty, with *step 0, when no label fits (NiceStep false).
+std::vector<double> AxisTicks(int pixels, int labelSize, double lo, double hi, double* step);
+
+// The labels of the ticks of one axis, in one notation: fixed ("2460002",
+// "12.40", "-0.005", all with the same decimals) unless that is more than
+// two characters longer than the scientific form ("1e-17", "2.5e+12", the
+// mantissa without trailing zeros, 0 as "0"), with as many decimals (of the
+// number or of the mantissa) as the step needs, more where two labels would
+// read the same. step is the distance between neighbouring ticks (the
+// resolution of the labels).
+std::vector<std::string> AxisLabels(const std::vector<double>& ticks, double step);
+
+// ---- label placement, in device pixels
+
+// The left edge of an x label of the given width centred under a tick at
+// device x `at`, moved inside [areaLeft, areaRight) so that it is not cut
+// (at areaLeft when it is wider than the area).
+int PlaceXLabel(double at, int width, int areaLeft, int areaRight);
+// The top of a y label of the given height centred at a tick at device y
+// `at`, moved inside the area from areaTop down to lowestTop, the lowest
+// top that keeps it above the row of the x labels (so the lowest y label
+// and the first x label never meet at the corner).
+int PlaceYLabel(double at, int height, int areaTop, int lowestTop);
+
+// How far below the plot's bottom border the row of the x labels starts:
+// the tick length, or further where the lowest y label, centred on that
+// border, reaches further down (so that it never meets the first x label).
+int XLabelDrop(int tickLength, int textHeight);
+
 // ---- layout and transform
 
 struct GraphLayout {
