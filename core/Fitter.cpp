@@ -683,11 +683,63 @@ void CPeriod::NormalizeVariations()
     }
 }
 
-int CPeriod::CheckConditioning()
+void CPeriod::ScalePhasesFromTime(double origin)
+{
+    // The phase of a term is counted from t = 0, which lies millions of days
+    // before Julian-date data: there a frequency's column is nearly its
+    // phase's column times t, however well the data fix both, and the
+    // unit-diagonal matrix looks singular to rounding. Counting the phases
+    // from `origin` instead is a change of parameters that changes nothing
+    // the data determine: the column of f_j loses origin * df_d/df_j times
+    // each phase column of every term d that f_j drives (its own, factor 1,
+    // and those composed from it).
+    struct Shift {
+        int frequency, phase;
+        double by;
+    };
+    std::vector<Shift> shifts;
+    for (int a = 1; a < parameterCount; ++a) {
+        if (parameters[a].kind != FitFrequency) continue;
+        CFrequency& base = *Get(parameters[a].frequencyIndex);
+        const auto driven = [&](const CFrequency* record, double factor) {
+            for (int b = 1; b < parameterCount; ++b)
+                if (parameters[b].kind == FitPhase && Get(parameters[b].frequencyIndex) == record)
+                    shifts.push_back({a, b, -origin * factor});
+        };
+        driven(&base, 1.0);
+        base.Dependents().forEach([&](const CDependency& dep) {
+            if (dep.pointer && dep.pointer->active) driven(dep.pointer, dep.factor);
+        });
+    }
+    const int n = parameterCount;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) scaled[i][j] = normal[i][j];
+    // N T, then T' (N T); the phase columns and rows themselves stay.
+    for (const Shift& s : shifts)
+        for (int i = 0; i < n; ++i) scaled[i][s.frequency] += s.by * scaled[i][s.phase];
+    for (const Shift& s : shifts)
+        for (int j = 0; j < n; ++j) scaled[s.frequency][j] += s.by * scaled[s.phase][j];
+    std::vector<double> root(n);
+    for (int i = 0; i < n; ++i) root[i] = std::sqrt(scaled[i][i]);
+    for (int i = 0; i < n; ++i) {
+        double* b = scaled[i].Data();
+        for (int j = 0; j < n; ++j) b[j] = b[j] / (root[i] * root[j]);
+    }
+}
+
+int CPeriod::CheckConditioning(CTimeString& ts)
 {
     // The scaled matrix is free after the last step; undamped, it shows
-    // what the damping of the steps hid.
-    ScaleMatrix(0.0);
+    // what the damping of the steps hid. The phases are counted from the
+    // middle of the data, as the data see them.
+    CDataPoint* const* points = ts.SelectedArray();
+    const int count = ts.GetSelectedCount();
+    double first = count > 0 ? points[0]->time : 0.0, last = first;
+    for (int k = 1; k < count; ++k) {
+        first = std::min(first, points[k]->time);
+        last = std::max(last, points[k]->time);
+    }
+    ScalePhasesFromTime(0.5 * (first + last));
     const double pivot = scaled.SmallestCholeskyPivot([this] { return PollInterrupt() != 0; });
     if (scaled.WasInterrupted()) return FitCancelled;
     return pivot < NearSingularPivot(parameterCount) ? FitNearSingular : FitDone;
@@ -714,7 +766,7 @@ int CPeriod::Iterate(CTimeString& ts)
         if (iterations >= iterationLimit) break;
         if (improvement < kConvergence) break;
     }
-    if (result == FitDone) result = CheckConditioning();
+    if (result == FitDone) result = CheckConditioning(ts);
     ReleaseParameters();
     NormalizeVariations();
     NormalizeAll();

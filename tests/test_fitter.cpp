@@ -1461,3 +1461,45 @@ TEST(FitSize, NearlySingularNormalEquationsAreReported)
         EXPECT_EQ(period.parameterCount, 0) << "released after the fit";
     }
 }
+
+// Frequencies fitted on Julian dates: the phases count from t = 0, millions
+// of days before the data, which makes a frequency's column nearly its
+// phase's column times t. That is no want of data: a run of one night
+// (or two, or five) determines its frequency, and is not reported; the
+// same frequency twice still is.
+TEST(FitSize, FrequenciesOfAShortJulianDateRunAreNotReportedSingular)
+{
+    struct Case {
+        const char* what;
+        double nights;
+        bool twice;
+        int result;
+    };
+    const Case cases[] = {
+        {"one night", 1, false, CPeriod::FitDone},
+        {"two nights", 2, false, CPeriod::FitDone},
+        {"five nights", 5, false, CPeriod::FitDone},
+        {"one night, the same frequency twice", 1, true, CPeriod::FitNearSingular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sample> data;
+        CTestRandom rnd(7);
+        for (int night = 0; night < c.nights; ++night)
+            for (int k = 0; k < 150; ++k) {
+                const double t = 2460000.55 + night + 0.3 * k / 150.0;
+                data.push_back({t, 5.0 + 0.3 * std::sin(kTau * (7.34 * t + 0.1)) + rnd.Noise(0.005), 0, 1.0});
+            }
+        CTimeString ts;
+        Load(ts, data);
+        CPeriod period(20);
+        SetTerm(period, 0, 7.3401, 0.28, 0.15);
+        if (c.twice) SetTerm(period, 1, 7.3401, 0.05, 0.35);
+        period.zeroPoint = 5.0;
+        period.SelectAllParameters();
+        EXPECT_EQ(period.Fit(ts), c.result);
+        if (c.twice) continue;
+        // The fit found the frequency the data hold.
+        EXPECT_NEAR(period.Get(0)->frequency, 7.34, 0.01 / c.nights);
+    }
+}
