@@ -1,11 +1,10 @@
 // What a fit would take before it starts: the number of its parameters, the
 // memory of its normal equations, and whether the selected points can
 // determine them.
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 
+#include "core/Memory.h"
 #include "core/Period.h"
 #include "core/TimeString.h"
 
@@ -20,14 +19,6 @@ long long FitParameterLimit(double memoryBytes)
     if (!(memoryBytes > 0.0)) return kMaxFitParameters;
     const double fit = std::floor(std::sqrt(0.5 * memoryBytes / (4.0 * sizeof(double))));
     return fit < static_cast<double>(kMaxFitParameters) ? static_cast<long long>(fit) : kMaxFitParameters;
-}
-
-double MachineMemoryBytes()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long size = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || size <= 0) return 0.0;
-    return static_cast<double>(pages) * static_cast<double>(size);
 }
 
 double NearSingularPivot(int parameters)
@@ -45,7 +36,7 @@ long long CPeriod::CountFitParameters(CTimeString& ts)
 std::string CPeriod::FitProblem(CTimeString& ts)
 {
     const long long parameters = CountFitParameters(ts);
-    const long long limit = FitParameterLimit(MachineMemoryBytes());
+    const long long limit = FitParameterLimit(PhysicalMemory());
     if (parameters > limit) {
         const double megabytes = std::ceil(FitMemoryBytes(parameters) / 1048576.0);
         return "The fit would have " + std::to_string(parameters) + " parameters,\nmore than the " +

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/DftKernel.h"
+#include "core/Memory.h"
 #include "core/Progress.h"
 #include "core/Threads.h"
 #include "core/TimeString.h"

@@ -1,5 +1,7 @@
 #include "core/Memory.h"
 
+#include <unistd.h>
+
 #include <cstdlib>  // defines __GLIBC__ with the C library's headers
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,4 +24,10 @@ bool MemoryCouldHold(unsigned long long bytes)
     std::free(probe);
     probe = nullptr;
     return room;
+}
+
+double PhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<double>(pages) * static_cast<double>(size) : 0.0;
 }

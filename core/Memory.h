@@ -9,3 +9,7 @@ void ReturnFreedMemory();
 // Whether so many bytes could be had from the heap now: they are taken and
 // given back untouched, so no page of them is ever used.
 bool MemoryCouldHold(unsigned long long bytes);
+
+// The physical memory of the machine in bytes (0 when the system does not
+// say).
+double PhysicalMemory();

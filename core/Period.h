@@ -117,7 +117,7 @@ public:
     // point included; counted without building anything.
     long long CountFitParameters(CTimeString& ts);
     // Why a fit on ts cannot run, or "": more parameters than
-    // FitParameterLimit (MachineMemoryBytes ()) allows, or fewer selected
+    // FitParameterLimit(PhysicalMemory()) allows, or fewer selected
     // points (of non-zero weight, with weights) than parameters. Changes
     // nothing and allocates nothing of the size it refuses.
     std::string FitProblem(CTimeString& ts);
@@ -265,8 +265,6 @@ double FitMemoryBytes(long long parameters);
 // memoryBytes (the rest is left to the data and the system), and never more
 // than kMaxFitParameters.
 long long FitParameterLimit(double memoryBytes);
-// The physical memory of the machine in bytes; 0 when it cannot be told.
-double MachineMemoryBytes();
 // A pivot of the unit-diagonal normal matrix of P parameters below this
 // means a parameter that the data do not determine: the pivot is the
 // squared sine of the angle between its derivatives and the span of those

@@ -200,12 +200,6 @@ int CalculationThreads()
     return n > 0 ? n : DefaultThreads();
 }
 
-double PhysicalMemory()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? static_cast<double>(pages) * static_cast<double>(size) : 0.0;
-}
-
 std::vector<long long> TakeWorkerTasks() { return Pool().TakeTasks(); }
 
 int SetCalculationThreads(int threads)

@@ -24,9 +24,6 @@ int SetCalculationThreads(int threads);
 // from 1 to 1024 in decimal digits alone, else 0 (not given).
 int ParseThreadCount(const char* text);
 
-// The memory of the machine in bytes (0 when the system does not say).
-double PhysicalMemory();
-
 // The tasks that each worker thread has run since the last call, worker g
 // at [g] (tasks run on the calling thread are not counted); the counts
 // start again from 0. Benchmarks and tests show with it how a

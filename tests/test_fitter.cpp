@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Memory.h"
 #include "core/Period.h"
 #include "core/Progress.h"
 #include "core/Threads.h"
@@ -1349,7 +1350,7 @@ TEST(FitSize, MemoryAndParameterLimit)
         {64.0, 1},                  // the zero point alone
     };
     for (const Case& c : cases) EXPECT_EQ(FitParameterLimit(c.memory), c.limit) << c.memory;
-    EXPECT_GT(MachineMemoryBytes(), 0.0);
+    EXPECT_GT(PhysicalMemory(), 0.0);
 }
 
 // A variation fit by a column of 10^5 names, one name per point: 2 * 10^5
@@ -1376,7 +1377,7 @@ TEST(FitSize, AVariationFitTooLargeIsRefusedBeforeItAllocates)
 
     EXPECT_EQ(period.CountFitParameters(ts), 1 + 2LL * points);
     const std::string problem = period.FitProblem(ts);
-    const long long limit = FitParameterLimit(MachineMemoryBytes());
+    const long long limit = FitParameterLimit(PhysicalMemory());
     EXPECT_EQ(
         problem.rfind(
             "The fit would have 200001 parameters,\nmore than the " + std::to_string(limit) + " that can be fitted", 0),
