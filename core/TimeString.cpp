@@ -1,5 +1,6 @@
 #include "core/TimeString.h"
 
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -102,8 +103,15 @@ CTimeString::CTimeString() : inputFormat_("to1234"), outputFormat_("to1234")
 
 CTimeString::~CTimeString() { Reset(); }
 
+void CTimeString::NewGeneration()
+{
+    static std::atomic<unsigned long long> last{0};
+    generation_ = ++last;
+}
+
 void CTimeString::Reset()
 {
+    NewGeneration();
     points_.removeall();
     ClearSelection();
     for (auto& t : names_) t.Reset();

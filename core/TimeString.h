@@ -92,6 +92,10 @@ public:
     void Reset();
     void ClearSelection();
     void ClearHeadings();
+    // Changes whenever the set of points is replaced or a file's points are
+    // added (Reset, ReadFile), and only then; never the same for two such
+    // sets in one process, so a view can tell new data from edits.
+    unsigned long long PointsGeneration() const { return generation_; }
 
     // ---- selection and weights
     bool IsSelected(const CDataPoint& p);
@@ -212,4 +216,6 @@ private:
     void* tableView_ = nullptr;
     int deleteColumn_ = 3;
     CMyString deleteLabel_;
+    unsigned long long generation_ = 0;
+    void NewGeneration();
 };

@@ -288,6 +288,7 @@ bool WriteSelectedPoints(std::ostream& out, const CTimeString& constTs)
 
 CReadResult CTimeString::ReadFile(const CMyString& name)
 {
+    NewGeneration();
     CReadResult result;
     std::FILE* f = OpenForReading(name.GetText());
     if (!f) {

@@ -61,6 +61,7 @@ CTimeStringGraph::CTimeStringGraph(CTimeString* timeString, CPeriod* period, wxW
     // SetDisplayMode computed the data range.
     const GraphView& data = GetDataRange();
     SetViewport(data.xMin, data.xMax, data.yMin, data.yMax);
+    m_generation = m_timeString->PointsGeneration();
     Show();
 }
 
@@ -73,7 +74,18 @@ void CTimeStringGraph::Unlink()
 
 void CTimeStringGraph::DocumentChanged()
 {
-    if (m_timeString) RelabelColorsMenu(GetMenuBar(), Headings(*m_timeString));
+    if (m_timeString) {
+        RelabelColorsMenu(GetMenuBar(), Headings(*m_timeString));
+        // Other points (New, Load, Import): the ranges of the old ones would
+        // show nothing or a part; the view takes the new data whole, as a
+        // graph opened now does. Fits and edits keep the view.
+        if (m_timeString->PointsGeneration() != m_generation) {
+            m_generation = m_timeString->PointsGeneration();
+            ComputeDataRange();
+            const GraphView& data = GetDataRange();
+            SetViewport(data.xMin, data.xMax, data.yMin, data.yMax);
+        }
+    }
     CMyGraph::DocumentChanged();
 }
 

@@ -44,4 +44,6 @@ private:
     CPeriod* m_period;
     int m_colourColumn = 0;
     int m_mode = 0;
+    // The points the view's range was taken from.
+    unsigned long long m_generation = 0;
 };

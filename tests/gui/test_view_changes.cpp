@@ -313,3 +313,52 @@ TEST_F(ViewChangesTest, TheColoursMenuFollowsTheHeadings)
     EXPECT_EQ(project().GetHeading(1).Str(), "");
     EXPECT_EQ(project().GetHeading(2).Str(), "   ");
 }
+
+// Other points in an open graph: after Load or Import the view is the new
+// data's whole range, as in a graph opened then; a zoom of the old data
+// would show nothing of the new points. A fit keeps the zoom.
+TEST_F(ViewChangesTest, NewDataTakeTheWholeViewAndAFitKeepsTheZoom)
+{
+    const std::string other = dir.Write("other.pro", OtherProjectText());
+    const std::string data = dir.Write("other.dat", "2460003.0 12.5\n2460003.5 12.2\n2460004.0 12.45\n");
+    const std::function<void()> commands[] = {
+        [&] { project().LoadProject(CMyString(other)); },
+        [&] {
+            wxTEST_DIALOG(project().LoadTimeString(CMyString(data), 0), ExpectDialog<CMyDialog>([](CMyDialog* dialog) {
+                              Click(Find<wxButton>(dialog, "okButton"));
+                              return static_cast<int>(wxID_OK);
+                          }));
+        },
+    };
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "load" : "import");
+        LoadExample();
+        CTimeStringGraph* graph = OpenTimeStringGraph();
+        GraphView zoom = graph->GetView();
+        zoom.xMax = zoom.xMin + 0.2;
+        zoom.yMin = 12.44;
+        graph->SetView(zoom);
+        commands[k]();
+        frame->RefreshPanels();
+        FlushEvents();
+        const GraphView after = graph->GetView();
+        Close(graph);
+        CTimeStringGraph* fresh = OpenTimeStringGraph();
+        const GraphView whole = fresh->GetView();
+        EXPECT_EQ(after.xMin, whole.xMin);
+        EXPECT_EQ(after.xMax, whole.xMax);
+        EXPECT_EQ(after.yMin, whole.yMin);
+        EXPECT_EQ(after.yMax, whole.yMax);
+        Close(fresh);
+    }
+    LoadExample();
+    SpoilTheFit(project());
+    CTimeStringGraph* graph = OpenTimeStringGraph();
+    GraphView zoom = graph->GetView();
+    zoom.xMax = zoom.xMin + 0.2;
+    graph->SetView(zoom);
+    ClickFit(*frame, "improveAllButton");
+    FlushEvents();
+    EXPECT_EQ(graph->GetView().xMax, zoom.xMax);
+    Close(graph);
+}
