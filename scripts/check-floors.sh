@@ -16,6 +16,10 @@ ROOT="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$ROOT"
 
 mapfile -t FILES < <(find core project ui views app -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+if [ ${#FILES[@]} -eq 0 ]; then
+    echo "floors: no source files found under $ROOT" >&2
+    exit 1
+fi
 awk '
 function allowed(file, target) {
     if (file ~ /^core\//) return target ~ /^core\//

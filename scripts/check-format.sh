@@ -5,7 +5,21 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 cd "$ROOT"
-mapfile -t FILES < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find core project ui views app tests bench -name '*.cpp' -o -name '*.h')
+# The tree is kept in the form of clang-format 14 (Debian 12); another
+# version lays some lines out otherwise.
+want=14
+have="$(clang-format --version | sed -n 's/.*version \([0-9]*\).*/\1/p')"
+if [ "$have" != "$want" ]; then
+    echo "format: clang-format $have is not version $want; the check is skipped" >&2
+    exit 0
+fi
+clang-format --style=file --dump-config >/dev/null
+mapfile -t FILES < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' 2>/dev/null ||
+                     find core project ui views app tests bench -name '*.cpp' -o -name '*.h')
+if [ ${#FILES[@]} -eq 0 ]; then
+    echo "format: no C++ files found under $ROOT" >&2
+    exit 1
+fi
 bad=()
 for f in "${FILES[@]}"; do
     [ -f "$f" ] || continue

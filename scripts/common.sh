@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
           libwxgtk3.2-dev xvfb xauth x11-utils imagemagick xdotool
-          clang-format ghostscript zlib1g-dev)
+          clang-format ghostscript zlib1g-dev locales git)
 
 ensure_packages() {
     local missing=()

@@ -15,7 +15,7 @@ sanitized_gui_tests() {
     echo "== GUI tests under AddressSanitizer and UBSan"
     (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" \
-        ctest --output-on-failure -j "$J" -L gui --timeout 900)
+        ctest --no-tests=error --output-on-failure -j "$J" -L gui --timeout 900)
 }
 
 echo "== format"
@@ -31,13 +31,13 @@ echo "== tests"
 # -noreset: by default the X server resets whenever its last client goes,
 # and a GUI test that connects during the reset cannot start; over a
 # hundred GUI test processes come and go, so it takes more clients too.
-(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" ctest --output-on-failure -j "$J" --timeout 600)
+(cd "$ROOT/build" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset -maxclients 1024" ctest --no-tests=error --output-on-failure -j "$J" --timeout 600)
 echo "== GUI tests on short screens"
 # The window and its dialogs must fit screens under 900 pixels too; their
 # pictures go to build/screens/<width>x<height>/.
 for screen in 1366x768 1024x768; do
     (cd "$ROOT/build" && xvfb-run -a -s "-screen 0 ${screen}x24 -noreset -maxclients 1024" \
-        ctest --output-on-failure -j "$J" -L gui --timeout 600)
+        ctest --no-tests=error --output-on-failure -j "$J" -L gui --timeout 600)
 done
 
 if [ -x "$ROOT/scripts/smoke.sh" ]; then
@@ -50,7 +50,7 @@ cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
       -DLUMIVAR7_GUI=ON -DLUMIVAR7_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-asan" -j "$J"
 (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$J" -L headless --timeout 900)
+    ctest --no-tests=error --output-on-failure -j "$J" -L headless --timeout 900)
 sanitized_gui_tests
 echo "== thread sanitizer build (the kernel, fitter and thread tests of the core)"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMIVAR7_TSAN=ON \
