@@ -78,8 +78,18 @@ void CTimeStringGraph::DocumentChanged()
         RelabelColorsMenu(GetMenuBar(), Headings(*m_timeString));
         // Other points (New, Load, Import): the ranges of the old ones would
         // show nothing or a part; the view takes the new data whole, as a
-        // graph opened now does. Fits and edits keep the view.
-        if (m_timeString->PointsGeneration() != m_generation) {
+        // graph opened now does. Fits and edits keep the view, unless it
+        // has come to miss every point (values moved by an adjustment, a
+        // restore or a new zero point).
+        GraphView now = GetView();
+        const bool found = PlotDataRange(PlotPoints::Of(*m_timeString, m_mode), &now);
+        const GraphView& view = GetView();
+        const auto apart = [](double lo, double hi, double a, double b) {
+            return hi < std::min(a, b) || lo > std::max(a, b);
+        };
+        const bool missed = found && (apart(now.xMin, now.xMax, view.xMin, view.xMax) ||
+                                      apart(now.yMin, now.yMax, view.yMin, view.yMax));
+        if (m_timeString->PointsGeneration() != m_generation || missed) {
             m_generation = m_timeString->PointsGeneration();
             ComputeDataRange();
             const GraphView& data = GetDataRange();

@@ -316,7 +316,8 @@ TEST_F(ViewChangesTest, TheColoursMenuFollowsTheHeadings)
 
 // Other points in an open graph: after Load or Import the view is the new
 // data's whole range, as in a graph opened then; a zoom of the old data
-// would show nothing of the new points. A fit keeps the zoom.
+// would show nothing of the new points. A fit keeps the zoom; a view that
+// no point lies in any more takes the data whole.
 TEST_F(ViewChangesTest, NewDataTakeTheWholeViewAndAFitKeepsTheZoom)
 {
     const std::string other = dir.Write("other.pro", OtherProjectText());
@@ -361,4 +362,18 @@ TEST_F(ViewChangesTest, NewDataTakeTheWholeViewAndAFitKeepsTheZoom)
     FlushEvents();
     EXPECT_EQ(graph->GetView().xMax, zoom.xMax);
     Close(graph);
+    // Restored adjustments move every adjusted value out of the view it
+    // had: the view takes the values whole.
+    LoadExample();
+    graph = OpenTimeStringGraph();
+    graph->SetDisplayMode(1);
+    SendMenu(frame, kCmdRestoreAdjustments);
+    FlushEvents();
+    const GraphView restored = graph->GetView();
+    Close(graph);
+    CTimeStringGraph* fresh = OpenTimeStringGraph();
+    fresh->SetDisplayMode(1);
+    EXPECT_EQ(restored.yMin, fresh->GetView().yMin);
+    EXPECT_EQ(restored.yMax, fresh->GetView().yMax);
+    Close(fresh);
 }
