@@ -183,9 +183,11 @@ void CMainFrame::LoadProjectWhenShown(const std::string& file)
     m_startupPending = true;
     // Busy at once: the first picture of the window is the busy panel, and
     // no command reaches a project that is about to be replaced.
-    SetBusy(1, 0);
     m_busyPanel->Bind(wxEVT_PAINT, &CMainFrame::OnFirstPaint, this);
-    m_startupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RunStartupLoad(); });
+    SetBusy(1, 0);
+    // The load runs after the timer's handler has returned: the frame and
+    // its timer may be gone when the load ends.
+    m_startupTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CallAfter(&CMainFrame::RunStartupLoad); });
     m_startupTimer.StartOnce(2000);
 }
 

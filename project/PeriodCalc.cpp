@@ -100,8 +100,8 @@ void FitWithImproveFlags(CProjectBase& project, void (CPeriod::*select)(), int m
 static int PrepareFitInput(CProjectBase& project)
 {
     // A composed frequency whose base is off is off too, however its
-    // flags were last set.
-    project.GetPeriod().CheckBasesActive();
+    // flags were last set; a refused fit still leaves it off, counted.
+    if (project.GetPeriod().CheckBasesActive() > 0) project.AddChange();
     CTimeString& ts = project.GetTimeString();
     CPeriod& period = project.GetPeriod();
     if (calcinput::Refuse(project, calcinput::SelectionProblem(ts, 0))) return 1;
@@ -176,7 +176,7 @@ void CProjectBase::ImproveSpecial(int mode)
 {
     if (RefuseWhileBusy() || calcinput::Refuse(*this, calcinput::SelectionProblem(timeString, 0))) return;
     // The dialogs list the frequencies that take part.
-    period.CheckBasesActive();
+    if (period.CheckBasesActive() > 0) AddChange();
     if (period.CountActive() == 0) {
         Warning("There are no active frequencies");
         return;

@@ -277,9 +277,11 @@ void CProjectBase::LoadProject(CMyString name)
     ShowProgress(0);
     // The file is read line by line, never held whole: a project of a large
     // spectrum takes the memory of its points only.
+    // kNotRegularFile stands for "no error" until one is found.
     int error = kNotRegularFile;
-    std::FILE* file = IsRegularFile(name.GetText()) ? OpenForReading(name.GetText()) : nullptr;
-    if (!file && IsRegularFile(name.GetText())) error = errno;
+    const bool regular = IsRegularFile(name.GetText());
+    std::FILE* file = regular ? OpenForReading(name.GetText()) : nullptr;
+    if (!file && regular) error = errno;
     bool content = false;
     const bool sections = file && FindSection(file, &content, &error);
     const long long size = file ? SizeOf(file) : 0;

@@ -316,7 +316,8 @@ int CTablePrintout::CountBodyPages(wxDC& dc, const textlayout::PageBoxes& boxes)
     m_lineStarts = textlayout::LineStarts(Text());
     const double minWidth = GetScale() * Settings().tabWidth;
     // A column wider than the page takes a smaller font, until it fits.
-    SetFontFactor(1);
+    double factor = 1.0;
+    SetFontFactor(factor);
     PrepareDC(dc);
     for (int attempt = 0;; ++attempt) {
         const std::vector<double> widest =
@@ -327,7 +328,10 @@ int CTablePrintout::CountBodyPages(wxDC& dc, const textlayout::PageBoxes& boxes)
             m_groups = textlayout::PlaceColumns(widest, minWidth, BlankWidth(), width);
             break;
         }
-        SetFontFactor(0.97 * width / widestColumn * (attempt == 0 ? 1.0 : 0.9));
+        // The widths were measured at the factor in force: the next one
+        // shrinks from there.
+        factor *= 0.97 * width / widestColumn * (attempt == 0 ? 1.0 : 0.9);
+        SetFontFactor(factor);
         PrepareDC(dc);
     }
     m_pages = textlayout::PaginateTable(static_cast<int>(m_lineStarts.size()), static_cast<int>(m_groups.size()),
