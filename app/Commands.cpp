@@ -136,7 +136,7 @@ const CommandRow kMainCommands[] = {
     {kCmdImportFrequencies, [](CMainFrame&) { Doc().LoadFrequencies(""); }, PanelRefresh::kAfter},
     {kCmdExportFrequencies, &ExportFrequencies, PanelRefresh::kNone},
     {kCmdQuit, &Quit, PanelRefresh::kNone},
-    // "Timestring"; open views show the adjusted values anew after 201, 202.
+    // "Timestring".
     {kCmdSubdivide, &Subdivide, PanelRefresh::kAfter},
     {kCmdAdjust, &Adjust, PanelRefresh::kAfter},
     {kCmdRestoreAdjustments, [](CMainFrame&) { Doc().RestoreTimeString(); }, PanelRefresh::kAfter},

@@ -94,10 +94,7 @@ bool CSelectList::SelectOnly(int first, int last)
 
 void CSelectList::SelectAll()
 {
-    if (std::find(m_selected.begin(), m_selected.end(), 0) == m_selected.end()) return;
-    std::fill(m_selected.begin(), m_selected.end(), 1);
-    Refresh();
-    SendChange();
+    if (SelectOnly(0, GetCount() - 1)) SendChange();
 }
 
 void CSelectList::SendChange()

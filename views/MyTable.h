@@ -129,7 +129,6 @@ public:
 
     // The layout of the last count: the groups of columns side by side.
     const std::vector<textlayout::ColumnGroup>& Groups() const { return m_groups; }
-    const textlayout::TablePages& Pages() const { return m_pages; }
 
 protected:
     int CountBodyPages(wxDC& dc, const textlayout::PageBoxes& boxes) override;

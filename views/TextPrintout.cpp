@@ -262,25 +262,6 @@ void CTextPrintout::NextTabStop(float* x, int)
     *x = static_cast<float>(textlayout::NextDefaultStop(*x, m_scale * m_settings.tabWidth));
 }
 
-const char* CTextPrintout::PrintLine(wxDC& dc, float x, float top, float width, float height, float* y,
-                                     const char* text, bool draw)
-{
-    if (!text) {
-        *y = -1;
-        return nullptr;
-    }
-    if (*y > top && *y + m_lineHeight > top + height) {
-        *y = -1;
-        return text;
-    }
-    const std::string_view view(text);
-    textlayout::Line line;
-    const size_t next = textlayout::LayoutLine(view, 0, width, MakeMeasurer(dc), MakeTabStops(), &line);
-    if (draw) DrawLine(dc, view, line, x, *y);
-    *y += static_cast<float>(std::trunc(m_lineHeight));
-    return next < view.size() ? text + next : nullptr;
-}
-
 namespace {
 
 // Ends the GTK print operation of the printer's running job: the toolkit

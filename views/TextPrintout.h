@@ -53,12 +53,6 @@ public:
     virtual void NextTabStop(float* x, int tabIndex);
     // Screen to printer pixels (1 without screen resolution).
     virtual float GetScale();
-    // Lays out one line of text at *y in the box, draws it when asked and
-    // advances *y by a line; returns the rest of the text, or null at its
-    // end. A line that would not fit whole below the box's first line sets
-    // *y to -1 and returns the text unchanged.
-    virtual const char* PrintLine(wxDC& dc, float x, float top, float width, float height, float* y, const char* text,
-                                  bool draw);
 
     // The page count once counted; kUnknownPages before.
     int GetPageCount() const { return m_pageCount; }
@@ -70,8 +64,6 @@ public:
     // Called once, at the first page not printed after a cancel: the job's
     // printer ends there (RunPrintJobOn sets it).
     void SetOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
-    // The progress of the running job (null outside a job).
-    CPrintProgress* Progress() const { return m_progress.get(); }
 
 protected:
     // The width of a blank in the printing font (valid while printing).
