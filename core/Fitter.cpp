@@ -62,6 +62,9 @@ struct CPeriod::FitWork {
     // The calling thread's cancel polls.
     std::chrono::steady_clock::time_point lastPoll;
     bool interrupted = false;
+    // The time the frequency derivatives count from: 0 in the iteration,
+    // the middle of the data for the conditioning check.
+    double origin = 0.0;
 };
 
 namespace {
@@ -170,7 +173,7 @@ double CPeriod::FrequencyDerivative(const PointTerms& pt, int k) const
 {
     // As CFrequency::DerivativeTerm (0, ...), from the prepared terms.
     const FitWork& w = *fitWork;
-    double d = kTwoPi * pt.t * pt.amplitude[k] * pt.cosine[k];
+    double d = kTwoPi * (pt.t - w.origin) * pt.amplitude[k] * pt.cosine[k];
     w.terms[k]->dependents.forEach([&](const CDependency& dep) {
         if (dep.pointer && dep.pointer->active) d += dep.factor * FrequencyDerivative(pt, w.slot[dep.pointer->index]);
     });
@@ -581,6 +584,16 @@ void CPeriod::RestoreSavedState(double variance)
     residualVariance = variance;
 }
 
+void CPeriod::MirrorNormalEquations()
+{
+    if (normal.Rows() != normal.Cols()) {
+        std::cerr << "Cannot mirror this Matrix - wrong dimensions!!!" << std::endl;
+        return;
+    }
+    for (int i = 0; i < parameterCount; ++i)
+        for (int j = 0; j < i; ++j) normal[j][i] = normal[i][j];
+}
+
 int CPeriod::MarquardtStep()
 {
     const double base = residualVariance;
@@ -593,12 +606,7 @@ int CPeriod::MarquardtStep()
         RestoreSavedState(base);
         return FitCancelled;
     }
-    if (normal.Rows() != normal.Cols()) {
-        std::cerr << "Cannot mirror this Matrix - wrong dimensions!!!" << std::endl;
-    } else {
-        for (int i = 0; i < parameterCount; ++i)
-            for (int j = 0; j < i; ++j) normal[j][i] = normal[i][j];
-    }
+    MirrorNormalEquations();
     // A parameter that no point depends on (zero diagonal) cannot be
     // determined: the scaling would divide by zero.
     for (int i = 0; i < parameterCount; ++i) {
@@ -683,63 +691,32 @@ void CPeriod::NormalizeVariations()
     }
 }
 
-void CPeriod::ScalePhasesFromTime(double origin)
-{
-    // The phase of a term is counted from t = 0, which lies millions of days
-    // before Julian-date data: there a frequency's column is nearly its
-    // phase's column times t, however well the data fix both, and the
-    // unit-diagonal matrix looks singular to rounding. Counting the phases
-    // from `origin` instead is a change of parameters that changes nothing
-    // the data determine: the column of f_j loses origin * df_d/df_j times
-    // each phase column of every term d that f_j drives (its own, factor 1,
-    // and those composed from it).
-    struct Shift {
-        int frequency, phase;
-        double by;
-    };
-    std::vector<Shift> shifts;
-    for (int a = 1; a < parameterCount; ++a) {
-        if (parameters[a].kind != FitFrequency) continue;
-        CFrequency& base = *Get(parameters[a].frequencyIndex);
-        const auto driven = [&](const CFrequency* record, double factor) {
-            for (int b = 1; b < parameterCount; ++b)
-                if (parameters[b].kind == FitPhase && Get(parameters[b].frequencyIndex) == record)
-                    shifts.push_back({a, b, -origin * factor});
-        };
-        driven(&base, 1.0);
-        base.Dependents().forEach([&](const CDependency& dep) {
-            if (dep.pointer && dep.pointer->active) driven(dep.pointer, dep.factor);
-        });
-    }
-    const int n = parameterCount;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) scaled[i][j] = normal[i][j];
-    // N T, then T' (N T); the phase columns and rows themselves stay.
-    for (const Shift& s : shifts)
-        for (int i = 0; i < n; ++i) scaled[i][s.frequency] += s.by * scaled[i][s.phase];
-    for (const Shift& s : shifts)
-        for (int j = 0; j < n; ++j) scaled[s.frequency][j] += s.by * scaled[s.phase][j];
-    std::vector<double> root(n);
-    for (int i = 0; i < n; ++i) root[i] = std::sqrt(scaled[i][i]);
-    for (int i = 0; i < n; ++i) {
-        double* b = scaled[i].Data();
-        for (int j = 0; j < n; ++j) b[j] = b[j] / (root[i] * root[j]);
-    }
-}
-
 int CPeriod::CheckConditioning(CTimeString& ts)
 {
-    // The scaled matrix is free after the last step; undamped, it shows
-    // what the damping of the steps hid. The phases are counted from the
-    // middle of the data, as the data see them.
-    CDataPoint* const* points = ts.SelectedArray();
-    const int count = ts.GetSelectedCount();
-    double first = count > 0 ? points[0]->time : 0.0, last = first;
-    for (int k = 1; k < count; ++k) {
-        first = std::min(first, points[k]->time);
-        last = std::max(last, points[k]->time);
+    // The phase of a term counts from t = 0, millions of days before
+    // Julian-date data: there a frequency's column is nearly its phase's
+    // column times t, however well the data fix both, and the matrix of the
+    // iteration looks singular to rounding. The check builds the normal
+    // equations once more with the frequency derivatives counted from the
+    // middle of the data (phases counted from there: a change of parameters
+    // that changes nothing the data determine), then looks at them
+    // undamped, at unit diagonal. One pass over the points more, for fits
+    // of frequencies.
+    // Without a frequency among the parameters the origin changes nothing,
+    // and the matrix of the last step serves.
+    bool frequencies = false;
+    for (int i = 1; i < parameterCount; ++i) frequencies = frequencies || parameters[i].kind == FitFrequency;
+    if (frequencies) {
+        CDataPoint* const* points = ts.SelectedArray();
+        const int count = ts.GetSelectedCount();
+        fitWork->origin = count > 0 ? 0.5 * (points[0]->time + points[count - 1]->time) : 0.0;
+        ClearNormalEquations();
+        AccumulateNormalEquations();
+        fitWork->origin = 0.0;
+        if (fitWork->interrupted) return FitCancelled;
+        MirrorNormalEquations();
     }
-    ScalePhasesFromTime(0.5 * (first + last));
+    ScaleMatrix(0.0);
     const double pivot = scaled.SmallestCholeskyPivot([this] { return PollInterrupt() != 0; });
     if (scaled.WasInterrupted()) return FitCancelled;
     return pivot < NearSingularPivot(parameterCount) ? FitNearSingular : FitDone;

@@ -167,14 +167,13 @@ private:
     };
     // Appends the choice to *chosen (when given) and returns its size.
     long long ChooseParameters(CTimeString& ts, std::vector<ParameterChoice>* chosen);
-    // After a completed fit: whether the unit-diagonal normal matrix of its
-    // last iteration, with the phases counted from the middle of the
-    // selected times, has a pivot below NearSingularPivot; FitCancelled
-    // when the user cancelled while that was found out.
+    // After a completed fit: whether the unit-diagonal normal matrix at its
+    // end, with the phases counted from the middle of the selected times,
+    // has a pivot below NearSingularPivot; FitCancelled when the user
+    // cancelled while that was found out.
     int CheckConditioning(CTimeString& ts);
-    // The normal matrix into `scaled`, its phases counted from time origin,
-    // at unit diagonal.
-    void ScalePhasesFromTime(double origin);
+    // The lower triangle of the normal matrix copied into the upper.
+    void MirrorNormalEquations();
     void ScaleMatrix(double damping);
     void AllocateParameters(const std::vector<ParameterChoice>& chosen);
     void IndexParameters();

@@ -1466,21 +1466,23 @@ TEST(FitSize, NearlySingularNormalEquationsAreReported)
 // Frequencies fitted on Julian dates: the phases count from t = 0, millions
 // of days before the data, which makes a frequency's column nearly its
 // phase's column times t. That is no want of data: a run of one night
-// (or two, or five) determines its frequency, and is not reported; the
-// same frequency twice still is.
+// (or two hours of one, or two or five nights) determines its frequency,
+// and is not reported; the same frequency twice still is.
 TEST(FitSize, FrequenciesOfAShortJulianDateRunAreNotReportedSingular)
 {
     struct Case {
         const char* what;
         double nights;
+        double hours;  // observed each night
         bool twice;
         int result;
     };
     const Case cases[] = {
-        {"one night", 1, false, CPeriod::FitDone},
-        {"two nights", 2, false, CPeriod::FitDone},
-        {"five nights", 5, false, CPeriod::FitDone},
-        {"one night, the same frequency twice", 1, true, CPeriod::FitNearSingular},
+        {"one night", 1, 7.2, false, CPeriod::FitDone},
+        {"two hours", 1, 2.4, false, CPeriod::FitDone},
+        {"two nights", 2, 7.2, false, CPeriod::FitDone},
+        {"five nights", 5, 7.2, false, CPeriod::FitDone},
+        {"one night, the same frequency twice", 1, 7.2, true, CPeriod::FitNearSingular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1488,7 +1490,7 @@ TEST(FitSize, FrequenciesOfAShortJulianDateRunAreNotReportedSingular)
         CTestRandom rnd(7);
         for (int night = 0; night < c.nights; ++night)
             for (int k = 0; k < 150; ++k) {
-                const double t = 2460000.55 + night + 0.3 * k / 150.0;
+                const double t = 2460000.55 + night + c.hours / 24.0 * k / 150.0;
                 data.push_back({t, 5.0 + 0.3 * std::sin(kTau * (7.34 * t + 0.1)) + rnd.Noise(0.005), 0, 1.0});
             }
         CTimeString ts;
