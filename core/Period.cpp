@@ -436,7 +436,9 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
         }
         period.EnsureSlots(n - 1);
         CFrequency* record = period.Get(n - 1);
-        if (!word.empty() && word[0] == '=' && !before.count(n - 1)) before[n - 1] = CPeriod::StateOf(*record);
+        // The record as it was, kept for a composition the file makes; a
+        // line that is not read composes nothing.
+        const auto state = CPeriod::StateOf(*record);
         // The whole rest of the line: a NUL in it is no end of the text.
         std::istringstream line(std::string(body, static_cast<const char*>(rest.data() + rest.size())));
         record->Read(line);
@@ -445,6 +447,7 @@ int ReadPeriod(std::istream& in, CPeriod& period, std::string* messages, int* li
             ++bad;
         } else {
             ++read;
+            if (!word.empty() && word[0] == '=' && !before.count(n - 1)) before[n - 1] = state;
         }
     }
     const int refused = period.RefuseBadCompositions(messages, before);

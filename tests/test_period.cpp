@@ -505,6 +505,12 @@ TEST(PeriodFile, RefusedCompositionsLeaveTheirRecordWhole)
          5,
          {0, 1, 2, 3, 4}},
         {"the base of an older composition", "F2\t=3f5\t0.01\t0.2\n", 1, {1, 3}},
+        // An unreadable line of the older composition's own record leaves
+        // that composition standing.
+        {"the base of an older composition after an unreadable line of it",
+         "F4\t=3f1\tabc\t0.2\nF2\t=3f5\t0.01\t0.2\n",
+         2,
+         {1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
