@@ -4,10 +4,6 @@
 // what the same spectrum takes when computed.
 #include <benchmark/benchmark.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Memory.h"
 #include "tests/support/ProjectHarness.h"
 
 namespace {
@@ -110,12 +107,7 @@ double PeakMB() { return StatusMB("VmHWM"); }
 // The peak starts again from the resident memory of now.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // The measurement's own baseline: what the process freed goes back first.
-void SettleHeap()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
+void SettleHeap() { ReturnFreedMemory(); }
 
 // A spectrum of 10^7 points computed in the program, saved as a project and
 // loaded back: what each holds (resident after, less resident before), the

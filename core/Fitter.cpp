@@ -86,6 +86,10 @@ double* PaddedArray(std::vector<double>& buffer, size_t n)
 // One thread's view of one point: each term's amplitude and the sine and
 // cosine of its argument, and the derivatives of the point's rows.
 struct alignas(64) CPeriod::PointTerms {
+    // The arrays point into the terms' own buffer: no copies.
+    PointTerms() = default;
+    PointTerms(const PointTerms&) = delete;
+    PointTerms& operator=(const PointTerms&) = delete;
     double t = 0.0;
     double *amplitude = nullptr, *sine = nullptr, *cosine = nullptr, *d = nullptr;
     void Fit(int terms, int parameters)
